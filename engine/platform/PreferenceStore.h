@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+namespace ash {
+
+// Persistent integers and floats by key, one file per user. Writes are visible at
+// once; only Save makes them survive a restart. Saving replaces the file atomically
+// (temporary file, flush, rename, folder sync), so a crash at any moment leaves the
+// old file or the new one whole. A corrupt file is set aside with a warning.
+class PreferenceStore {
+ public:
+  // An empty path keeps everything in memory.
+  explicit PreferenceStore(std::string path = {});
+
+  // Reads the file; a missing file is an empty store. Returns false when the file was
+  // corrupt (it has then been renamed to <path>.corrupt-<n> and the store is empty).
+  bool Load();
+  // Returns false (with a logged error) when the file could not be written.
+  bool Save();
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  void SetInt(const std::string& key, int value) { values_[key] = value; }
+  void SetFloat(const std::string& key, float value) { values_[key] = value; }
+
+  const std::string& path() const { return path_; }
+  // $XDG_DATA_HOME/ashgrove/prefs.json, else ~/.local/share/ashgrove/prefs.json.
+  static std::string DefaultPath();
+
+ private:
+  std::string path_;
+  std::map<std::string, std::variant<int, float>> values_;
+};
+
+}  // namespace ash
