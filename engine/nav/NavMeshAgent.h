@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Vec3.h"
+
+namespace ash {
+
+class NavMeshSystem;
+
+// Moves its object over the navigation mesh (a DetourCrowd agent; FramePhase::Agents
+// on scaled time). It sees no physics objects: only the mesh and other agents.
+//
+// Destinations are snapped onto the mesh first; a point on a part of the mesh the
+// agent cannot reach becomes the reachable point nearest to it. The agent
+// accelerates up to speed, turns its object (about y) toward its motion at
+// angularSpeed and stops when it has arrived: remainingDistance() <= stoppingDistance
+// (a tiny tolerance when stoppingDistance is 0). See NavMeshAgent.cpp for that rule.
+// Moving the object from code warps the agent there (snapped onto the mesh).
+class NavMeshAgent : public Behaviour {
+ public:
+  float speed = 3.5f;            // m/s
+  float angularSpeed = 120.0f;   // deg/s
+  float acceleration = 8.0f;     // m/s²
+  float stoppingDistance = 0.0f; // metres
+  float radius = 0.5f;           // separation from other agents, metres
+  float height = 2.0f;
+  float baseOffset = 0.0f;       // object height above the mesh surface
+  bool updateRotation = true;
+
+  // Returns false (with an error in the log) when the agent is not on a mesh.
+  bool SetDestination(Vec3 target);
+  // The snapped destination of the current path (the position when there is none).
+  Vec3 destination() const;
+  // Drops the path; the agent slows to a stop.
+  void ResetPath();
+  // Moves the agent (and its object) to the mesh point nearest to position.
+  bool Warp(Vec3 position);
+
+  // Path length in metres from the agent along the path's corners to the
+  // destination; 0 while the agent has no path. Valid right after SetDestination.
+  float remainingDistance() const;
+  bool hasPath() const;
+  bool hasArrived() const;
+  bool isOnNavMesh() const;
+  Vec3 velocity() const;  // m/s
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class NavMeshSystem;
+  int crowdIndex_ = -1;
+  bool hasPath_ = false;
+  bool arrived_ = false;
+  Vec3 destination_;
+  Vec3 velocity_;
+  mutable float remaining_ = 0;
+  mutable bool remainingDirty_ = false;
+  uint64_t writtenVersion_ = 0;  // transform version after our own last write
+};
+
+}  // namespace ash

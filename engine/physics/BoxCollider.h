@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace ash {
+
+// Box of size metres (full extents, local axes) around center.
+class BoxCollider : public Collider {
+ public:
+  Vec3 size = Vec3::One();
+
+ protected:
+  void Describe(ColliderShape& out) const override;
+};
+
+}  // namespace ash

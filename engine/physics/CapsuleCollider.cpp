@@ -1,0 +1,24 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/ColliderShape.h"
+
+namespace ash {
+
+ASH_COMPONENT(CapsuleCollider, ash::Collider) {
+  t.Field("radius", &CapsuleCollider::radius);
+  t.Field("height", &CapsuleCollider::height);
+  t.Field("direction", &CapsuleCollider::direction);
+}
+
+void CapsuleCollider::Describe(ColliderShape& out) const {
+  out.kind = ColliderShape::Kind::Capsule;
+  out.center = center;
+  out.radius = std::abs(radius);
+  out.height = std::max(std::abs(height), 2 * out.radius);
+  out.axis = std::clamp(direction, 0, 2);
+}
+
+}  // namespace ash

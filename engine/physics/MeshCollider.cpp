@@ -1,0 +1,25 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/ColliderShape.h"
+
+namespace ash {
+
+ASH_COMPONENT(MeshCollider, ash::Collider) {
+  t.Field("vertices", &MeshCollider::vertices);
+  t.Field("triangles", &MeshCollider::triangles);
+}
+
+void MeshCollider::SetMesh(std::vector<Vec3> v, std::vector<int> tris) {
+  vertices = std::move(v);
+  triangles = std::move(tris);
+}
+
+void MeshCollider::Describe(ColliderShape& out) const {
+  out.kind = ColliderShape::Kind::Mesh;
+  out.center = center;
+  out.vertices = &vertices;
+  out.triangles = &triangles;
+}
+
+}  // namespace ash
