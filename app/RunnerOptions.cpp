@@ -1,0 +1,114 @@
+#include "app/RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace ash {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+template <typename T>
+bool ParseInteger(const std::string& text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+int64_t RunnerOptions::FrameBudget() const {
+  if (frames >= 0) return frames;
+  if (seconds >= 0) return int64_t(std::ceil(seconds / double(dt) - 1e-6));
+  return -1;
+}
+
+const std::string& RunnerOptions::SceneOrDefault() const {
+  static const std::string kMenu = "Menu";
+  return scene.empty() ? kMenu : scene;
+}
+
+std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") o.headless = true;
+    else if (arg == "--help" || arg == "-h") o.help = true;
+    else if (arg == "--fullscreen") o.fullscreen = true;
+    else if (arg == "--fps-overlay") o.fpsOverlay = true;
+    else if (arg == "--scene" || arg == "--prefs" || arg == "--script" || arg == "--probe" || arg == "--log" ||
+             arg == "--screenshot" || arg == "--seed" || arg == "--dt" || arg == "--seconds" || arg == "--frames" ||
+             arg == "--probe-every" || arg == "--size") {
+      if (!value(v)) return arg + " needs a value";
+      if (arg == "--scene") {
+        if (v.empty() || v.find('/') != std::string::npos || v.find('\\') != std::string::npos || v[0] == '.')
+          return "--scene takes a scene name from scenes/ (no path), got \"" + v + "\"";
+        o.scene = v;
+      } else if (arg == "--prefs") o.prefsPath = v;
+      else if (arg == "--script") o.scriptPath = v;
+      else if (arg == "--probe") o.probes.push_back(v);
+      else if (arg == "--log") o.logPath = v;
+      else if (arg == "--screenshot") o.screenshotPath = v;
+      else if (arg == "--seed") {
+        if (!ParseInteger(v, o.seed)) return "--seed takes a non-negative integer, got \"" + v + "\"";
+      } else if (arg == "--dt") {
+        double d;
+        if (!ParseDouble(v, d) || d <= 0 || d > 1) return "--dt takes seconds in (0, 1], got \"" + v + "\"";
+        o.dt = float(d);
+        o.dtGiven = true;
+      } else if (arg == "--seconds") {
+        if (!ParseDouble(v, o.seconds) || o.seconds < 0) return "--seconds takes a number >= 0, got \"" + v + "\"";
+      } else if (arg == "--frames") {
+        if (!ParseInteger(v, o.frames) || o.frames < 0) return "--frames takes an integer >= 0, got \"" + v + "\"";
+      } else if (arg == "--probe-every") {
+        if (!ParseDouble(v, o.probeEvery) || o.probeEvery <= 0)
+          return "--probe-every takes seconds > 0, got \"" + v + "\"";
+      } else if (arg == "--size") {
+        size_t x = v.find('x');
+        if (x == std::string::npos || !ParseInteger(v.substr(0, x), o.width) ||
+            !ParseInteger(v.substr(x + 1), o.height) || o.width <= 0 || o.height <= 0)
+          return "--size takes WIDTHxHEIGHT in pixels, got \"" + v + "\"";
+      }
+    } else {
+      return "unknown argument \"" + arg + "\"";
+    }
+  }
+  if (o.help) return {};
+  if (o.seconds >= 0 && o.frames >= 0) return "give either --seconds or --frames, not both";
+  if (o.headless) {
+    if (o.scene.empty()) return "--headless needs --scene NAME";
+    if (o.FrameBudget() < 0) return "--headless needs --seconds S or --frames N";
+    if (!o.screenshotPath.empty()) return "--screenshot needs the renderer; run it without --headless";
+    if (o.fullscreen || o.fpsOverlay || o.width > 0) return "--size, --fullscreen and --fps-overlay need a window";
+  }
+  return {};
+}
+
+std::string RunnerUsage() {
+  return "usage:\n"
+         "  ashgrove [--scene NAME] [--size WxH] [--fullscreen] [--fps-overlay] [--prefs PATH]\n"
+         "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N] ...\n"
+         "  ashgrove --headless --scene NAME (--seconds S | --frames N) [--seed N] [--dt S]\n"
+         "           [--prefs PATH] [--script FILE] [--probe PATH]... [--probe-every S] [--log FILE]\n"
+         "\n"
+         "  --dt S           fixed unscaled frame time (default 1/60 s)\n"
+         "  --script FILE    JSON array of timed events: {\"t\":1,\"call\":\"/Obj#Type.Operation\"},\n"
+         "                   {\"t\":1,\"set\":\"/Obj#Type.field\",\"value\":3}, {\"t\":1,\"pref\":\"Key\",\"int\":3}\n"
+         "  --probe PATH     /Obj/Path#Type.field, /Obj/Path.position, .rotation or .active; printed\n"
+         "                   as JSON lines at the end, or every --probe-every seconds\n"
+         "  --prefs PATH     preference file (headless default: an empty store in memory)\n"
+         "exit status: 0 clean, 1 runtime fault, 2 bad argument, 3 scene error, 4 script error\n";
+}
+
+}  // namespace ash

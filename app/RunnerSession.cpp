@@ -1,0 +1,89 @@
+#include "app/RunnerSession.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+
+namespace ash {
+
+RunnerSession::RunnerSession(const RunnerOptions& options, std::ostream& probeOut)
+    : options_(options), out_(probeOut) {}
+
+RunnerSession::~RunnerSession() {
+  world_.reset();
+  if (logOpened_) Log::OpenFile({});
+}
+
+bool RunnerSession::Fail(int status, const std::string& message) {
+  status_ = status;
+  error_ = message;
+  Log::Error(message);
+  return false;
+}
+
+bool RunnerSession::Begin() {
+  if (!options_.logPath.empty()) {
+    if (!Log::OpenFile(options_.logPath)) return Fail(kExitUsage, "cannot open log file " + options_.logPath);
+    logOpened_ = true;
+  }
+  for (const std::string& p : options_.probes)
+    if (std::string err = probes_.Add(p); !err.empty()) return Fail(kExitUsage, "--probe " + err);
+  if (!options_.scriptPath.empty()) {
+    std::string err;
+    if (!script_.LoadFile(options_.scriptPath, &err)) return Fail(kExitScript, err);
+  }
+
+  WorldOptions wo;
+  wo.seed = options_.seed;
+  wo.headless = options_.headless;
+  // A headless run must not depend on the machine's own settings: without --prefs it
+  // starts from an empty store that lives in memory.
+  wo.prefsPath = !options_.prefsPath.empty() ? options_.prefsPath
+                 : options_.headless         ? std::string()
+                                             : PreferenceStore::DefaultPath();
+  world_ = std::make_unique<World>(wo);
+
+  std::string err;
+  if (!world_->LoadSceneNow(options_.SceneOrDefault(), &err)) return Fail(kExitScene, err);
+  for (const Probe& p : probes_.all()) {
+    if (p.Read(*world_).is_null())
+      Log::Warning("probe " + p.text() + " reads nothing in scene " + world_->SceneName() + " (yet)");
+  }
+  budget_ = options_.FrameBudget();
+  nextProbe_ = options_.probeEvery;
+  return true;
+}
+
+bool RunnerSession::Step(float unscaledDt) {
+  std::string err;
+  if (!script_.PlayDue(*world_, world_->time().unscaledTime, &err)) return Fail(kExitScript, err);
+  world_->Step(unscaledDt);
+  // A deferred load that failed keeps the old scene; for a scripted run that is a fault.
+  if (!world_->LastLoadError().empty()) return Fail(kExitScene, world_->LastLoadError());
+  if (options_.probeEvery > 0 && world_->time().unscaledTime + 1e-6 >= nextProbe_) {
+    probes_.Print(*world_, out_);
+    lastPrintedFrame_ = world_->time().frameCount;
+    while (nextProbe_ <= world_->time().unscaledTime + 1e-6) nextProbe_ += options_.probeEvery;
+  }
+  return true;
+}
+
+bool RunnerSession::Done() const {
+  return world_->QuitRequested() || (budget_ >= 0 && int64_t(world_->time().frameCount) >= budget_);
+}
+
+int RunnerSession::Finish() {
+  if (status_ != kExitOk) return status_;
+  std::string err;
+  if (!world_->QuitRequested() && !script_.PlayDue(*world_, world_->time().unscaledTime, &err)) {
+    Fail(kExitScript, err);
+    return status_;
+  }
+  if (size_t left = script_.EventCount() - script_.PlayedCount())
+    Log::Warning(Str(left, " script event(s) after the end of the run were not played"));
+  if (lastPrintedFrame_ != world_->time().frameCount) probes_.Print(*world_, out_);
+  return status_;
+}
+
+}  // namespace ash

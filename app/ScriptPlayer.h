@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace ash {
+
+class World;
+
+// One kind of script event, named by the member that marks it ("call", "set", "pref").
+// Other app/*.cpp files add kinds with a static registration:
+//   static const bool kTouch = ScriptPlayer::RegisterKind("touch", {CheckTouch, RunTouch});
+struct ScriptEventKind {
+  // Checks an event when the script is read, before the scene exists; returns an
+  // error message, empty when fine. May be empty.
+  std::function<std::string(const nlohmann::json& event)> check;
+  // Plays the event between two frames; returns an error message, empty when fine.
+  std::function<std::string(World& world, const nlohmann::json& event)> run;
+};
+
+// The timed events of a runner script: a JSON array of objects, each with "t" in
+// unscaled seconds and exactly one event-kind member. An event plays before the first
+// frame that starts at or after its time; events of equal time play in file order.
+class ScriptPlayer {
+ public:
+  static bool RegisterKind(const std::string& key, ScriptEventKind kind);
+  // Registered kind names, sorted.
+  static std::vector<std::string> KindNames();
+  // Error text when event has members other than "t" and these; empty when fine.
+  static std::string OnlyMembers(const nlohmann::json& event, std::initializer_list<const char*> members);
+
+  // Reads and checks the whole script; on error names the file and the event.
+  bool LoadFile(const std::string& path, std::string* error);
+  bool LoadJson(const std::string& text, const std::string& file, std::string* error);
+
+  // Plays every event due by unscaled time now; stops at the first one that fails.
+  bool PlayDue(World& world, double now, std::string* error);
+  size_t EventCount() const { return events_.size(); }
+  size_t PlayedCount() const { return next_; }
+
+ private:
+  struct Event {
+    double t;
+    size_t index;  // 1-based position in the file, for messages
+    std::string kind;
+    nlohmann::json json;
+  };
+  std::string Where(const Event& e) const;
+
+  std::string file_;
+  std::vector<Event> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace ash
