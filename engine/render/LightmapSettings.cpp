@@ -1,0 +1,36 @@
+#include "engine/render/LightmapSettings.h"
+
+#include <stdexcept>
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+namespace ash {
+
+LightmapSettings& LightmapSettings::Of(World& world) {
+  auto* r = world.GetSystem<Renderer>();
+  if (!r) throw std::logic_error("the render module is not linked into this program");
+  return r->lightmaps();
+}
+
+std::string FieldTraits<LightmapData>::FromJson(const nlohmann::json& j, LightmapData& v, LoadContext& ctx) {
+  if (j.is_null()) {
+    v = {};
+    return {};
+  }
+  if (!j.is_object()) return detail::Expected("a lightmap entry {\"lightmapColor\": texture}", j);
+  LightmapData out;
+  for (auto& [key, value] : j.items()) {
+    if (key != "lightmapColor") return "lightmap entry: unknown key \"" + key + "\"";
+    std::string err = FieldTraits<TexturePtr>::FromJson(value, out.lightmapColor, ctx);
+    if (!err.empty()) return "lightmapColor: " + err;
+  }
+  v = out;
+  return {};
+}
+
+nlohmann::json FieldTraits<LightmapData>::ToJson(const LightmapData& v) {
+  return {{"lightmapColor", FieldTraits<TexturePtr>::ToJson(v.lightmapColor)}};
+}
+
+}  // namespace ash

@@ -1,0 +1,20 @@
+#include "engine/render/PostProcessVolume.h"
+
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+namespace ash {
+
+void PostProcessVolume::OnEnable() {
+  if (auto* r = world().GetSystem<Renderer>()) r->Add(this);
+}
+
+void PostProcessVolume::OnDisable() {
+  if (auto* r = world().GetSystem<Renderer>()) r->Remove(this);
+}
+
+ASH_COMPONENT(PostProcessVolume, ash::Behaviour) { t.Field("profile", &PostProcessVolume::profile); }
+
+}  // namespace ash

@@ -1,0 +1,32 @@
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+namespace ash {
+
+namespace {
+// The one table of what each level means.
+constexpr QualityLevel kLevels[QualitySettings::kLevelCount] = {
+    //  name       scale  post   linear mips  lights
+    {"Low", 0.5f, false, false, false, 2},
+    {"Medium", 0.75f, true, true, false, 4},
+    {"High", 1.0f, true, true, true, 8},
+    {"Ultra", 1.25f, true, true, true, 8},  // supersampled
+};
+}  // namespace
+
+const QualityLevel& QualitySettings::Level(int level) { return kLevels[std::clamp(level, 0, kLevelCount - 1)]; }
+
+void QualitySettings::SetQualityLevel(World& world, int level) {
+  if (auto* r = world.GetSystem<Renderer>()) r->SetQualityLevel(level);
+}
+
+int QualitySettings::GetQualityLevel(World& world) {
+  auto* r = world.GetSystem<Renderer>();
+  return r ? r->qualityLevel() : 0;
+}
+
+}  // namespace ash

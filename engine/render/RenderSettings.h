@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Color.h"
+#include "engine/render/Material.h"
+
+namespace ash {
+
+class World;
+
+// Scene-wide look, set from the scene section "render" and changed by the game at
+// run time:
+//   "render": {"fog": true, "fogColor": [r,g,b,a], "fogStartDistance": 0, "fogEndDistance": 300,
+//              "ambientLight": [r,g,b], "skybox": <material or null>,
+//              "lightmaps": [{"lightmapColor": "..."}]}
+// A scene without the section gets the defaults below.
+struct RenderSettings {
+  bool fog = false;  // linear fog on everything but the sky
+  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  float fogStartDistance = 0;
+  float fogEndDistance = 300;
+  Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+  // Sky material (shader "sky"); null: the camera's background colour.
+  MaterialPtr skybox;
+
+  static RenderSettings& Of(World& world);
+};
+
+}  // namespace ash

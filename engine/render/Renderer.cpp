@@ -1,0 +1,96 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RendererComponent.h"
+
+namespace ash {
+
+Renderer::Renderer(World& world) : world_(world) {}
+Renderer::~Renderer() = default;
+
+void Renderer::Step(FramePhase phase, World&) {
+  if (phase == FramePhase::Render && gpu_) Render();
+}
+
+void Renderer::StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps) {
+  staged_ = true;
+  stagedSettings_ = std::move(settings);
+  stagedLightmaps_ = std::move(lightmaps);
+}
+
+std::string Renderer::OnSceneLoaded(World&) {
+  if (staged_) {
+    settings_ = std::move(stagedSettings_);
+    lightmaps_ = std::move(stagedLightmaps_);
+  } else {
+    settings_ = {};
+    lightmaps_ = {};
+  }
+  staged_ = false;
+  stagedSettings_ = {};
+  stagedLightmaps_ = {};
+  return {};
+}
+
+void Renderer::OnSceneUnloading(World&) {}
+
+void Renderer::SetQualityLevel(int level) { quality_ = std::clamp(level, 0, QualitySettings::kLevelCount - 1); }
+
+std::string Renderer::AttachContext() {
+  if (world_.options().headless) return "a headless world draws nothing";
+  std::string err;
+  gpu_.reset(GpuRenderer::Create(&err));
+  return gpu_ ? std::string() : err;
+}
+
+void Renderer::DetachContext() { gpu_.reset(); }
+
+void Renderer::SetViewport(int width, int height) {
+  viewportW_ = width;
+  viewportH_ = height;
+}
+
+void Renderer::Render() {
+  if (!gpu_ || viewportW_ <= 0 || viewportH_ <= 0) return;
+  stats_ = {};
+  gpu_->RenderFrame(world_, *this, viewportW_, viewportH_, stats_, overlay_);
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int* width, int* height) {
+  if (width) *width = viewportW_;
+  if (height) *height = viewportH_;
+  if (!gpu_) return {};
+  return gpu_->ReadPixels(viewportW_, viewportH_);
+}
+
+namespace {
+template <typename T>
+void AddUnique(std::vector<T*>& v, T* x) {
+  if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
+}
+template <typename T>
+void RemoveOne(std::vector<T*>& v, T* x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+}  // namespace
+
+void Renderer::Add(RendererComponent* r) { AddUnique(renderers_, r); }
+void Renderer::Remove(RendererComponent* r) { RemoveOne(renderers_, r); }
+void Renderer::Add(Camera* c) { AddUnique(cameras_, c); }
+void Renderer::Remove(Camera* c) { RemoveOne(cameras_, c); }
+void Renderer::Add(Light* l) { AddUnique(lights_, l); }
+void Renderer::Remove(Light* l) { RemoveOne(lights_, l); }
+void Renderer::Add(PostProcessVolume* v) { AddUnique(volumes_, v); }
+void Renderer::Remove(PostProcessVolume* v) { RemoveOne(volumes_, v); }
+
+ASH_SYSTEM(Renderer, 0);
+
+}  // namespace ash

@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/render/LightmapSettings.h"
+#include "engine/render/RenderSettings.h"
+
+namespace ash {
+
+class Camera;
+class Light;
+class PostProcessVolume;
+class RendererComponent;
+class GpuRenderer;
+
+struct FrameStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+// Draws the world through the main camera. Headless worlds (WorldOptions::headless)
+// and worlds without an attached GL context make no GL calls at all; the settings
+// and the registries still work, so game code behaves the same.
+class Renderer : public System {
+ public:
+  explicit Renderer(World& world);
+  ~Renderer() override;
+
+  void Step(FramePhase phase, World& world) override;
+  std::string OnSceneLoaded(World& world) override;
+  void OnSceneUnloading(World& world) override;
+
+  RenderSettings& settings() { return settings_; }
+  LightmapSettings& lightmaps() { return lightmaps_; }
+  int qualityLevel() const { return quality_; }
+  void SetQualityLevel(int level);
+
+  // Called by the window once a GL 3.3 core context is current. Returns an error
+  // message, empty on success. Does nothing for headless worlds.
+  std::string AttachContext();
+  void DetachContext();
+  bool HasContext() const { return gpu_ != nullptr; }
+  // Size of the default framebuffer in pixels.
+  void SetViewport(int width, int height);
+  // Draws a frame now (the Render phase does this too).
+  void Render();
+  // Reads the last frame as RGBA8, top row first.
+  std::vector<uint8_t> ReadPixels(int* width, int* height);
+  const FrameStats& stats() const { return stats_; }
+  // Frame-time overlay text ("60 fps  16.6 ms  12 draws"); empty hides it.
+  void SetOverlayText(std::string text) { overlay_ = std::move(text); }
+
+  // Registries, kept by the components' OnEnable/OnDisable.
+  void Add(RendererComponent* r);
+  void Remove(RendererComponent* r);
+  void Add(Camera* c);
+  void Remove(Camera* c);
+  void Add(Light* l);
+  void Remove(Light* l);
+  void Add(PostProcessVolume* v);
+  void Remove(PostProcessVolume* v);
+  const std::vector<RendererComponent*>& renderers() const { return renderers_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  PostProcessVolume* activeVolume() const { return volumes_.empty() ? nullptr : volumes_.front(); }
+
+  // Scene section "render": parsed during the load, applied once the new scene is in.
+  void StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps);
+
+ private:
+  World& world_;
+  RenderSettings settings_;
+  LightmapSettings lightmaps_;
+  int quality_ = 1;
+  std::vector<RendererComponent*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<PostProcessVolume*> volumes_;
+  std::unique_ptr<GpuRenderer> gpu_;
+  FrameStats stats_;
+  std::string overlay_;
+  int viewportW_ = 0, viewportH_ = 0;
+  bool staged_ = false;
+  RenderSettings stagedSettings_;
+  LightmapSettings stagedLightmaps_;
+};
+
+}  // namespace ash

@@ -1,0 +1,166 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "engine/core/World.h"
+#include "engine/render/GpuGarbage.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO_WRITE
+#include <stb_image.h>
+
+namespace ash {
+
+namespace {
+std::map<std::string, Texture::Generator>& Generators() {
+  static std::map<std::string, Texture::Generator> g;
+  return g;
+}
+uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
+    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {}
+
+Texture::~Texture() {
+  if (gpuHandle) GpuGarbage::DeleteTexture(gpuHandle);
+}
+
+std::shared_ptr<Texture> Texture::Solid(Color c, std::string name) {
+  return std::make_shared<Texture>(1, 1, std::vector<uint8_t>{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
+                                   std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    if (error) *error = "cannot read texture \"" + path + "\": " + stbi_failure_reason();
+    return nullptr;
+  }
+  std::vector<uint8_t> px(data, data + size_t(w) * h * 4);
+  stbi_image_free(data);
+  return std::make_shared<Texture>(w, h, std::move(px), path);
+}
+
+bool Texture::RegisterGenerator(const std::string& name, Generator generator) {
+  Generators()[name] = std::move(generator);
+  return true;
+}
+
+std::shared_ptr<Texture> Texture::Get(World& world, const std::string& name, std::string* error) {
+  std::string key = "texture:" + name;
+  if (auto found = world.FindAsset(key)) return std::static_pointer_cast<Texture>(found);
+  std::shared_ptr<Texture> tex;
+  if (name.rfind("gen:", 0) == 0) {
+    auto it = Generators().find(name);
+    if (it == Generators().end()) {
+      if (error) *error = "unknown generated texture \"" + name + "\"";
+      return nullptr;
+    }
+    tex = it->second();
+  } else {
+    if (name.find("..") != std::string::npos || (!name.empty() && name[0] == '/')) {
+      if (error) *error = "texture path \"" + name + "\" must stay under the data folder";
+      return nullptr;
+    }
+    std::string err;
+    tex = LoadFile(world.DataPath(name), &err);
+    if (!tex) {
+      if (error) *error = err;
+      return nullptr;
+    }
+  }
+  world.StoreAsset(key, tex);
+  return tex;
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  ++version_;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+std::string FieldTraits<TexturePtr>::FromJson(const nlohmann::json& j, TexturePtr& v, LoadContext& ctx) {
+  if (j.is_null()) {
+    v.reset();
+    return {};
+  }
+  if (!j.is_string()) return detail::Expected("a texture path or \"gen:\" name, or null", j);
+  std::string err;
+  v = Texture::Get(*ctx.world, j.get<std::string>(), &err);
+  return v ? std::string() : err;
+}
+
+nlohmann::json FieldTraits<TexturePtr>::ToJson(const TexturePtr& v) {
+  if (!v) return nullptr;
+  return v->name();
+}
+
+// Textures drawn by code, for scenes and tests that need no image files.
+namespace {
+std::shared_ptr<Texture> Pattern(const std::string& name, int size, Color (*f)(int x, int y, int size)) {
+  std::vector<uint8_t> px(size_t(size) * size * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Color c = f(x, y, size);
+      uint8_t* p = &px[(size_t(y) * size + x) * 4];
+      p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b), p[3] = ToByte(c.a);
+    }
+  return std::make_shared<Texture>(size, size, std::move(px), name);
+}
+float Hash(int x, int y) {
+  uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float(h & 0xffff) / 65535.0f;
+}
+const bool kBuiltins = [] {
+  Texture::RegisterGenerator("gen:white", [] { return Texture::Solid(Color::White(), "gen:white"); });
+  Texture::RegisterGenerator("gen:black", [] { return Texture::Solid(Color::Black(), "gen:black"); });
+  Texture::RegisterGenerator("gen:grey", [] { return Texture::Solid({0.5f, 0.5f, 0.5f, 1}, "gen:grey"); });
+  Texture::RegisterGenerator("gen:checker", [] {
+    return Pattern("gen:checker", 64, [](int x, int y, int) {
+      bool odd = ((x / 8) + (y / 8)) % 2;
+      float v = odd ? 0.8f : 0.55f;
+      return Color{v, v, v, 1};
+    });
+  });
+  Texture::RegisterGenerator("gen:wallpaper", [] {
+    return Pattern("gen:wallpaper", 128, [](int x, int y, int) {
+      float stripe = (x % 32) < 4 ? 0.82f : 1.0f;
+      float noise = 0.94f + 0.06f * Hash(x, y);
+      float v = stripe * noise;
+      return Color{0.62f * v, 0.55f * v, 0.42f * v, 1};
+    });
+  });
+  Texture::RegisterGenerator("gen:planks", [] {
+    return Pattern("gen:planks", 128, [](int x, int y, int) {
+      int plank = y / 16;
+      float seam = (y % 16) == 0 || ((x + plank * 37) % 128) == 0 ? 0.55f : 1.0f;
+      float grain = 0.85f + 0.15f * std::sin(x * 0.21f + plank * 1.7f + 0.6f * std::sin(x * 0.05f + plank));
+      float v = seam * grain * (0.9f + 0.1f * Hash(plank, 3));
+      return Color{0.45f * v, 0.3f * v, 0.18f * v, 1};
+    });
+  });
+  Texture::RegisterGenerator("gen:plaster", [] {
+    return Pattern("gen:plaster", 128, [](int x, int y, int) {
+      float v = 0.86f + 0.08f * Hash(x / 2, y / 2) + 0.04f * Hash(x, y);
+      return Color{0.8f * v, 0.8f * v, 0.76f * v, 1};
+    });
+  });
+  return true;
+}();
+}  // namespace
+
+}  // namespace ash

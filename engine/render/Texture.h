@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/FieldTraits.h"
+
+namespace ash {
+
+class World;
+
+// An RGBA8 image in memory, uploaded to the GPU by the renderer on first use.
+// In scene files a texture is an asset path ("assets/textures/wall.png") or the
+// name of a texture drawn by code ("gen:black", see TextureGenerators).
+class Texture {
+ public:
+  Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // One-colour texture (1x1).
+  static std::shared_ptr<Texture> Solid(Color color, std::string name = {});
+  // Loads a PNG (or another stb_image format). Null with error set on failure.
+  static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error);
+  // Path or generator name, shared within the world; null with error set on failure.
+  static std::shared_ptr<Texture> Get(World& world, const std::string& name, std::string* error);
+  // Textures drawn by code, looked up by name ("gen:checker"); the name passed in
+  // is the full one, "gen:" included.
+  using Generator = std::function<std::shared_ptr<Texture>()>;
+  static bool RegisterGenerator(const std::string& name, Generator generator);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::string& name() const { return name_; }
+  // Replaces the pixels (same or new size); the GPU copy follows on next use.
+  void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+  Color GetPixel(int x, int y) const;
+  uint64_t version() const { return version_; }
+
+  // Renderer bookkeeping: the GPU handle and the version it holds.
+  uint32_t gpuHandle = 0;
+  uint64_t gpuVersion = 0;
+  int gpuFilter = -1;
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> pixels_;
+  std::string name_;
+  uint64_t version_ = 1;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// A texture field: a path or generator name string, or null for none.
+template <>
+struct FieldTraits<TexturePtr> {
+  static constexpr bool kHasName = false;
+  static const char* Name() { return "texture"; }
+  static std::string FromJson(const nlohmann::json& j, TexturePtr& v, LoadContext& ctx);
+  static nlohmann::json ToJson(const TexturePtr& v);
+};
+
+}  // namespace ash
