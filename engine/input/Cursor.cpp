@@ -1,0 +1,18 @@
+#include "engine/input/Cursor.h"
+
+#include "engine/core/World.h"
+
+namespace ash {
+
+ASH_SYSTEM(Cursor, 0);
+
+CursorLockMode Cursor::LockState(const World& world) {
+  const Cursor* c = world.GetSystem<Cursor>();
+  return c ? c->lockState : CursorLockMode::None;
+}
+
+void Cursor::SetLockState(World& world, CursorLockMode mode) {
+  if (Cursor* c = world.GetSystem<Cursor>()) c->lockState = mode;
+}
+
+}  // namespace ash

@@ -1,0 +1,150 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PointerEvent.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchInput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
+
+namespace ash {
+
+// After TouchInput (-100): routes the touches of the same frame.
+ASH_SYSTEM(EventSystem, -50);
+
+namespace {
+// The key finger presses on a widget's centre; a hidden widget has none.
+bool LocateWidget(const GameObject& widget, Vec2* centre, Vec2* halfExtent) {
+  if (!widget.activeInHierarchy()) return false;
+  const RectTransform* rt = widget.GetComponent<RectTransform>();
+  if (!rt || !rt->canvas()) return false;
+  Rect r = rt->ScreenRect();
+  *centre = r.center();
+  *halfExtent = r.size() * 0.5f;
+  return true;
+}
+[[maybe_unused]] const bool kLocator = (TouchInput::SetWidgetLocator(&LocateWidget), true);
+
+// The widget's own parts pass pointer events on to the object above.
+bool HandlesPointers(const Behaviour& b) {
+  return b.IsActiveAndEnabled() && !dynamic_cast<const Graphic*>(&b) && !dynamic_cast<const Canvas*>(&b) &&
+         !dynamic_cast<const ToggleGroup*>(&b);
+}
+
+template <typename Hook>
+void Dispatch(World& world, GameObject& receiver, const char* what, Hook hook, const PointerEvent& e) {
+  std::vector<Behaviour*> targets;
+  for (auto& c : receiver.Components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
+  for (Behaviour* b : targets) {
+    // An earlier handler may have disabled this one or deactivated the object.
+    if (!b->IsActiveAndEnabled()) continue;
+    world.SafeCall(*b, what, [&] { (b->*hook)(e); });
+  }
+}
+}  // namespace
+
+Graphic* EventSystem::Raycast(Vec2 screenPoint) const {
+  std::vector<Graphic*> graphics = Canvas::AllGraphicsInDrawOrder(world_);
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycastTarget) continue;
+    RectTransform* rt = g->rectTransform();
+    if (rt && rt->ContainsScreenPoint(screenPoint)) return g;
+  }
+  return nullptr;
+}
+
+GameObject* EventSystem::ReceiverAt(Vec2 screenPoint) const {
+  Graphic* hit = Raycast(screenPoint);
+  if (!hit) return nullptr;
+  for (Transform* t = &hit->transform(); t; t = t->parent()) {
+    GameObject& o = t->gameObject();
+    for (auto& c : o.Components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && HandlesPointers(*b)) return &o;
+    if (o.GetComponent<Canvas>() && !t->parent()) break;
+  }
+  return nullptr;
+}
+
+GameObject* EventSystem::PressedObject(int pointerId) const {
+  for (const Press& p : presses_)
+    if (p.pointerId == pointerId) return p.receiver.Get();
+  return nullptr;
+}
+
+EventSystem::Press* EventSystem::FindPress(int pointerId) {
+  for (Press& p : presses_)
+    if (p.pointerId == pointerId) return &p;
+  return nullptr;
+}
+
+bool EventSystem::HeldByOther(const GameObject* receiver, int pointerId) const {
+  for (const Press& p : presses_)
+    if (p.pointerId != pointerId && p.receiver.Get() == receiver) return true;
+  return false;
+}
+
+void EventSystem::ProcessTouch(const Touch& touch) {
+  PointerEvent e;
+  e.pointerId = touch.fingerId;
+  e.position = touch.position;
+  switch (touch.phase) {
+    case TouchPhase::Began: {
+      std::erase_if(presses_, [&](const Press& p) { return p.pointerId == touch.fingerId; });
+      GameObject* receiver = ReceiverAt(touch.position);
+      if (receiver && HeldByOther(receiver, touch.fingerId)) receiver = nullptr;
+      presses_.push_back({touch.fingerId, receiver, touch.position, touch.position});
+      e.pressPosition = touch.position;
+      if (receiver) Dispatch(world_, *receiver, "OnPointerDown", &Behaviour::OnPointerDown, e);
+      break;
+    }
+    case TouchPhase::Moved: {
+      Press* p = FindPress(touch.fingerId);
+      if (!p) return;
+      e.pressPosition = p->pressPosition;
+      e.delta = touch.position - p->lastPosition;
+      p->lastPosition = touch.position;
+      if (GameObject* receiver = p->receiver.Get()) Dispatch(world_, *receiver, "OnDrag", &Behaviour::OnDrag, e);
+      break;
+    }
+    case TouchPhase::Stationary:
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled: {
+      Press* p = FindPress(touch.fingerId);
+      if (!p) return;
+      Press press = *p;
+      std::erase_if(presses_, [&](const Press& q) { return q.pointerId == touch.fingerId; });
+      GameObject* receiver = press.receiver.Get();
+      if (!receiver) return;
+      e.pressPosition = press.pressPosition;
+      e.delta = touch.position - press.lastPosition;
+      Dispatch(world_, *receiver, "OnPointerUp", &Behaviour::OnPointerUp, e);
+      if (touch.phase != TouchPhase::Ended || ReceiverAt(touch.position) != receiver) return;
+      std::vector<Selectable*> selectables = receiver->GetComponents<Selectable>();
+      for (Selectable* s : selectables)
+        if (s->IsActiveAndEnabled()) world_.SafeCall(*s, "OnPointerClick", [&] { s->OnPointerClick(e); });
+      break;
+    }
+  }
+}
+
+void EventSystem::Step(FramePhase phase, World& world) {
+  if (phase != FramePhase::Input) return;
+  TouchInput* input = world.GetSystem<TouchInput>();
+  if (!input) return;
+  // A copy: handlers may inject new touches, which belong to the next frame anyway.
+  std::vector<Touch> touches = input->touches();
+  for (const Touch& t : touches) ProcessTouch(t);
+}
+
+void EventSystem::OnSceneUnloading(World&) { presses_.clear(); }
+
+}  // namespace ash

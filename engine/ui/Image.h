@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+
+namespace ash {
+
+// A sprite (or, without one, a plain rectangle) tinted by color, stretched over the
+// widget rectangle.
+class Image : public Graphic {
+ public:
+  SpritePtr sprite;
+};
+
+}  // namespace ash

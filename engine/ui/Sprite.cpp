@@ -1,0 +1,67 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/core/World.h"
+
+// Static, so that another module decoding images with its own copy links beside us.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace ash {
+
+std::shared_ptr<Sprite> Sprite::Load(World& world, const std::string& path, std::string* error) {
+  const std::string key = "sprite:" + path;
+  if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<Sprite>(cached);
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(world.DataPath(path).c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    if (error) *error = "cannot read sprite \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
+    return nullptr;
+  }
+  auto sprite = FromPixels(path, w, h, std::vector<uint8_t>(data, data + size_t(w) * size_t(h) * 4));
+  stbi_image_free(data);
+  world.StoreAsset(key, sprite);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+  auto s = std::make_shared<Sprite>();
+  s->path_ = std::move(name);
+  s->width_ = width > 0 ? width : 0;
+  s->height_ = height > 0 ? height : 0;
+  rgba.resize(size_t(s->width_) * size_t(s->height_) * 4, 255);
+  s->pixels_ = std::move(rgba);
+  return s;
+}
+
+std::string FieldTraits<SpritePtr>::FromJson(const nlohmann::json& j, SpritePtr& v, LoadContext& ctx) {
+  if (j.is_null()) {
+    v.reset();
+    return {};
+  }
+  if (!j.is_string()) return detail::Expected("a sprite asset path or null", j);
+  if (!ctx.world) return "no world to load the sprite in";
+  std::string error;
+  SpritePtr s = Sprite::Load(*ctx.world, j.get<std::string>(), &error);
+  if (!s) return error;
+  v = std::move(s);
+  return {};
+}
+
+nlohmann::json FieldTraits<SpritePtr>::ToJson(const SpritePtr& v) {
+  if (!v) return nullptr;
+  return v->path();
+}
+
+}  // namespace ash

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FieldTraits.h"
+
+namespace ash {
+
+class World;
+
+// An image for widgets: decoded RGBA8 pixels, rows from the top of the picture down.
+// Loaded once per World and path (PNG, JPEG, BMP, TGA under the data root).
+class Sprite {
+ public:
+  // Null with an error naming the file when it cannot be read.
+  static std::shared_ptr<Sprite> Load(World& world, const std::string& path, std::string* error);
+  // A sprite made in code (e.g. a plain square); rgba holds width*height*4 bytes.
+  static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba);
+
+  const std::string& path() const { return path_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  std::string path_;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+// Sprite fields in scene files: an asset path ("assets/ui/knob.png") or null.
+template <>
+struct FieldTraits<SpritePtr> {
+  static constexpr bool kHasName = false;
+  static const char* Name() { return "sprite"; }
+  static std::string FromJson(const nlohmann::json& j, SpritePtr& v, LoadContext& ctx);
+  static nlohmann::json ToJson(const SpritePtr& v);
+};
+
+}  // namespace ash
