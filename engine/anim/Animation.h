@@ -57,21 +57,23 @@ class Animation : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  Animation();
   ~Animation() override;
 
  private:
   struct Binding;
   struct State;
   struct Channel;
-  State* FindState(const std::string& name, const char* what);
-  const State* FindState(const std::string& name, const char* what) const;
+  // The clip of that name, or null after logging an error naming the call.
+  const AnimationClip* ClipNamed(const std::string& name, const char* call) const;
+  State* StateOf(const AnimationClip& clip);  // created on first use
+  const State* ExistingState(const AnimationClip& clip) const;
   void Bind(State& s);
+  size_t ChannelFor(const void* target, int kind, const FieldInfo* field);
   void Start(State& s, float weight);
-  void Halt(State& s);
 
   std::vector<std::unique_ptr<State>> states_;
   std::vector<std::unique_ptr<Channel>> channels_;
-  bool registered_ = false;
 };
 
 }  // namespace ash

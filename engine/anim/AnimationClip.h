@@ -59,6 +59,7 @@ class AnimationClip {
   std::string name;
   WrapMode wrap = WrapMode::Once;
   std::vector<Track> tracks;
+  std::string file;  // asset path it was loaded from; empty for inline and code clips
 
   // Time of the last key over all tracks, in seconds; 0 for an empty clip.
   float length() const;

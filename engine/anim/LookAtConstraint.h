@@ -25,7 +25,6 @@ class LookAtConstraint : public Behaviour {
 
  private:
   bool reportedMissing_ = false;
-  bool registered_ = false;
 };
 
 }  // namespace ash
