@@ -1,11 +1,18 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 
 namespace ash {
 
-void AudioListener::OnEnable() {}
-void AudioListener::OnDisable() {}
+void AudioListener::OnEnable() {
+  if (auto* sys = world().GetSystem<AudioSystem>()) sys->Add(*this);
+}
+
+void AudioListener::OnDisable() {
+  if (auto* sys = world().GetSystem<AudioSystem>()) sys->Remove(*this);
+}
 
 ASH_COMPONENT(AudioListener, ash::Behaviour) {}
 

@@ -1,14 +1,39 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 
 namespace ash {
 
-void AudioSource::Play() {}
-void AudioSource::Stop() {}
-void AudioSource::OnEnable() {}
-void AudioSource::OnDisable() {}
-void AudioSource::OnDestroy() {}
+void AudioSource::Play() {
+  if (!IsActiveAndEnabled()) {
+    Log::Warning(Str("AudioSource on '", gameObject().Path(), "': cannot play while disabled or inactive"));
+    return;
+  }
+  if (!clip) {
+    Log::Warning(Str("AudioSource on '", gameObject().Path(), "': Play without a clip"));
+    return;
+  }
+  if (auto* sys = world().GetSystem<AudioSystem>()) sys->StartVoice(*this);
+}
+
+void AudioSource::Stop() {
+  if (auto* sys = world().GetSystem<AudioSystem>()) sys->StopVoice(*this);
+}
+
+void AudioSource::OnEnable() {
+  if (auto* sys = world().GetSystem<AudioSystem>()) sys->Add(*this);
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+  if (auto* sys = world().GetSystem<AudioSystem>()) {
+    sys->StopVoice(*this);
+    sys->Remove(*this);
+  }
+}
 
 ASH_COMPONENT(AudioSource, ash::Behaviour) {
   t.Field("clip", &AudioSource::clip);

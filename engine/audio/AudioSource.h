@@ -35,12 +35,13 @@ class AudioSource : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   friend class AudioSystem;
   uint64_t voice_ = 0;  // mixer voice id while playing
   AudioClipPtr playingClip_;
+  float sentLeft_ = -1, sentRight_ = -1;  // last gains handed to the mixer
+  bool sentLoop_ = false;
 };
 
 }  // namespace ash

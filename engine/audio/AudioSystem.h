@@ -8,6 +8,7 @@
 
 namespace ash {
 
+class AudioClip;
 class AudioDevice;
 class AudioListener;
 class AudioMixer;
@@ -22,7 +23,6 @@ class AudioSystem : public System {
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
   void Step(FramePhase phase, World& world) override;
-  void OnSceneUnloading(World& world) override;
 
   // Holds every sound where it is (the window lost focus); Resume goes on from there.
   void Pause();
@@ -49,8 +49,13 @@ class AudioSystem : public System {
   void Remove(AudioListener& l);
 
  private:
-  void UpdateSources(World& world);
-  void CollectFinished(World& world);
+  struct Gains {
+    float left = 1, right = 1;
+  };
+  Gains GainsFor(const AudioSource& s) const;
+  void UpdateSources();
+  void CollectFinished();
+  void Record(AudioEvent::Kind kind, const AudioSource& s, const AudioClip* clip);
 
   World& world_;
   std::unique_ptr<AudioMixer> mixer_;
@@ -60,6 +65,7 @@ class AudioSystem : public System {
   std::vector<AudioListener*> listeners_;
   uint64_t nextVoice_ = 1;
   bool paused_ = false;
+  bool recording_ = false;
 };
 
 }  // namespace ash

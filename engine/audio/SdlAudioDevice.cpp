@@ -1,0 +1,51 @@
+#include "engine/audio/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include "engine/audio/AudioMixer.h"
+
+namespace ash {
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string* error) {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = std::string("SDL audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(mixer, 0));
+  SDL_AudioSpec want{};
+  want.freq = mixer.sampleRate();
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;  // ~21 ms at 48 kHz: short enough for footsteps, long enough for a phone
+  want.callback = &SdlAudioDevice::Callback;
+  want.userdata = device.get();
+  SDL_AudioSpec have{};
+  // No allowed changes: SDL converts to what the hardware takes.
+  SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    if (error) *error = std::string("SDL audio: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  device->device_ = id;
+  SDL_PauseAudioDevice(id, 0);
+  return device;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (device_) {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+int SdlAudioDevice::sampleRate() const { return mixer_.sampleRate(); }
+
+void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+
+void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
+  auto* device = static_cast<SdlAudioDevice*>(self);
+  device->mixer_.Mix(reinterpret_cast<float*>(stream), size_t(bytes) / (2 * sizeof(float)));
+}
+
+}  // namespace ash

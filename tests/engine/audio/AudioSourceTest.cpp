@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+using namespace ash;
+using Kind = AudioEvent::Kind;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+// A constant level: the mixed peak then equals level × gain.
+AudioClipPtr Dc(const std::string& name, float seconds, float level = 0.5f, int rate = 8000) {
+  return AudioClip::FromSamples(std::vector<float>(size_t(seconds * rate), level), rate, 1, name);
+}
+
+struct Stage {
+  World world;  // headless: the null device
+  AudioSystem& audio = *world.GetSystem<AudioSystem>();
+  GameObject* obj = world.CreateObject("Speaker");
+  AudioSource* source = obj->AddComponent<AudioSource>();
+
+  void Run(float seconds) {
+    for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world.Step(kDt);
+  }
+};
+
+TEST(AudioSource, HeadlessWorldsUseTheNullDevice) {
+  Stage s;
+  EXPECT_TRUE(s.audio.usingNullDevice());
+  EXPECT_EQ(s.audio.sampleRate(), 48000);
+}
+
+TEST(AudioSource, PlayRunsToTheEndOfTheClipAndStopCutsIt) {
+  Stage s;
+  s.source->clip = Dc("step", 0.25f);
+  s.source->Play();
+  EXPECT_TRUE(s.source->isPlaying());
+  s.Run(0.2f);
+  EXPECT_TRUE(s.source->isPlaying());
+  EXPECT_EQ(s.audio.activeVoices(), 1u);
+  EXPECT_NEAR(s.audio.lastPeakLeft(), 0.5f, 1e-5f);
+  s.Run(0.1f);
+  EXPECT_FALSE(s.source->isPlaying());
+  EXPECT_EQ(s.audio.activeVoices(), 0u);
+  EXPECT_EQ(s.audio.lastPeakLeft(), 0);
+
+  s.source->Play();
+  s.Run(0.1f);
+  s.source->Stop();
+  EXPECT_FALSE(s.source->isPlaying());
+  s.Run(0.1f);
+  EXPECT_EQ(s.audio.lastPeakLeft(), 0);
+
+  auto& rec = s.audio.recorder();
+  EXPECT_EQ(rec.Clips(Kind::Started, "/Speaker"), (std::vector<std::string>{"step", "step"}));
+  EXPECT_EQ(rec.Clips(Kind::Ended), (std::vector<std::string>{"step"}));
+  EXPECT_EQ(rec.Clips(Kind::Stopped), (std::vector<std::string>{"step"}));
+  EXPECT_EQ(rec.events()[1].kind, Kind::Ended);
+  EXPECT_EQ(rec.events()[1].frame, 15u);  // 0.25 s at 60 frames per second
+}
+
+TEST(AudioSource, LoopPlaysOnUntilTurnedOff) {
+  Stage s;
+  s.source->clip = Dc("hum", 0.1f);
+  s.source->loop = true;
+  s.source->Play();
+  s.Run(1);
+  EXPECT_TRUE(s.source->isPlaying());
+  EXPECT_NEAR(s.audio.lastPeakLeft(), 0.5f, 1e-5f);
+  s.source->loop = false;
+  s.Run(0.2f);
+  EXPECT_FALSE(s.source->isPlaying());
+  EXPECT_EQ(s.audio.recorder().Count(Kind::Ended), 1u);
+}
+
+TEST(AudioSource, VolumeStaysWithinZeroToOne) {
+  struct Case {
+    float set;
+    float stored;
+  };
+  const Case cases[] = {{0.3f, 0.3f}, {1.5f, 1}, {-0.2f, 0}, {std::nanf(""), 0}, {1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    Stage s;
+    s.source->volume = c.set;
+    EXPECT_FLOAT_EQ(s.source->volume, c.stored) << c.set;
+    s.source->clip = Dc("tone", 1);
+    s.source->Play();
+    s.Run(0.1f);
+    EXPECT_NEAR(s.audio.lastPeakLeft(), 0.5f * c.stored, 1e-5f) << c.set;
+  }
+  // Fades written as steps on the field stop at the ends instead of passing them.
+  AudioSource src;
+  src.volume = 0.1f;
+  src.volume -= 0.3f;
+  EXPECT_FALSE(src.volume < 0);
+  EXPECT_EQ(float(src.volume), 0);
+  src.volume += 2;
+  EXPECT_EQ(float(src.volume), 1);
+}
+
+TEST(AudioSource, VolumeChangesWhilePlayingReachTheMix) {
+  Stage s;
+  s.source->clip = Dc("music", 5);
+  s.source->Play();
+  s.Run(0.1f);
+  s.source->volume = 0.5f;
+  s.Run(0.1f);
+  EXPECT_NEAR(s.audio.lastPeakLeft(), 0.25f, 1e-5f);
+}
+
+TEST(AudioSource, AssigningAClipLetsThePlayingOneFinishAndPlayRestartsWithTheNewOne) {
+  Stage s;
+  auto first = Dc("step1", 0.5f), second = Dc("step2", 0.5f);
+  s.source->clip = first;
+  s.source->Play();
+  s.Run(0.1f);
+  s.source->clip = second;
+  s.Run(0.1f);
+  EXPECT_TRUE(s.source->isPlaying());
+  EXPECT_EQ(s.source->playingClip(), first);
+  EXPECT_EQ(s.audio.recorder().Count(Kind::Stopped), 0u);
+
+  s.source->Play();
+  EXPECT_EQ(s.source->playingClip(), second);
+  s.Run(0.1f);
+  EXPECT_EQ(s.audio.activeVoices(), 1u);
+  auto& rec = s.audio.recorder();
+  EXPECT_EQ(rec.Clips(Kind::Started), (std::vector<std::string>{"step1", "step2"}));
+  EXPECT_EQ(rec.Clips(Kind::Stopped), (std::vector<std::string>{"step1"}));
+  // The new clip plays its whole length from the restart.
+  s.Run(0.35f);
+  EXPECT_TRUE(s.source->isPlaying());
+  s.Run(0.1f);
+  EXPECT_FALSE(s.source->isPlaying());
+}
+
+TEST(AudioSource, DeactivationStopsAndPlayOnAwakeStartsOnEveryActivation) {
+  Stage s;
+  GameObject* music = s.world.CreateObject("Music");
+  music->SetActive(false);
+  auto* src = music->AddComponent<AudioSource>();
+  src->clip = Dc("chase", 5);
+  src->loop = true;
+  music->SetActive(true);
+  EXPECT_TRUE(src->isPlaying());
+  s.Run(0.1f);
+  music->SetActive(false);
+  EXPECT_FALSE(src->isPlaying());
+  src->SetEnabled(false);
+  music->SetActive(true);
+  EXPECT_FALSE(src->isPlaying());
+  src->SetEnabled(true);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_EQ(s.audio.recorder().Clips(Kind::Started, "/Music"), (std::vector<std::string>{"chase", "chase"}));
+  EXPECT_EQ(s.audio.recorder().Clips(Kind::Stopped, "/Music"), (std::vector<std::string>{"chase"}));
+}
+
+TEST(AudioSource, PlayWithoutAClipOrWhileDisabledWarnsAndPlaysNothing) {
+  Stage s;
+  LogCapture log;
+  s.source->Play();
+  s.source->clip = Dc("x", 1);
+  s.source->SetEnabled(false);
+  s.source->Play();
+  EXPECT_FALSE(s.source->isPlaying());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "AudioSource on '/Speaker': Play without a clip"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot play while disabled or inactive"));
+  EXPECT_EQ(s.audio.recorder().events().size(), 0u);
+}
+
+TEST(AudioSource, PauseHoldsEverySoundWhereItIs) {
+  Stage s;
+  s.source->clip = Dc("roar", 0.2f);
+  s.source->Play();
+  s.Run(0.1f);
+  s.audio.Pause();
+  s.Run(1);
+  EXPECT_TRUE(s.source->isPlaying());
+  s.audio.Resume();
+  s.Run(0.05f);
+  EXPECT_TRUE(s.source->isPlaying());
+  s.Run(0.1f);
+  EXPECT_FALSE(s.source->isPlaying());
+}
+
+TEST(AudioSource, SpatialSourcesFadeWithDistanceAndPanFromTheListener) {
+  struct Case {
+    Vec3 position;  // listener at the origin, facing +z
+    float left, right;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, 1, 1},       // ahead, within minDistance
+      {{0, 0, 6}, 0.5f, 0.5f}, // halfway between min 1 and max 11
+      {{0, 0, 20}, 0, 0},      // beyond maxDistance
+      {{1, 0, 0}, 0, 1},       // to the right
+      {{-1, 0, 0}, 1, 0},      // to the left
+      {{std::sqrt(0.5f), 0, std::sqrt(0.5f)}, 1 - std::sqrt(0.5f), 1},  // ahead right, within minDistance
+  };
+  for (const Case& c : cases) {
+    Stage s;
+    GameObject* ears = s.world.CreateObject("Camera");
+    ears->AddComponent<AudioListener>();
+    s.obj->transform().SetPosition(c.position);
+    s.source->spatial = true;
+    s.source->minDistance = 1;
+    s.source->maxDistance = 11;
+    s.source->clip = Dc("drip", 1, 1);
+    s.source->Play();
+    s.Run(0.1f);
+    EXPECT_NEAR(s.audio.lastPeakLeft(), c.left, 1e-3f) << c.position.x << "," << c.position.z;
+    EXPECT_NEAR(s.audio.lastPeakRight(), c.right, 1e-3f) << c.position.x << "," << c.position.z;
+  }
+}
+
+TEST(AudioSource, ListenerTurningSwapsThePan) {
+  Stage s;
+  GameObject* ears = s.world.CreateObject("Camera");
+  ears->AddComponent<AudioListener>();
+  s.obj->transform().SetPosition({3, 0, 0});
+  s.source->spatial = true;
+  s.source->maxDistance = 100;
+  s.source->clip = Dc("drip", 5, 1);
+  s.source->Play();
+  s.Run(0.1f);
+  EXPECT_GT(s.audio.lastPeakRight(), 0.9f);
+  ears->transform().SetEulerAngles({0, 180, 0});
+  s.Run(0.1f);
+  EXPECT_LT(s.audio.lastPeakRight(), 0.05f);
+  EXPECT_GT(s.audio.lastPeakLeft(), 0.9f);
+}
+
+TEST(AudioSource, MixOfSeveralSourcesSumsAndClips) {
+  Stage s;
+  auto* second = s.world.CreateObject("Other")->AddComponent<AudioSource>();
+  s.source->clip = Dc("a", 1, 0.4f);
+  second->clip = Dc("b", 1, 0.4f);
+  s.source->Play();
+  second->Play();
+  s.Run(0.1f);
+  EXPECT_NEAR(s.audio.lastPeakLeft(), 0.8f, 1e-5f);
+  second->clip = Dc("c", 1, 0.9f);
+  second->Play();
+  s.Run(0.1f);
+  EXPECT_FLOAT_EQ(s.audio.lastPeakLeft(), 1);
+}
+
+TEST(AudioSource, SceneFieldsLoadClipsAndClampTheVolume) {
+  World w;
+  std::string err;
+  ASSERT_TRUE(w.LoadSceneFromJson(R"({"objects":[{"name":"Radio","components":[{"type":"AudioSource",
+      "fields":{"clip":"tests/data/sounds/tone440.ogg","volume":3,"loop":true}}]}]})",
+                                  "radio.json", &err))
+      << err;
+  auto* src = w.Find("Radio")->GetComponent<AudioSource>();
+  EXPECT_FLOAT_EQ(src->volume, 1);
+  EXPECT_TRUE(src->isPlaying());
+  ASSERT_TRUE(src->clip);
+  EXPECT_EQ(src->clip->path(), "tests/data/sounds/tone440.ogg");
+  EXPECT_EQ(w.GetSystem<AudioSystem>()->recorder().Clips(Kind::Started, "/Radio"),
+            (std::vector<std::string>{"tone440"}));
+
+  EXPECT_FALSE(w.LoadSceneFromJson(
+      R"({"objects":[{"name":"Radio","components":[{"type":"AudioSource","fields":{"clip":"assets/sounds/missing.wav"}}]}]})",
+      "radio.json", &err));
+  EXPECT_NE(err.find("radio.json: /Radio: AudioSource.clip: assets/sounds/missing.wav: sound file not found"),
+            std::string::npos)
+      << err;
+}
+
+}  // namespace
