@@ -25,7 +25,8 @@ bool ParseInteger(const std::string& text, T& out) {
 
 int64_t RunnerOptions::FrameBudget() const {
   if (frames >= 0) return frames;
-  if (seconds >= 0) return int64_t(std::ceil(seconds / double(dt) - 1e-6));
+  // Slack for float frame times: 1 s at 0.02f is 50.000001 frames, not 51.
+  if (seconds >= 0) return int64_t(std::ceil(seconds / double(dt) - 1e-3));
   return -1;
 }
 

@@ -297,11 +297,16 @@ bool World::ResumeSequence(RunningSequence& s) {
   s.running = true;
   auto& promise = s.handle.promise();
   promise.suspend = Sequence::Suspend::None;
-  Behaviour* owner = s.owner;
-  bool ok = SafeCall(*owner, "sequence", [&] {
+  bool ok = true;
+  try {
     s.handle.resume();
     if (promise.error) std::rethrow_exception(std::exchange(promise.error, nullptr));
-  });
+  } catch (const std::exception& e) {
+    // Built only here: a resume must stay cheap.
+    if (s.owner) ReportError(*s.owner, ("sequence " + s.name).c_str(), e);
+    else Log::Error(Str("sequence ", s.name, " failed after its object went: ", e.what()));
+    ok = false;
+  }
   s.running = false;
   if (!ok || s.stopped || s.handle.done() || !s.owner) {
     s.handle.destroy();
@@ -359,6 +364,12 @@ size_t World::RunningSequenceCount() const {
   return n;
 }
 
+size_t World::ScheduledCallCount() const {
+  size_t n = 0;
+  for (auto& c : calls_) n += !c.dead;
+  return n;
+}
+
 void World::Schedule(Behaviour& owner, const OperationInfo& op, float delay, float period) {
   ScheduledCall call;
   call.owner = &owner;
@@ -373,7 +384,6 @@ void World::RunScheduledCalls() {
   std::vector<size_t> due;
   for (size_t i = 0; i < calls_.size(); ++i)
     if (!calls_[i].dead && calls_[i].due <= time_.time + kTimeEpsilon) due.push_back(i);
-  if (due.empty()) return;
   std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
     return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].order < calls_[b].order;
   });

@@ -104,7 +104,7 @@ class World {
   void StopAllSequences(Behaviour& owner);
   void Schedule(Behaviour& owner, const OperationInfo& op, float delay, float period);
   size_t RunningSequenceCount() const;
-  size_t ScheduledCallCount() const { return calls_.size(); }
+  size_t ScheduledCallCount() const;
 
   // ---- Engine internals --------------------------------------------------------
   void OnComponentActivity(Component& c, bool active);

@@ -1,0 +1,225 @@
+// The ashgrove executable run headless on scenes/RunnerTest.json, end to end.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace ash {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+  std::vector<Json> lines;  // stdout, one JSON value per line
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class HeadlessRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("runner-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Script(const std::string& text) {
+    fs::path p = dir / ("script" + std::to_string(++scripts) + ".json");
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  RunResult Ashgrove(const std::vector<std::string>& args) {
+    std::string cmd = Quote(ASHGROVE_EXE);
+    for (auto& a : args) cmd += " " + Quote(a);
+    fs::path out = dir / "stdout", err = dir / "stderr";
+    cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    RunResult r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) r.lines.push_back(Json::parse(line, nullptr, false));
+    return r;
+  }
+
+  fs::path dir;
+  int scripts = 0;
+};
+
+const std::vector<std::string> kBase = {"--headless", "--scene", "RunnerTest"};
+
+std::vector<std::string> With(std::vector<std::string> extra) {
+  std::vector<std::string> all = kBase;
+  all.insert(all.end(), extra.begin(), extra.end());
+  return all;
+}
+
+TEST_F(HeadlessRunnerTest, PrintsEachProbeAsOneJsonLineAtTheEnd) {
+  RunResult r = Ashgrove(With({"--seconds", "2", "--probe", "/Counter#RunnerTestCounter.frames", "--probe",
+                         "/Counter#RunnerTestCounter.ticks", "--probe", "/Counter#RunnerTestCounter.pulses", "--probe",
+                         "/Counter/Hidden.active", "--probe", "/Counter#RunnerTestCounter.target", "--probe",
+                         "/Mover.position", "--probe", "/Counter/Hidden.rotation"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 7u) << r.out;
+  // Keys in this order, so that the lines read well and diff well.
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+            R"({"t":2.0,"frame":120,"path":"/Counter#RunnerTestCounter.frames","value":120})");
+  for (auto& line : r.lines) {
+    EXPECT_EQ(line["t"], 2.0);
+    EXPECT_EQ(line["frame"], 120);
+  }
+  EXPECT_EQ(r.lines[1]["value"], 4) << "ticks every 0.5 s from 0.5 s";
+  EXPECT_EQ(r.lines[2]["value"], 3) << "pulses at 0, 1 and 2 s";
+  EXPECT_EQ(r.lines[3]["value"], false);
+  EXPECT_EQ(r.lines[4]["value"], "/Mover");
+  ASSERT_TRUE(r.lines[5]["value"].is_array());
+  EXPECT_NEAR(r.lines[5]["value"][0].get<double>(), 2.0, 0.5) << "moved about 1 m/s along x";
+  EXPECT_EQ(r.lines[6]["value"], Json::parse("[0.0,0.0,0.0]"));
+}
+
+TEST_F(HeadlessRunnerTest, ScriptEventsPlayBetweenFramesAtTheirTimes) {
+  std::string script = Script(R"([
+    {"t":1.0,"call":"/Counter#RunnerTestCounter.Reset"},
+    {"t":0.5,"pref":"Difficulty","int":3},
+    {"t":1.0,"set":"/Counter/Hidden.active","value":true},
+    {"t":1.25,"set":"/Counter#RunnerTestCounter.period","value":0.125},
+    {"t":1.25,"set":"/Mover#RunnerTestMover.enabled","value":false},
+    {"t":1.5,"pref":"Sen","float":40}
+  ])");
+  RunResult r = Ashgrove(With({"--frames", "6", "--dt", "0.25", "--script", script, "--probe-every", "0.5", "--probe",
+                         "/Counter#RunnerTestCounter.difficulty", "--probe", "/Counter/Hidden.active", "--probe",
+                         "/Counter#RunnerTestCounter.frames", "--probe", "/Counter#RunnerTestCounter.period"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 12u) << r.out;
+  auto value = [&](int print, int probe) { return r.lines[size_t(print * 4 + probe)]["value"]; };
+  EXPECT_EQ(r.lines[0]["t"], 0.5);
+  EXPECT_EQ(r.lines[11]["t"], 1.5);
+  EXPECT_EQ(value(0, 0), 1) << "the pref at 0.5 s plays before the frame after 0.5 s";
+  EXPECT_EQ(value(1, 0), 3);
+  EXPECT_EQ(value(1, 1), false);
+  EXPECT_EQ(value(1, 2), 4);
+  EXPECT_EQ(value(2, 1), true);
+  EXPECT_EQ(value(2, 2), 2) << "reset at 1 s, then two frames";
+  EXPECT_EQ(value(2, 3), 0.125);
+}
+
+TEST_F(HeadlessRunnerTest, RunsWithTheSameSeedFrameTimeAndScriptPrintTheSameLines) {
+  std::string script = Script(R"([{"t":0.3,"call":"/Counter#RunnerTestCounter.Reset"}])");
+  auto run = [&](const char* seed) {
+    return Ashgrove(With({"--seconds", "1", "--seed", seed, "--dt", "0.02", "--script", script, "--probe-every",
+                          "0.25", "--probe", "/Mover.position", "--probe", "/Counter#RunnerTestCounter.frames"}));
+  };
+  RunResult a = run("7"), b = run("7"), c = run("8");
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.lines.size(), 8u);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out, c.out) << "the seed drives the mover's wobble";
+}
+
+TEST_F(HeadlessRunnerTest, PreferencesComeFromTheGivenFile) {
+  std::string prefs = (dir / "prefs.json").string();
+  std::ofstream(prefs) << R"({"version":1,"int":{"Difficulty":4},"float":{}})";
+  RunResult r = Ashgrove(With({"--frames", "1", "--prefs", prefs, "--probe", "/Counter#RunnerTestCounter.difficulty"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0]["value"], 4);
+  RunResult fresh = Ashgrove(With({"--frames", "1", "--probe", "/Counter#RunnerTestCounter.difficulty"}));
+  EXPECT_EQ(fresh.lines.at(0)["value"], 1) << "without --prefs a headless run starts from an empty store";
+}
+
+TEST_F(HeadlessRunnerTest, LogFileGetsTheLog) {
+  std::string log = (dir / "run.log").string();
+  RunResult r = Ashgrove(With({"--frames", "1", "--log", log, "--probe", "/Nowhere.position"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines.at(0)["value"], nullptr) << "a probe of an absent object reads null";
+  EXPECT_NE(Slurp(log).find("/Nowhere.position"), std::string::npos);
+}
+
+struct BadRun {
+  const char* what;
+  std::vector<std::string> args;  // "SCRIPT" is replaced by a file holding script
+  const char* script;
+  int status;
+  const char* message;
+};
+
+TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) {
+  const BadRun cases[] = {
+      {"unknown argument", {"--headless", "--scene", "RunnerTest", "--frames", "1", "--fast"}, "", 2, "--fast"},
+      {"value missing", {"--headless", "--scene", "RunnerTest", "--frames"}, "", 2, "--frames needs a value"},
+      {"no length", {"--headless", "--scene", "RunnerTest"}, "", 2, "--seconds S or --frames N"},
+      {"both lengths", With({"--frames", "1", "--seconds", "1"}), "", 2, "not both"},
+      {"no scene", {"--headless", "--frames", "1"}, "", 2, "--scene"},
+      {"frame time zero", With({"--frames", "1", "--dt", "0"}), "", 2, "--dt"},
+      {"frame time not a number", With({"--frames", "1", "--dt", "fast"}), "", 2, "--dt"},
+      {"negative frames", With({"--frames", "-3"}), "", 2, "--frames"},
+      {"seed not a number", With({"--frames", "1", "--seed", "x1"}), "", 2, "--seed"},
+      {"scene as a path", {"--headless", "--scene", "../RunnerTest", "--frames", "1"}, "", 2, "scene name"},
+      {"scene not there", {"--headless", "--scene", "NoSuchScene", "--frames", "1"}, "", 3, "scenes/NoSuchScene.json"},
+      {"probe syntax", With({"--frames", "1", "--probe", "Counter.position"}), "", 2, "Counter.position"},
+      {"probe member", With({"--frames", "1", "--probe", "/Counter.speed"}), "", 2, ".position, .rotation or .active"},
+      {"probe field", With({"--frames", "1", "--probe", "/Counter#RunnerTestCounter.nope"}), "", 2, "no field"},
+      {"probe type", With({"--frames", "1", "--probe", "/Counter#Nope.x"}), "", 2, "unknown component type"},
+      {"script missing", With({"--frames", "1", "--script", "/nonexistent/s.json"}), "", 4, "cannot be read"},
+      {"script bad JSON", With({"--frames", "1", "--script", "SCRIPT"}), "[{\"t\":1,", 4, "bad JSON"},
+      {"script not an array", With({"--frames", "1", "--script", "SCRIPT"}), "{}", 4, "JSON array"},
+      {"event without time", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"pref":"A","int":1}])", 4,
+       "event 1: \"t\""},
+      {"event negative time", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"t":-1,"pref":"A","int":1}])", 4,
+       "\"t\""},
+      {"unknown event kind", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"t":0,"jump":1}])", 4,
+       "no event kind"},
+      {"two kinds in one event", With({"--frames", "1", "--script", "SCRIPT"}),
+       R"([{"t":0,"pref":"A","int":1,"set":"/A.active","value":true}])", 4, "one kind"},
+      {"unknown operation", With({"--frames", "1", "--script", "SCRIPT"}),
+       R"([{"t":0,"call":"/Counter#RunnerTestCounter.Explode"}])", 4, "no operation \"Explode\""},
+      {"operation given an argument", With({"--frames", "1", "--script", "SCRIPT"}),
+       R"([{"t":0,"call":"/Counter#RunnerTestCounter.Reset","value":1}])", 4, "takes no argument"},
+      {"pref int and float", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"t":0,"pref":"A","int":1,"float":2}])",
+       4, "exactly one"},
+      {"pref int not an integer", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"t":0,"pref":"A","int":1.5}])",
+       4, "32-bit integer"},
+      {"set without value", With({"--frames", "1", "--script", "SCRIPT"}),
+       R"([{"t":0,"set":"/Counter#RunnerTestCounter.period"}])", 4, "needs a \"value\""},
+      {"set of the wrong type, found when played", With({"--frames", "3", "--script", "SCRIPT"}),
+       R"([{"t":0.02,"set":"/Counter#RunnerTestCounter.period","value":"slow"}])", 4, "event 1 (t=0.02): period"},
+      {"call on an absent object, found when played", With({"--frames", "3", "--script", "SCRIPT"}),
+       R"([{"t":0,"call":"/Ghost#RunnerTestCounter.Reset"}])", 4, "/Ghost names no object"},
+      {"reference set to nothing", With({"--frames", "3", "--script", "SCRIPT"}),
+       R"([{"t":0,"set":"/Counter#RunnerTestCounter.target","value":"/Ghost"}])", 4, "names no object"},
+  };
+  for (const BadRun& c : cases) {
+    std::vector<std::string> args = c.args;
+    for (auto& a : args)
+      if (a == "SCRIPT") a = Script(c.script);
+    RunResult r = Ashgrove(args);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": \"" << c.message << "\" not in: " << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.what << ": no probe lines from a failed run";
+  }
+}
+
+}  // namespace
+}  // namespace ash
