@@ -137,6 +137,8 @@ void TouchInput::Step(FramePhase phase, World&) {
     t.phase = f.phase;
     for (auto& [id, pos] : start)
       if (id == f.id) t.deltaPosition = f.position - pos;
+    // Moves that end where the frame began are no movement.
+    if (t.phase == TouchPhase::Moved && t.deltaPosition == Vec2::Zero()) t.phase = TouchPhase::Stationary;
     touches_.push_back(t);
   }
 }
@@ -163,7 +165,7 @@ void TouchInput::ApplyEvents() {
         case EventKind::Move:
           if (!f) break;  // cannot happen: injection checks the state
           if (f->phase == TouchPhase::Stationary || f->phase == TouchPhase::Moved) {
-            if (!(f->position == e.position)) f->phase = TouchPhase::Moved;
+            f->phase = TouchPhase::Moved;
             f->position = e.position;
           } else {
             blocked = true;

@@ -12,7 +12,30 @@ namespace ash {
 
 namespace {
 const char* kShape = "a binding {\"target\": \"/Path#Type\", \"operation\": \"Name\"[, \"argument\": value]}";
+
+// "SetActive" with a bool on a target without "#Type" sets the object's own active
+// flag (shows or hides a panel) when none of its components has such an operation.
+// It runs through the object's Transform, which every object has.
+const OperationInfo& ObjectSetActive() {
+  static const OperationInfo op = [] {
+    OperationInfo o;
+    o.name = "SetActive";
+    o.arity = 1;
+    o.call = [](Component& c, const nlohmann::json* arg, LoadContext* ctx) -> std::string {
+      bool active = false;
+      if (arg) {
+        if (!ctx) return "an argument needs a load context";
+        std::string err = FieldTraits<bool>::FromJson(*arg, active, *ctx);
+        if (!err.empty()) return err;
+      }
+      c.gameObject().SetActive(active);
+      return {};
+    };
+    return o;
+  }();
+  return op;
 }
+}  // namespace
 
 std::string Binding::FromJson(const nlohmann::json& j, Binding& b, LoadContext& ctx, bool eventHasValue) {
   if (!j.is_object()) return detail::Expected(kShape, j);
@@ -49,6 +72,10 @@ std::string Binding::FromJson(const nlohmann::json& j, Binding& b, LoadContext& 
           comp = candidate.get();
           break;
         }
+      }
+      if (!op && opName == "SetActive") {
+        op = &ObjectSetActive();
+        comp = &obj->transform();
       }
       if (!op) return "no component of \"" + path + "\" has an operation \"" + opName + "\"";
     }

@@ -13,7 +13,8 @@ struct OperationInfo;
 // An operation of a scene component that a widget event runs, set in the scene:
 //   {"target": "/GameController#GameController", "operation": "Stop"}
 //   {"target": "/Menu/Options#CodePlatta", "operation": "SetCodeIndex", "argument": 2}
-// Without "#Type" the first component of the object that has the operation is used.
+// Without "#Type" the first component of the object that has the operation is used;
+// {"target": "/Canvas/Pause", "operation": "SetActive", "argument": true} shows an object.
 // Target and operation are checked when the scene loads.
 struct Binding {
   Ref<Component> target;

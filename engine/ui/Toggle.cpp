@@ -9,6 +9,7 @@ ASH_COMPONENT(Toggle, ash::Selectable) {
   t.Field("group", &Toggle::group);
   t.Field("graphic", &Toggle::graphic);
   t.Field("onValueChanged", &Toggle::onValueChanged);
+  t.Operation("SetIsOn", &Toggle::SetIsOn);
 }
 
 void Toggle::SetIsOn(bool on) { Set(on, true); }
