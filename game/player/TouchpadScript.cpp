@@ -1,0 +1,100 @@
+#include "game/player/TouchpadScript.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/PointerEvent.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/FirstPersonController.h"
+
+using namespace ash;
+
+ASH_COMPONENT(TouchpadScript, ash::Behaviour) {
+  using C = TouchpadScript;
+  t.Field("touchpadBase", &C::touchpadBase);
+  t.Field("playerCamera", &C::playerCamera);
+  t.Field("fpsController", &C::fpsController);
+  t.Field("previousTouchPosition", &C::previousTouchPosition);
+  t.Field("isTouching", &C::isTouching);
+  t.Field("isFirstTouch", &C::isFirstTouch);
+  t.Field("sensitivity", &C::sensitivity);
+  t.Field("yawRotation", &C::yawRotation);
+  t.Field("pitchRotation", &C::pitchRotation);
+  t.Field("touchId", &C::touchId);
+}
+
+void TouchpadScript::Start() {
+  if (!fpsController) {
+    Log::Error("FirstPersonController referans\xEF\xBF\xBD eksik.");
+    return;
+  }
+  sensitivity = fpsController->sensitivity;
+}
+
+void TouchpadScript::Update() { HandleTouchpadInput(); }
+
+bool TouchpadScript::IsPointerOnTouchpad(Vec2 screenPosition) const {
+  Vec2 local;
+  // A screen overlay: no camera. A failed conversion leaves the origin, tested as is.
+  touchpadBase->ScreenPointToLocal(screenPosition, &local, nullptr);
+  return touchpadBase->rect().Contains(local);
+}
+
+void TouchpadScript::Claim(int32_t id, Vec2 position) {
+  isTouching = true;
+  previousTouchPosition = position;
+  touchId = id;
+  isFirstTouch = true;
+}
+
+void TouchpadScript::Release() {
+  isTouching = false;
+  isFirstTouch = false;
+  touchId = -1;
+}
+
+void TouchpadScript::Look(Vec2 p) {
+  if (fpsController) sensitivity = fpsController->sensitivity;
+  const float dt = DeltaTime();
+  yawRotation += (p.x - previousTouchPosition.x) * sensitivity * dt;
+  pitchRotation -= (p.y - previousTouchPosition.y) * sensitivity * dt;
+  pitchRotation = std::clamp(pitchRotation, -90.0f, 90.0f);
+  playerCamera->transform().SetLocalRotation(Quat::FromEuler(pitchRotation, 0, 0));
+  GameObject* player = world().Find("Player");
+  if (!player) throw std::runtime_error("no active scene object named \"Player\" to turn");
+  player->transform().SetLocalRotation(Quat::FromEuler(0, yawRotation, 0));
+  previousTouchPosition = p;
+}
+
+void TouchpadScript::HandleTouchpadInput() {
+  auto* input = world().GetSystem<TouchInput>();
+  if (!input || input->touchCount() == 0) return;
+  // Copied: a look step must not see the list change under it.
+  const std::vector<Touch> touches = input->touches();
+  for (const Touch& touch : touches) {
+    if (touch.phase == TouchPhase::Began && IsPointerOnTouchpad(touch.position)) {
+      if (!isFirstTouch) Claim(touch.fingerId, touch.position);
+    } else if (touch.fingerId != touchId) {
+      continue;
+    }
+    if (touch.phase == TouchPhase::Moved && isTouching && touch.fingerId == touchId) Look(touch.position);
+    if (touch.phase == TouchPhase::Ended && touch.fingerId == touchId) Release();
+  }
+}
+
+void TouchpadScript::OnPointerDown(const PointerEvent& e) {
+  if (!isTouching && IsPointerOnTouchpad(e.position)) Claim(e.pointerId, e.position);
+}
+
+void TouchpadScript::OnDrag(const PointerEvent& e) {
+  if (isTouching && e.pointerId == touchId) Look(e.position);
+}
+
+void TouchpadScript::OnPointerUp(const PointerEvent& e) {
+  if (e.pointerId == touchId) Release();
+}

@@ -1,0 +1,41 @@
+#include "game/state/GameController.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Slider.h"
+
+using namespace ash;
+
+ASH_COMPONENT(GameController, ash::Behaviour) {
+  t.Field("SensivitySlider", &GameController::SensivitySlider);
+  t.Field("menuEnabled", &GameController::menuEnabled);
+  t.Operation("Stop", &GameController::Stop);
+  t.Operation("Resume", &GameController::Resume);
+  t.Operation("MainMenu", &GameController::MainMenu);
+}
+
+void GameController::Start() {
+  // Through SetValue so the slider's range clamps the stored value at once.
+  SensivitySlider->SetValue(world().prefs().GetFloat("Sen", 65.0f));
+  menuEnabled = false;
+}
+
+void GameController::Update() { world().prefs().SetFloat("Sen", SensivitySlider->value); }
+
+void GameController::Stop() {
+  menuEnabled = true;
+  world().SetTimeScale(0);
+}
+
+void GameController::Resume() {
+  menuEnabled = false;
+  world().SetTimeScale(1);
+}
+
+void GameController::MainMenu() {
+  menuEnabled = false;
+  // The time scale outlives the scene: restore it before leaving.
+  world().SetTimeScale(1);
+  world().LoadScene("Menu");
+}

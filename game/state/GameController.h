@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace ash {
+class Slider;
+}
+
+// Pauses through the time scale, resumes, leaves to the menu, and keeps the pause
+// screen's sensitivity slider and the stored "Sen" in step. Showing the pause screen
+// is left to the buttons' bindings.
+class GameController : public ash::Behaviour {
+ public:
+  ash::Ref<ash::Slider> SensivitySlider;
+  bool menuEnabled = false;  // paused by this controller
+
+  void Start() override;
+  // Writes the slider's value to "Sen" every frame, paused or not, without saving.
+  void Update() override;
+  void Stop();
+  void Resume();
+  void MainMenu();
+};

@@ -1,0 +1,124 @@
+// Synthesises the hunters' sounds into assets/sounds/ as 16-bit mono WAV files:
+// the mother's roar, her growl while hunting and breath while walking, and the old
+// woman's whisper while she chases or follows a noise.
+//   huntersounds <output folder>
+// Deterministic: each sound has a fixed seed. Loops end where they begin.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Noise {
+  uint64_t state;
+  double Next() {  // -1..1
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return double(state >> 11) / double(1ull << 52) - 1.0;
+  }
+};
+
+struct LowPass {
+  double a, y = 0;
+  explicit LowPass(double cutoffHz) : a(1 - std::exp(-2 * kPi * cutoffHz / kRate)) {}
+  double operator()(double x) { return y += a * (x - y); }
+};
+
+// A rasping voice: a falling sawtooth pitch roughened by noise and a slow tremor.
+std::vector<double> Roar() {
+  Noise noise{0x51ed270b9a3c4f11ull};
+  const double length = 1.6;
+  std::vector<double> out(size_t(length * kRate));
+  LowPass body(1400), rasp(3000);
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double pitch = 150 - 60 * t / length + 8 * std::sin(2 * kPi * 7 * t);
+    phase += pitch / kRate;
+    const double saw = 2 * (phase - std::floor(phase)) - 1;
+    const double attack = std::min(1.0, t / 0.08);
+    const double release = std::min(1.0, (length - t) / 0.5);
+    out[i] = attack * release * (0.7 * body(saw) + 0.5 * rasp(noise.Next()) * (0.6 + 0.4 * saw));
+  }
+  return out;
+}
+
+// A low loop whose every component repeats a whole number of times over the length.
+std::vector<double> Loop(double length, double baseHz, double breathHz, double noiseAmount, double cutoffHz,
+                         uint64_t seed) {
+  Noise noise{seed};
+  std::vector<double> out(size_t(length * kRate));
+  LowPass shape(cutoffHz);
+  // Round the frequencies so the loop closes without a click.
+  const double f = std::round(baseHz * length) / length;
+  const double b = std::round(breathHz * length) / length;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double swell = 0.5 - 0.5 * std::cos(2 * kPi * b * t);
+    const double tone = std::sin(2 * kPi * f * t) + 0.4 * std::sin(2 * kPi * 2 * f * t);
+    out[i] = swell * (0.35 * tone + noiseAmount * shape(noise.Next()));
+  }
+  return out;
+}
+
+bool WriteWav(const std::filesystem::path& path, const std::vector<double>& samples) {
+  double peak = 1e-9;
+  for (double s : samples) peak = std::max(peak, std::abs(s));
+  const double gain = 0.8 / peak;
+  std::ofstream f(path, std::ios::binary);
+  if (!f) return false;
+  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  const uint32_t bytes = uint32_t(samples.size() * 2);
+  f.write("RIFF", 4);
+  u32(36 + bytes);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  f.write("data", 4);
+  u32(bytes);
+  for (double s : samples) u16(uint16_t(int16_t(std::lround(std::clamp(s * gain, -1.0, 1.0) * 32767))));
+  return bool(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: huntersounds <output folder>\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::filesystem::create_directories(dir);
+  struct Out {
+    const char* name;
+    std::vector<double> samples;
+  };
+  const Out outs[] = {
+      {"hunter_roar.wav", Roar()},
+      {"hunter_growl.wav", Loop(2.0, 55, 1.5, 0.9, 500, 0x2545f4914f6cdd1dull)},
+      {"hunter_breath.wav", Loop(3.0, 40, 0.67, 1.2, 900, 0x9e3779b97f4a7c15ull)},
+      {"vorna_whisper.wav", Loop(2.0, 0, 2.0, 1.0, 4000, 0xd1b54a32d192ed03ull)},
+  };
+  for (const Out& o : outs) {
+    if (!WriteWav(dir / o.name, o.samples)) {
+      std::fprintf(stderr, "huntersounds: cannot write %s\n", (dir / o.name).c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "Widgets.h"
+
+namespace scenegen {
+
+namespace {
+Json Arr(V2 v) { return Json::array({v[0], v[1]}); }
+}  // namespace
+
+void Rect(Node& node, V2 anchorMin, V2 anchorMax, V2 anchoredPosition, V2 sizeDelta, V2 pivot) {
+  node.Add("RectTransform", {{"anchorMin", Arr(anchorMin)},
+                             {"anchorMax", Arr(anchorMax)},
+                             {"pivot", Arr(pivot)},
+                             {"anchoredPosition", Arr(anchoredPosition)},
+                             {"sizeDelta", Arr(sizeDelta)}});
+}
+
+Json Bind(const std::string& target, const std::string& operation, Json argument) {
+  Json b = {{"target", target}, {"operation", operation}};
+  if (!argument.is_null()) b["argument"] = std::move(argument);
+  return b;
+}
+
+void Label(Node& node, const std::string& text, int fontSize, V2 position, V2 size) {
+  Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  node.Add("Text", {{"text", text}, {"fontSize", fontSize}, {"alignment", 4}, {"color", Json::array({0.92f, 0.9f, 0.86f, 1})}});
+}
+
+void TextButton(Node& node, const std::string& caption, V2 position, std::vector<Json> onClick) {
+  Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {520, 110});
+  node.Add("Image", {{"sprite", "assets/ui/button.png"}, {"color", Json::array({0.3f, 0.08f, 0.07f, 0.95f})}});
+  node.Add("Button", {{"onClick", Json(onClick)}});
+  Node& text = node.Child("Caption");
+  Rect(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  text.Add("Text", {{"text", caption}, {"fontSize", 48}, {"alignment", 4}, {"color", Json::array({0.95f, 0.92f, 0.88f, 1})}});
+}
+
+void SliderWidget(Node& node, V2 position, V2 size, float minValue, float maxValue, float value) {
+  Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  Node& background = node.Child("Background");
+  Rect(background, {0, 0.35f}, {1, 0.65f}, {0, 0}, {0, 0});
+  background.Add("Image", {{"color", Json::array({0.25f, 0.25f, 0.28f, 1})}});
+  Node& fillArea = node.Child("FillArea");
+  Rect(fillArea, {0, 0.35f}, {1, 0.65f}, {0, 0}, {0, 0});
+  Node& fill = fillArea.Child("Fill");
+  Rect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0});
+  fill.Add("Image", {{"color", Json::array({0.6f, 0.12f, 0.1f, 1})}});
+  Node& handleArea = node.Child("HandleArea");
+  Rect(handleArea, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Node& handle = handleArea.Child("Handle");
+  Rect(handle, {0, 0}, {0, 1}, {0, 0}, {60, 0});
+  handle.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Json::array({0.95f, 0.92f, 0.88f, 1})}});
+  node.Add("Slider", {{"fillRect", fill.Ref("RectTransform")},
+                      {"handleRect", handle.Ref("RectTransform")},
+                      {"minValue", minValue},
+                      {"maxValue", maxValue},
+                      {"value", value}});
+}
+
+}  // namespace scenegen

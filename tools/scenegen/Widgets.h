@@ -1,0 +1,22 @@
+#pragma once
+// Widget helpers shared by the scenes' screen parts.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "SceneGraph.h"
+
+namespace scenegen {
+
+using V2 = std::array<float, 2>;
+
+void Rect(Node& node, V2 anchorMin, V2 anchorMax, V2 anchoredPosition, V2 sizeDelta, V2 pivot = {0.5f, 0.5f});
+// A binding of a widget event to an operation; argument null: none.
+Json Bind(const std::string& target, const std::string& operation, Json argument = nullptr);
+void Label(Node& node, const std::string& text, int fontSize, V2 position, V2 size);
+// A centred button with a caption, 520 x 110.
+void TextButton(Node& node, const std::string& caption, V2 position, std::vector<Json> onClick);
+// A horizontal slider with background, fill and handle.
+void SliderWidget(Node& node, V2 position, V2 size, float minValue, float maxValue, float value);
+
+}  // namespace scenegen

@@ -1,0 +1,180 @@
+// Synthesises the footstep and click sounds into assets/sounds/ as 16-bit mono WAV files.
+//   soundgen <output folder>
+// Output is deterministic: every variant has its own fixed seed.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+// Small deterministic generator so the files never change between builds.
+struct Noise {
+  uint64_t state;
+  double Next() {  // -1..1
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return double(state >> 11) / double(1ull << 52) - 1.0;
+  }
+};
+
+// One-pole filters shape white noise into something with a body.
+struct LowPass {
+  double a, y = 0;
+  explicit LowPass(double cutoffHz) : a(1 - std::exp(-2 * kPi * cutoffHz / kRate)) {}
+  double operator()(double x) { return y += a * (x - y); }
+};
+struct HighPass {
+  LowPass lp;
+  explicit HighPass(double cutoffHz) : lp(cutoffHz) {}
+  double operator()(double x) { return x - lp(x); }
+};
+
+// A step on wooden boards: a low knock of the heel, the click of the sole and, on
+// some boards, a short creak.
+std::vector<double> WoodStep(int variant) {
+  Noise noise{0x9e3779b97f4a7c15ull * uint64_t(variant + 1)};
+  const double length = 0.70 + 0.03 * variant;
+  std::vector<double> out(size_t(length * kRate));
+  const double knockHz = 70 + 9 * variant;
+  LowPass body(900 + 120 * variant);
+  HighPass click(2500);
+  const double creakHz = 380 + 45 * variant;
+  const bool creaks = variant % 2 == 1;
+  double phase[2] = {0, 0}, creakPhase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    // Heel then toe: two knocks 60 ms apart.
+    double s = 0;
+    const double starts[2] = {0.0, 0.06 + 0.005 * variant};
+    for (int k = 0; k < 2; ++k) {
+      if (t < starts[k]) continue;
+      const double u = t - starts[k];
+      phase[k] += 2 * kPi * knockHz * (1 + 0.6 * std::exp(-u * 60)) / kRate;
+      s += (k == 0 ? 0.9 : 0.55) * std::exp(-u * 38) * std::sin(phase[k]);
+    }
+    const double n = noise.Next();
+    s += 0.5 * std::exp(-t * 55) * body(n);
+    s += 0.18 * std::exp(-t * 140) * click(n);
+    if (creaks && t > 0.08 && t < 0.34) {
+      const double u = (t - 0.08) / 0.26;
+      creakPhase += 2 * kPi * creakHz * (1 + 0.15 * std::sin(2 * kPi * 7 * u)) / kRate;
+      const double saw = 2 * std::fmod(creakPhase / (2 * kPi), 1.0) - 1;
+      s += 0.07 * std::sin(kPi * u) * saw * (0.6 + 0.4 * std::sin(2 * kPi * 31 * t));
+    }
+    out[i] = s;
+  }
+  return out;
+}
+
+// A step on soil, leaves or a rug: a soft thud under a crunch of many short grains.
+std::vector<double> SoftStep(int variant) {
+  Noise noise{0xc2b2ae3d27d4eb4full * uint64_t(variant + 7)};
+  const double length = 0.72 + 0.025 * variant;
+  std::vector<double> out(size_t(length * kRate));
+  LowPass thud(180 + 20 * variant);
+  LowPass grainTone(2600 + 300 * variant);
+  HighPass grainCut(500);
+  // Grain onsets spread over the first 0.22 s of the step.
+  std::vector<double> grains;
+  for (int g = 0; g < 28 + 4 * variant; ++g) grains.push_back(0.22 * std::pow((noise.Next() + 1) / 2, 1.6));
+  std::sort(grains.begin(), grains.end());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double n = noise.Next();
+    double s = 1.6 * std::exp(-t * 25) * thud(n);
+    double grainEnv = 0;
+    for (double g : grains)
+      if (t >= g && t < g + 0.012) grainEnv += std::exp(-(t - g) * 400);
+    s += 0.35 * std::min(grainEnv, 2.0) * grainCut(grainTone(n));
+    s += 0.05 * std::exp(-t * 9) * grainTone(n);
+    out[i] = s;
+  }
+  return out;
+}
+
+// A short dry click for menu buttons.
+std::vector<double> Click() {
+  Noise noise{0x2545f4914f6cdd1dull};
+  std::vector<double> out(size_t(0.08 * kRate));
+  HighPass cut(1200);
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    phase += 2 * kPi * 1800 / kRate;
+    out[i] = std::exp(-t * 90) * (0.6 * std::sin(phase) + 0.5 * cut(noise.Next()));
+  }
+  return out;
+}
+
+void Normalise(std::vector<double>& samples, double peak) {
+  double m = 1e-9;
+  for (double s : samples) m = std::max(m, std::fabs(s));
+  // Fade the last 20 ms so the clip never ends on a click.
+  const size_t fade = size_t(0.02 * kRate);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] *= peak / m;
+    if (i + fade > samples.size()) samples[i] *= double(samples.size() - i) / fade;
+  }
+}
+
+bool WriteWav(const std::filesystem::path& path, const std::vector<double>& samples) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) return false;
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const uint32_t dataBytes = uint32_t(samples.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  for (double s : samples) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0, 1.0) * 32767))));
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: soundgen <output folder>\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (int v = 0; v < 5; ++v) {
+    auto wood = WoodStep(v);
+    auto soft = SoftStep(v);
+    Normalise(wood, 0.7);
+    Normalise(soft, 0.55);
+    const std::string n = std::to_string(v + 1);
+    if (!WriteWav(dir / ("footstep_wood_" + n + ".wav"), wood) ||
+        !WriteWav(dir / ("footstep_soft_" + n + ".wav"), soft)) {
+      std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.c_str());
+      return 1;
+    }
+  }
+  auto click = Click();
+  Normalise(click, 0.5);
+  if (!WriteWav(dir / "click.wav", click)) {
+    std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.c_str());
+    return 1;
+  }
+  return 0;
+}

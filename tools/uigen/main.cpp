@@ -1,0 +1,77 @@
+// Draws the white widget sprites (tinted by their images' colours) into assets/ui/.
+//   uigen <output folder>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+// coverage(x, y) in pixel-centre coordinates returns alpha 0..1; white everywhere.
+bool WriteSprite(const std::filesystem::path& path, int w, int h, const std::function<float(float, float)>& coverage) {
+  std::vector<uint8_t> px(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float a = std::clamp(coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+      uint8_t* p = &px[(size_t(y) * w + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(std::lround(a * 255));
+    }
+  return stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+// Anti-aliased inside test from a signed distance (negative inside), in pixels.
+float Edge(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+float RoundedBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
+  float dx = std::fabs(x - cx) - (hw - r), dy = std::fabs(y - cy) - (hh - r);
+  float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
+  return outside + std::min(std::max(dx, dy), 0.0f) - r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: uigen <output folder>\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const int s = 256;
+  const float c = s / 2.0f;
+  bool ok = true;
+  // Joystick base: a rim with a faint inside.
+  ok &= WriteSprite(dir / "ring.png", s, s, [&](float x, float y) {
+    float d = std::hypot(x - c, y - c);
+    float rim = Edge(std::fabs(d - 118) - 8);
+    float fill = 0.25f * Edge(d - 118);
+    return std::max(rim, fill);
+  });
+  // Knob and slider handle.
+  ok &= WriteSprite(dir / "disc.png", s, s, [&](float x, float y) { return Edge(std::hypot(x - c, y - c) - 120); });
+  // Pause icon: two bars inside a circle.
+  ok &= WriteSprite(dir / "pause.png", s, s, [&](float x, float y) {
+    float circle = Edge(std::fabs(std::hypot(x - c, y - c) - 116) - 7);
+    float bars = std::max(Edge(RoundedBox(x, y, c - 30, c, 14, 52, 5)), Edge(RoundedBox(x, y, c + 30, c, 14, 52, 5)));
+    return std::max(circle, bars);
+  });
+  // Button face: a rounded rectangle.
+  ok &= WriteSprite(dir / "button.png", 256, 96, [&](float x, float y) { return Edge(RoundedBox(x, y, 128, 48, 126, 46, 20)); });
+  if (!ok) {
+    std::fprintf(stderr, "uigen: cannot write into %s\n", dir.c_str());
+    return 1;
+  }
+  return 0;
+}
