@@ -8,11 +8,11 @@
 namespace ash {
 
 namespace {
-uint64_t NextVersion() {
-  static uint64_t counter = 0;
-  return ++counter;
-}
+uint64_t versionCounter = 0;
+uint64_t NextVersion() { return ++versionCounter; }
 }  // namespace
+
+uint64_t Transform::LatestVersion() { return versionCounter; }
 
 void Transform::MarkMoved() {
   version_ = NextVersion();

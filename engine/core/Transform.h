@@ -50,6 +50,8 @@ class Transform : public Component {
 
   // Bumped whenever this transform or an ancestor moves (physics syncs on it).
   uint64_t Version() const;
+  // The latest version handed out to any transform: unchanged means nothing moved.
+  static uint64_t LatestVersion();
 
  private:
   friend class World;

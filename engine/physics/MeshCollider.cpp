@@ -1,6 +1,8 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace ash {
@@ -13,6 +15,7 @@ ASH_COMPONENT(MeshCollider, ash::Collider) {
 void MeshCollider::SetMesh(std::vector<Vec3> v, std::vector<int> tris) {
   vertices = std::move(v);
   triangles = std::move(tris);
+  if (auto* pw = world().GetSystem<PhysicsWorld>()) pw->Refresh(*this);
 }
 
 void MeshCollider::Describe(ColliderShape& out) const {

@@ -67,6 +67,8 @@ class PhysicsWorld : public System {
   void Add(Rigidbody& rb);
   void Remove(Rigidbody& rb);
   void Wake(Rigidbody& rb);
+  // A collider's shape data changed in a way the per-step check cannot see.
+  void Refresh(Collider& c);
   uint32_t MoveController(CharacterController& cc, Vec3 displacement);
   struct Impl;
 
