@@ -146,3 +146,39 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsTheParents) {
 
 }  // namespace
 }  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+// Journals every phase while enabled, so a test can see the whole frame order.
+class PhaseJournal : public System {
+ public:
+  explicit PhaseJournal(World&) {}
+  static inline bool enabled = false;
+  void Step(FramePhase phase, World&) override {
+    static const char* kNames[] = {"Input", "Physics", "Agents", "Animation", "Constraints", "Render", "Audio"};
+    if (enabled) Journal::Add(std::string("phase ") + kNames[int(phase)]);
+  }
+};
+ASH_SYSTEM(PhaseJournal, 1000);
+
+TEST(FrameOrder, IsTheOneWrittenDownInWorldStep) {
+  Journal::Clear();
+  auto world = MakeWorld(R"({"objects":[{"name":"A","components":[{"type":"Spy","fields":{"label":"A"}}]},
+                                        {"name":"B","components":[{"type":"Spy","fields":{"label":"B"}}]}]})");
+  Spy& a = SpyOn(*world, "/A");
+  a.StartSequence("Pulse");
+  a.Invoke("Tick", 0);
+  world->Destroy(world->FindByPath("/B"));
+  Journal::Clear();
+  PhaseJournal::enabled = true;
+  world->Step(0.5f);
+  PhaseJournal::enabled = false;
+  EXPECT_EQ(Journal::Lines(),
+            (std::vector<std::string>{"phase Input", "phase Physics", "Update A", "Update B", "Pulse A", "Tick A",
+                                      "phase Agents", "phase Animation", "phase Constraints", "OnDisable B",
+                                      "OnDestroy B", "phase Render", "phase Audio"}));
+}
+
+}  // namespace
+}  // namespace ash::test
