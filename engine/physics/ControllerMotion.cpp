@@ -23,6 +23,7 @@ struct SweepHit {
   bool hit = false;
   float fraction = 1;
   Vec3 normal;
+  Vec3 point;
 };
 
 // Closest hit of the capsule moving from -> to, ignoring what it moves away from.
@@ -53,6 +54,7 @@ struct Motor {
   btConvexShape* shape;
   float skin;
   float minWalkableY;  // cosine of the slope limit
+  float highestEdge = 0;
   uint32_t flags = kCollidedNone;
 
   SweepHit Sweep(Vec3 from, Vec3 to) {
@@ -65,10 +67,39 @@ struct Motor {
     h.hit = true;
     h.fraction = float(cb.m_closestHitFraction);
     h.normal = FromBt(cb.m_hitNormalWorld.normalized());
+    h.point = FromBt(cb.m_hitPointWorld);
     return h;
   }
 
   bool Walkable(Vec3 n) const { return n.y >= minWalkableY; }
+
+  // Whether a downward hit is ground to stand on. The rounded bottom meets the edge
+  // of a step with a slanted normal; what counts there is the surface beyond the
+  // edge (away from the capsule's axis), found with a short ray.
+  // An edge higher than stepOffset above where the move began is a wall top, not
+  // ground (else a tall step could be climbed by hanging on its edge first).
+  bool Ground(const SweepHit& h, Vec3 centre) {
+    if (!h.hit) return false;
+    if (Walkable(h.normal)) return true;
+    if (h.normal.y <= 0.01f || h.point.y > highestEdge) return false;
+    Vec3 inward{centre.x - h.point.x, 0, centre.z - h.point.z};
+    if (inward.SqrLength() < 1e-10f) return false;
+    Vec3 probe = h.point - inward.Normalized() * 0.02f + Vec3{0, 0.05f, 0};
+    btVector3 from = ToBt(probe), to = ToBt(probe - Vec3{0, 0.1f, 0});
+    struct Ray : btCollisionWorld::ClosestRayResultCallback {
+      const PhysicsWorld::Impl* impl;
+      const Body* self;
+      Ray(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        return other && other->kind != Body::Kind::Trigger && other->record != self->record;
+      }
+    } ray(from, to);
+    ray.impl = &impl;
+    ray.self = &body;
+    impl.dynamics.rayTest(from, to, ray);
+    return ray.hasHit() && Walkable(FromBt(ray.m_hitNormalWorld.normalized()));
+  }
 
   void Flag(Vec3 n) {
     if (n.y > 0.5f) flags |= kCollidedBelow;
@@ -199,6 +230,9 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
   Motor motor{m, *body, cc, static_cast<btConvexShape*>(body->shape.get()), std::max(cc.skinWidth, 0.001f),
               std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * 3.14159265f / 180.0f)};
   const Vec3 recovered = motor.Recover(start);
+  const float halfHeight = static_cast<btCapsuleShape*>(body->shape.get())->getHalfHeight() +
+                           static_cast<btCapsuleShape*>(body->shape.get())->getRadius();
+  motor.highestEdge = recovered.y - halfHeight + std::max(cc.stepOffset, 0.0f) + 0.01f;
   const Vec3 horizontal{displacement.x, 0, displacement.z};
   const float up = std::max(displacement.y, 0.0f);
   const float down = std::max(-displacement.y, 0.0f);
@@ -229,7 +263,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
     float snap = wasGrounded && displacement.y <= 0 ? stepOffset : 0.0f;
     float fall = stepBack + down;
     SweepHit h = motor.Sweep(pos, pos - Vec3{0, fall + snap + motor.skin, 0});
-    if (h.hit && motor.Walkable(h.normal)) {
+    if (motor.Ground(h, pos)) {
       float reach = h.fraction * (fall + snap + motor.skin);
       pos.y -= std::max(reach - motor.skin, 0.0f);
       motor.Flag(h.normal);
@@ -238,7 +272,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
     } else if (fall > 0) {
       SweepHit last;
       pos = motor.Slide(pos, {0, -fall, 0}, false, &last);
-      o.grounded = last.hit && motor.Walkable(last.normal);
+      o.grounded = motor.Ground(last, pos);
     }
     o.pos = pos;
     o.flags = motor.flags;
