@@ -17,11 +17,15 @@ enum ChannelKind { kPosition, kRotation, kScale, kFloat };
 
 int KindOf(AnimationClip::Property p) {
   switch (p) {
-    case AnimationClip::Property::Position: return kPosition;
+    case AnimationClip::Property::Position:
+      return kPosition;
     case AnimationClip::Property::EulerRotation:
-    case AnimationClip::Property::QuatRotation: return kRotation;
-    case AnimationClip::Property::Scale: return kScale;
-    case AnimationClip::Property::Float: return kFloat;
+    case AnimationClip::Property::QuatRotation:
+      return kRotation;
+    case AnimationClip::Property::Scale:
+      return kScale;
+    case AnimationClip::Property::Float:
+      return kFloat;
   }
   return kPosition;
 }
@@ -72,7 +76,7 @@ struct Animation::Channel {
   void Add(const AnimationClip::Track& track, const std::array<float, 4>& v, float w) {
     if (kind == kRotation) {
       Quat q = track.property == AnimationClip::Property::QuatRotation ? Quat{v[0], v[1], v[2], v[3]}
-                                                                      : Quat::FromEuler(v[0], v[1], v[2]);
+                                                                       : Quat::FromEuler(v[0], v[1], v[2]);
       rotation = sumWeight == 0 ? q : Quat::Slerp(rotation, q, w / (sumWeight + w));
     } else {
       for (int i = 0; i < 3; ++i) sum[i] += v[i] * w;
@@ -89,9 +93,12 @@ struct Animation::Channel {
     }
     Transform* t = transform.Get();
     if (!t) return;
-    if (kind == kPosition) t->SetLocalPosition(v);
-    else if (kind == kScale) t->SetLocalScale(v);
-    else t->SetLocalRotation(rotation);
+    if (kind == kPosition)
+      t->SetLocalPosition(v);
+    else if (kind == kScale)
+      t->SetLocalScale(v);
+    else
+      t->SetLocalRotation(rotation);
   }
 };
 
@@ -101,7 +108,8 @@ Animation::~Animation() = default;
 const AnimationClip* Animation::ClipNamed(const std::string& name, const char* call) const {
   for (auto& c : clips)
     if (c && c->name == name) return c.get();
-  Log::Error(Str("Animation on '", gameObject().Path(), "': ", call, ": there is no clip named \"", name, "\""));
+  Log::Error(
+      Str("Animation on '", gameObject().Path(), "': ", call, ": there is no clip named \"", name, "\""));
   return nullptr;
 }
 
@@ -143,8 +151,8 @@ void Animation::Bind(State& s) {
   for (const auto& track : clip.tracks) {
     GameObject* obj = FindRelative(gameObject(), track.path);
     if (!obj) {
-      Log::Warning(Str("Animation on '", owner, "': clip \"", clip.name, "\": no object at path \"", track.path,
-                       "\"; the track is skipped"));
+      Log::Warning(Str("Animation on '", owner, "': clip \"", clip.name, "\": no object at path \"",
+                       track.path, "\"; the track is skipped"));
       continue;
     }
     int kind = KindOf(track.property);
@@ -289,22 +297,29 @@ void Animation::Sample(float dt) {
   for (auto& sp : states_) {
     State& s = *sp;
     if (!s.playing) continue;
-    if (s.weight < s.targetWeight) s.weight = std::min(s.targetWeight, s.weight + s.fadeRate * dt);
-    else if (s.weight > s.targetWeight) s.weight = std::max(s.targetWeight, s.weight - s.fadeRate * dt);
+    if (s.weight < s.targetWeight)
+      s.weight = std::min(s.targetWeight, s.weight + s.fadeRate * dt);
+    else if (s.weight > s.targetWeight)
+      s.weight = std::max(s.targetWeight, s.weight - s.fadeRate * dt);
     if (s.targetWeight <= 0 && s.weight <= 0) {
       s.playing = false;  // faded out
       continue;
     }
-    if (s.fresh) s.fresh = false;
-    else s.time += dt * s.speed;
+    if (s.fresh)
+      s.fresh = false;
+    else
+      s.time += dt * s.speed;
     const float len = s.clip->length();
     switch (s.clip->wrap) {
       case WrapMode::Loop:
         s.time = len > 0 ? std::fmod(s.time, len) : 0.0f;
         if (s.time < 0) s.time += len;
         break;
-      case WrapMode::Clamp: s.time = std::clamp(s.time, 0.0f, len); break;
-      case WrapMode::Once: break;  // clamped and stopped after sampling
+      case WrapMode::Clamp:
+        s.time = std::clamp(s.time, 0.0f, len);
+        break;
+      case WrapMode::Once:
+        break;  // clamped and stopped after sampling
     }
     any = true;
   }

@@ -57,23 +57,27 @@ std::array<float, 4> AnimationClip::Track::Sample(float t) const {
   return out;
 }
 
-AnimationClip::Track& AnimationClip::AddPositionTrack(std::string path, std::vector<std::pair<float, Vec3>> keys) {
+AnimationClip::Track& AnimationClip::AddPositionTrack(std::string path,
+                                                      std::vector<std::pair<float, Vec3>> keys) {
   tracks.push_back({std::move(path), Property::Position, {}, {}, MakeKeys(std::move(keys))});
   return tracks.back();
 }
 
-AnimationClip::Track& AnimationClip::AddEulerTrack(std::string path, std::vector<std::pair<float, Vec3>> keys) {
+AnimationClip::Track& AnimationClip::AddEulerTrack(std::string path,
+                                                   std::vector<std::pair<float, Vec3>> keys) {
   tracks.push_back({std::move(path), Property::EulerRotation, {}, {}, MakeKeys(std::move(keys))});
   return tracks.back();
 }
 
-AnimationClip::Track& AnimationClip::AddRotationTrack(std::string path, std::vector<std::pair<float, Quat>> keys) {
+AnimationClip::Track& AnimationClip::AddRotationTrack(std::string path,
+                                                      std::vector<std::pair<float, Quat>> keys) {
   for (auto& k : keys) k.second = k.second.Normalized();
   tracks.push_back({std::move(path), Property::QuatRotation, {}, {}, MakeKeys(std::move(keys))});
   return tracks.back();
 }
 
-AnimationClip::Track& AnimationClip::AddScaleTrack(std::string path, std::vector<std::pair<float, Vec3>> keys) {
+AnimationClip::Track& AnimationClip::AddScaleTrack(std::string path,
+                                                   std::vector<std::pair<float, Vec3>> keys) {
   tracks.push_back({std::move(path), Property::Scale, {}, {}, MakeKeys(std::move(keys))});
   return tracks.back();
 }
@@ -87,7 +91,8 @@ AnimationClip::Track& AnimationClip::AddFloatTrack(std::string path, const std::
   return tracks.back();
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std::string& file, std::string* error) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std::string& file,
+                                                       std::string* error) {
   std::string where;
   auto fail = [&](const std::string& msg) -> std::shared_ptr<AnimationClip> {
     if (error) *error = file + ": " + (where.empty() ? "" : where + ": ") + msg;
@@ -99,14 +104,19 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
   for (auto& [key, value] : j.items()) {
     where = key;
     if (key == "name") {
-      if (!value.is_string() || value.get<std::string>().empty()) return fail(detail::Expected("a clip name", value));
+      if (!value.is_string() || value.get<std::string>().empty())
+        return fail(detail::Expected("a clip name", value));
       clip->name = value.get<std::string>();
     } else if (key == "wrap") {
       std::string w = value.is_string() ? value.get<std::string>() : "";
-      if (w == "once") clip->wrap = WrapMode::Once;
-      else if (w == "loop") clip->wrap = WrapMode::Loop;
-      else if (w == "clamp") clip->wrap = WrapMode::Clamp;
-      else return fail("expected \"once\", \"loop\" or \"clamp\", got " + value.dump());
+      if (w == "once")
+        clip->wrap = WrapMode::Once;
+      else if (w == "loop")
+        clip->wrap = WrapMode::Loop;
+      else if (w == "clamp")
+        clip->wrap = WrapMode::Clamp;
+      else
+        return fail("expected \"once\", \"loop\" or \"clamp\", got " + value.dump());
     } else if (key != "tracks") {
       return fail("unknown clip key (expected name, wrap, tracks)");
     }
@@ -119,7 +129,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
     where = "tracks[" + std::to_string(ti) + "]";
     if (!tj.is_object()) return fail(detail::Expected("a track object", tj));
     for (auto& [key, _] : tj.items())
-      if (key != "path" && key != "property" && key != "keys") return fail("unknown track key \"" + key + "\"");
+      if (key != "path" && key != "property" && key != "keys")
+        return fail("unknown track key \"" + key + "\"");
     Track track;
     if (auto p = tj.find("path"); p != tj.end()) {
       if (!p->is_string()) return fail("path: " + detail::Expected("a relative object path", *p));
@@ -131,9 +142,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
     if (prop == tj.end() || !prop->is_string()) return fail("a track needs a string \"property\"");
     std::string property = prop->get<std::string>();
     size_t width = 3;
-    if (property == "position") track.property = Property::Position;
-    else if (property == "scale") track.property = Property::Scale;
-    else if (property == "rotation") track.property = Property::EulerRotation;  // may turn quaternion below
+    if (property == "position")
+      track.property = Property::Position;
+    else if (property == "scale")
+      track.property = Property::Scale;
+    else if (property == "rotation")
+      track.property = Property::EulerRotation;  // may turn quaternion below
     else {
       size_t dot = property.find('.');
       if (dot == std::string::npos || dot == 0 || dot + 1 == property.size())
@@ -145,7 +159,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
       width = 1;
     }
     auto keys = tj.find("keys");
-    if (keys == tj.end() || !keys->is_array() || keys->empty()) return fail("a track needs a non-empty array \"keys\"");
+    if (keys == tj.end() || !keys->is_array() || keys->empty())
+      return fail("a track needs a non-empty array \"keys\"");
     for (size_t ki = 0; ki < keys->size(); ++ki) {
       const Json& kj = (*keys)[ki];
       where = "tracks[" + std::to_string(ti) + "].keys[" + std::to_string(ki) + "]";
@@ -157,7 +172,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
         return fail("t: expected a time in seconds >= 0");
       Key key;
       key.time = t.get<float>();
-      if (!track.keys.empty() && key.time < track.keys.back().time) return fail("keys must be sorted by time");
+      if (!track.keys.empty() && key.time < track.keys.back().time)
+        return fail("keys must be sorted by time");
       if (width == 1) {
         if (!v.is_number()) return fail("v: " + detail::Expected("a number", v));
         key.value[0] = v.get<float>();
@@ -165,7 +181,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
         if (ki == 0 && track.property == Property::EulerRotation && v.is_array() && v.size() == 4)
           track.property = Property::QuatRotation;
         if (track.property == Property::QuatRotation) {
-          std::string err = detail::ReadFloats(v, key.value.data(), 4, "a quaternion [x, y, z, w], as in the first key");
+          std::string err =
+              detail::ReadFloats(v, key.value.data(), 4, "a quaternion [x, y, z, w], as in the first key");
           if (!err.empty()) return fail("v: " + err);
           Quat q = Quat{key.value[0], key.value[1], key.value[2], key.value[3]}.Normalized();
           key.value = {q.x, q.y, q.z, q.w};
@@ -184,7 +201,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
   return clip;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::Load(World& world, const std::string& relativePath, std::string* error) {
+std::shared_ptr<AnimationClip> AnimationClip::Load(World& world, const std::string& relativePath,
+                                                   std::string* error) {
   const std::string key = "animclip:" + relativePath;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<AnimationClip>(cached);
   std::ifstream in(world.DataPath(relativePath));

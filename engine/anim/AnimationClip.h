@@ -70,14 +70,16 @@ class AnimationClip {
   Track& AddRotationTrack(std::string path, std::vector<std::pair<float, Quat>> keys);
   Track& AddScaleTrack(std::string path, std::vector<std::pair<float, Vec3>> keys);
   // property: "Type.field", e.g. "AudioSource.volume".
-  Track& AddFloatTrack(std::string path, const std::string& property, std::vector<std::pair<float, float>> keys);
+  Track& AddFloatTrack(std::string path, const std::string& property,
+                       std::vector<std::pair<float, float>> keys);
 
   // Parses a clip; file names the source in messages ("assets/clips/door.json").
   // Returns null and sets error ("file: tracks[1].keys[0]: ...") on a fault.
   static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json, const std::string& file,
                                                  std::string* error);
   // Loads a clip file relative to the data root, shared through the world's assets.
-  static std::shared_ptr<AnimationClip> Load(World& world, const std::string& relativePath, std::string* error);
+  static std::shared_ptr<AnimationClip> Load(World& world, const std::string& relativePath,
+                                             std::string* error);
 };
 
 using AnimationClipPtr = std::shared_ptr<AnimationClip>;

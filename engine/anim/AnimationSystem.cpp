@@ -24,7 +24,8 @@ void AnimationSystem::Add(Animation& a) {
 void AnimationSystem::Remove(Animation& a) { std::erase(animations_, &a); }
 
 void AnimationSystem::Add(LookAtConstraint& c) {
-  if (std::find(constraints_.begin(), constraints_.end(), &c) == constraints_.end()) constraints_.push_back(&c);
+  if (std::find(constraints_.begin(), constraints_.end(), &c) == constraints_.end())
+    constraints_.push_back(&c);
 }
 
 void AnimationSystem::Remove(LookAtConstraint& c) { std::erase(constraints_, &c); }

@@ -11,11 +11,11 @@ namespace ash {
 // writes nothing, so the transform keeps whatever the clips (or game code) set.
 class LookAtConstraint : public Behaviour {
  public:
-  Ref<Transform> target;         // what to look at; unset while enabled: an error is logged once
-  Ref<Transform> source;         // the transform to turn; unset: this object's own
-  Vec3 worldUp = Vec3::Up();     // up hint of the aimed rotation
-  Vec3 rotationOffset;           // Euler degrees applied after aiming (a model whose face is not +z)
-  float weight = 1;              // 0..1: blend from the current rotation to the aimed one
+  Ref<Transform> target;      // what to look at; unset while enabled: an error is logged once
+  Ref<Transform> source;      // the transform to turn; unset: this object's own
+  Vec3 worldUp = Vec3::Up();  // up hint of the aimed rotation
+  Vec3 rotationOffset;        // Euler degrees applied after aiming (a model whose face is not +z)
+  float weight = 1;           // 0..1: blend from the current rotation to the aimed one
 
   // Engine: applies the constraint once (called by the clip system).
   void Apply();

@@ -73,15 +73,17 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<unsigned char>& 
   }
   if (!format) return Fail(error, name, "no fmt chunk");
   if (!data) return Fail(error, name, "no data chunk");
-  if (channels != 1 && channels != 2) return Fail(error, name, "only mono and stereo are supported, not " +
-                                                                    std::to_string(channels) + " channels");
+  if (channels != 1 && channels != 2)
+    return Fail(error, name,
+                "only mono and stereo are supported, not " + std::to_string(channels) + " channels");
   if (rate < uint32_t(kMinRate) || rate > uint32_t(kMaxRate))
     return Fail(error, name, "unsupported sample rate " + std::to_string(rate));
   bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   bool flt = format == 3 && bits == 32;
   if (!pcm && !flt)
-    return Fail(error, name, "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
-                                 " bits (PCM 8/16/24/32 or float 32 expected)");
+    return Fail(error, name,
+                "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
+                    " bits (PCM 8/16/24/32 or float 32 expected)");
   const size_t width = size_t(bits / 8);
   const size_t count = dataSize / width / size_t(channels) * size_t(channels);
   std::vector<float> samples(count);
@@ -117,8 +119,10 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<unsigned char>& 
   }
   std::unique_ptr<short, decltype(&std::free)> owner(decoded, &std::free);
   if (channels != 1 && channels != 2)
-    return Fail(error, name, "only mono and stereo are supported, not " + std::to_string(channels) + " channels");
-  if (rate < kMinRate || rate > kMaxRate) return Fail(error, name, "unsupported sample rate " + std::to_string(rate));
+    return Fail(error, name,
+                "only mono and stereo are supported, not " + std::to_string(channels) + " channels");
+  if (rate < kMinRate || rate > kMaxRate)
+    return Fail(error, name, "unsupported sample rate " + std::to_string(rate));
   std::vector<float> samples(size_t(frames) * size_t(channels));
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(decoded[i]) / 32768.0f;
   return FromSamples(std::move(samples), rate, channels, std::move(name));
@@ -128,7 +132,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
   std::filesystem::path p(path);
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (ext != ".wav" && ext != ".ogg") return Fail(error, path, "unknown sound format (expected .wav or .ogg)");
+  if (ext != ".wav" && ext != ".ogg")
+    return Fail(error, path, "unknown sound format (expected .wav or .ogg)");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, path, "sound file not found");
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -139,7 +144,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(World& world, const std::string& relativePath, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::Load(World& world, const std::string& relativePath,
+                                           std::string* error) {
   const std::string key = "audioclip:" + relativePath;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<AudioClip>(cached);
   std::string err;
@@ -154,7 +160,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(World& world, const std::string& rela
   return clip;
 }
 
-std::string FieldTraits<std::shared_ptr<AudioClip>>::FromJson(const nlohmann::json& j, std::shared_ptr<AudioClip>& v,
+std::string FieldTraits<std::shared_ptr<AudioClip>>::FromJson(const nlohmann::json& j,
+                                                              std::shared_ptr<AudioClip>& v,
                                                               LoadContext& ctx) {
   if (j.is_null()) {
     v = nullptr;

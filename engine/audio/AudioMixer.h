@@ -58,11 +58,11 @@ class AudioMixer {
 
   const int sampleRate_;
   std::mutex mutex_;
-  std::vector<Command> queue_;     // guarded
-  std::vector<Retired> retired_;   // guarded
-  std::vector<Command> working_;   // device side only
-  std::vector<Voice> voices_;      // device side only
-  std::vector<Retired> leaving_;   // device side only
+  std::vector<Command> queue_;    // guarded
+  std::vector<Retired> retired_;  // guarded
+  std::vector<Command> working_;  // device side only
+  std::vector<Voice> voices_;     // device side only
+  std::vector<Retired> leaving_;  // device side only
   std::atomic<size_t> active_{0};
 };
 

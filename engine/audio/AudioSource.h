@@ -16,12 +16,12 @@ namespace ash {
 class AudioSource : public Behaviour {
  public:
   AudioClipPtr clip;
-  bool playOnAwake = true;   // Play whenever the source becomes active and enabled
-  bool loop = false;         // may change while playing
-  UnitFloat volume{1};       // kept within 0..1 on every write
-  bool spatial = false;      // attenuate and pan from the AudioListener
-  float minDistance = 1;     // metres: full volume up to here
-  float maxDistance = 25;    // metres: silent from here; linear in between
+  bool playOnAwake = true;  // Play whenever the source becomes active and enabled
+  bool loop = false;        // may change while playing
+  UnitFloat volume{1};      // kept within 0..1 on every write
+  bool spatial = false;     // attenuate and pan from the AudioListener
+  float minDistance = 1;    // metres: full volume up to here
+  float maxDistance = 25;   // metres: silent from here; linear in between
 
   // Starts the clip from its start; a sound already playing is stopped first. Without
   // a clip, or while inactive or disabled, logs a warning and plays nothing.

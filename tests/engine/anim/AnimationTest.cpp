@@ -287,9 +287,12 @@ TEST(AnimationClip, FaultsNameTheFileAndTheTrack) {
       {R"({"wrap":"pingpong","tracks":[]})", "clip.json: wrap: expected \"once\", \"loop\" or \"clamp\""},
       {R"({"speed":2,"tracks":[]})", "clip.json: speed: unknown clip key"},
       {R"({"name":"x"})", "a clip needs an array \"tracks\""},
-      {R"({"tracks":[{"property":"position","keys":[]}]})", "tracks[0]: a track needs a non-empty array \"keys\""},
-      {R"({"tracks":[{"property":"colour","keys":[{"t":0,"v":1}]}]})", "tracks[0]: property: \"colour\" is not"},
-      {R"({"tracks":[{"path":"/Abs","property":"position","keys":[{"t":0,"v":[0,0,0]}]}]})", "must be relative"},
+      {R"({"tracks":[{"property":"position","keys":[]}]})",
+       "tracks[0]: a track needs a non-empty array \"keys\""},
+      {R"({"tracks":[{"property":"colour","keys":[{"t":0,"v":1}]}]})",
+       "tracks[0]: property: \"colour\" is not"},
+      {R"({"tracks":[{"path":"/Abs","property":"position","keys":[{"t":0,"v":[0,0,0]}]}]})",
+       "must be relative"},
       {R"({"tracks":[{"property":"position","keys":[{"t":0,"v":[0,0]}]}]})",
        "tracks[0].keys[0]: v: expected an array of 3 numbers"},
       {R"({"tracks":[{"property":"rotation","keys":[{"t":0,"v":[0,0,0,1]},{"t":1,"v":[0,90,0]}]}]})",
@@ -297,7 +300,8 @@ TEST(AnimationClip, FaultsNameTheFileAndTheTrack) {
       {R"({"tracks":[{"property":"position","keys":[{"t":1,"v":[0,0,0]},{"t":0.5,"v":[0,0,0]}]}]})",
        "keys must be sorted by time"},
       {R"({"tracks":[{"property":"A.b","keys":[{"t":-1,"v":0}]}]})", "t: expected a time in seconds >= 0"},
-      {R"({"tracks":[{"property":"A.b","keys":[{"t":0,"v":"loud"}]}]})", "v: expected a number, got a string"},
+      {R"({"tracks":[{"property":"A.b","keys":[{"t":0,"v":"loud"}]}]})",
+       "v: expected a number, got a string"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -317,8 +321,10 @@ TEST(AnimationClip, SceneWithABadClipFailsNamingSceneObjectFieldAndClipFile) {
   EXPECT_FALSE(w.LoadSceneFromJson(
       R"({"objects":[{"name":"Door","components":[{"type":"Animation","fields":{"clips":["tests/data/clips/none.json"]}}]}]})",
       "door.json", &err));
-  EXPECT_NE(err.find("door.json: /Door: Animation.clips: element 0: tests/data/clips/none.json: clip file not found"),
-            std::string::npos)
+  EXPECT_NE(
+      err.find(
+          "door.json: /Door: Animation.clips: element 0: tests/data/clips/none.json: clip file not found"),
+      std::string::npos)
       << err;
 }
 

@@ -196,11 +196,11 @@ TEST(AudioSource, SpatialSourcesFadeWithDistanceAndPanFromTheListener) {
     float left, right;
   };
   const Case cases[] = {
-      {{0, 0, 1}, 1, 1},       // ahead, within minDistance
-      {{0, 0, 6}, 0.5f, 0.5f}, // halfway between min 1 and max 11
-      {{0, 0, 20}, 0, 0},      // beyond maxDistance
-      {{1, 0, 0}, 0, 1},       // to the right
-      {{-1, 0, 0}, 1, 0},      // to the left
+      {{0, 0, 1}, 1, 1},                                                // ahead, within minDistance
+      {{0, 0, 6}, 0.5f, 0.5f},                                          // halfway between min 1 and max 11
+      {{0, 0, 20}, 0, 0},                                               // beyond maxDistance
+      {{1, 0, 0}, 0, 1},                                                // to the right
+      {{-1, 0, 0}, 1, 0},                                               // to the left
       {{std::sqrt(0.5f), 0, std::sqrt(0.5f)}, 1 - std::sqrt(0.5f), 1},  // ahead right, within minDistance
   };
   for (const Case& c : cases) {
