@@ -15,6 +15,7 @@ static void BM_MixBuffer(benchmark::State& state) {
   auto clip = AudioClip::FromSamples(tone, 44100);
   const int voices = int(state.range(0));
   for (int v = 0; v < voices; ++v) mixer.Start(uint64_t(v + 1), clip, {0.5f, 0.7f, true});
+  mixer.Commit();
   std::vector<float> out(2 * 1024);
   for (auto _ : state) {
     mixer.Mix(out.data(), 1024);

@@ -12,18 +12,18 @@ AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate) {
 }
 
 void AudioMixer::Start(uint64_t id, AudioClipPtr clip, Params params) {
-  std::lock_guard lock(mutex_);
-  queue_.push_back({Op::Start, id, std::move(clip), params});
+  staged_.push_back({Op::Start, id, std::move(clip), params});
 }
 
-void AudioMixer::Stop(uint64_t id) {
-  std::lock_guard lock(mutex_);
-  queue_.push_back({Op::Stop, id, nullptr, {}});
-}
+void AudioMixer::Stop(uint64_t id) { staged_.push_back({Op::Stop, id, nullptr, {}}); }
 
-void AudioMixer::Set(uint64_t id, Params params) {
+void AudioMixer::Set(uint64_t id, Params params) { staged_.push_back({Op::Set, id, nullptr, params}); }
+
+void AudioMixer::Commit() {
+  if (staged_.empty()) return;
   std::lock_guard lock(mutex_);
-  queue_.push_back({Op::Set, id, nullptr, params});
+  for (Command& c : staged_) queue_.push_back(std::move(c));
+  staged_.clear();
 }
 
 std::vector<AudioMixer::Retired> AudioMixer::TakeRetired() {

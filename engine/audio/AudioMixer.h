@@ -28,10 +28,12 @@ class AudioMixer {
   explicit AudioMixer(int sampleRate);
   int sampleRate() const { return sampleRate_; }
 
-  // Main thread.
+  // Main thread. Commands wait until Commit hands them to the device side together,
+  // once a frame, so a Play and a Stop within one frame are never heard.
   void Start(uint64_t id, AudioClipPtr clip, Params params);
   void Stop(uint64_t id);
   void Set(uint64_t id, Params params);
+  void Commit();
   std::vector<Retired> TakeRetired();
   size_t activeVoices() const { return active_.load(std::memory_order_relaxed); }
 

@@ -7,7 +7,7 @@
 
 namespace ash {
 
-// Plays one clip at a time. Sound leaves the mixer in FramePhase::Audio, at the end
+// Plays one clip at a time. Play and Stop reach the mixer in FramePhase::Audio, at the end
 // of the frame, so a Play and a Stop in the same frame are never heard.
 //
 // Assigning `clip` does not touch a sound that is playing: it plays on to its end

@@ -33,6 +33,7 @@ AudioSystem::~AudioSystem() = default;
 void AudioSystem::Step(FramePhase phase, World& world) {
   if (phase != FramePhase::Audio) return;
   UpdateSources();
+  mixer_->Commit();
   device_->Advance(world.time().unscaledDeltaTime);
   CollectFinished();
 }

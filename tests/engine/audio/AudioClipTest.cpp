@@ -169,8 +169,10 @@ TEST(AudioMixer, CommandsFromTheMainThreadReachAMixerOnAnotherThread) {
   for (uint64_t id = 1; id <= kVoices; ++id) {
     mixer.Start(id, clip, {1, 1, false});
     if (id % 2 == 0) mixer.Stop(id);
+    if (id % 3 == 0) mixer.Commit();
     for (auto& r : mixer.TakeRetired()) retired++, ended += r.ended;
   }
+  mixer.Commit();
   done = true;
   device.join();
   for (auto& r : mixer.TakeRetired()) retired++, ended += r.ended;
