@@ -21,6 +21,7 @@ void LookAtConstraint::Apply() {
     return;
   }
   reportedMissing_ = false;
+  if (!source && source.RawHandle()) return;  // its source was destroyed: never turn this object instead
   Transform& turned = source ? *source.Get() : transform();
   Vec3 dir = aim->position() - turned.position();
   if (dir.SqrLength() < 1e-10f) return;
