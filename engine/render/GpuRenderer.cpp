@@ -2,32 +2,597 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuGarbage.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mat4.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RendererComponent.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiPass.h"
 
 namespace ash {
 
 namespace {
-class GlRenderer : public GpuRenderer {
- public:
-  void RenderFrame(World&, Renderer&, int width, int height, FrameStats&, const std::string&) override {
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+GLuint Compile(GLenum type, const char* body, std::string* error) {
+  std::string src = std::string("#version 330 core\n") + body;
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
   }
-  std::vector<uint8_t> ReadPixels(int width, int height) override {
-    std::vector<uint8_t> px(size_t(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    return px;
+  return s;
+}
+
+struct Program {
+  GLuint id = 0;
+  bool Build(const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+      glDeleteShader(v);
+      return false;
+    }
+    id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048];
+      glGetProgramInfoLog(id, sizeof log, nullptr, log);
+      if (error) *error = std::string("shader link failed: ") + log;
+      return false;
+    }
+    return true;
+  }
+  GLint U(const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+// Uniform locations of the lit program, looked up once.
+struct LitUniforms {
+  GLint model, normalMat, view, proj, texST, lightmapST, skinned, bones, tex, lightmap, color, emission, useLightmap,
+      unlit, cutout, ambient, lightCount, lightPos, lightDir, lightColor, lightInner, fogOn, fogColor, fog;
+};
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int w = 0, h = 0;
+  void Ensure(int width, int height, bool withDepthTexture) {
+    if (fbo && w == width && h == height) return;
+    Release();
+    w = width, h = height;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (withDepthTexture) {
+      glGenTextures(1, &depth);
+      glBindTexture(GL_TEXTURE_2D, depth);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    }
+  }
+  void Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteTextures(1, &depth);
+    fbo = color = depth = 0;
   }
 };
+
+// World (left-handed) to GL eye space (right-handed): mirror z.
+Mat4 ViewMatrix(const Transform& t) {
+  Mat4 world = Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation());
+  return Mat4::Scaling({1, 1, -1}) * world.RigidInverse();
+}
+
+Mat4 ModelMatrix(const Transform& t) {
+  Mat4 m = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  for (const Transform* p = t.parent(); p; p = p->parent())
+    m = Mat4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+  return m;
+}
+
+class GlRenderer : public GpuRenderer {
+ public:
+  bool Init(std::string* error) {
+    if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+    if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!post_.Build(shaders::kPostVertex, shaders::kPostFragment, error)) return false;
+    if (!ui_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    const Program& p = lit_;
+    lu_ = {p.U("uModel"), p.U("uNormalMat"), p.U("uView"), p.U("uProj"), p.U("uTexST"), p.U("uLightmapST"),
+           p.U("uSkinned"), p.U("uBones"), p.U("uTex"), p.U("uLightmap"), p.U("uColor"), p.U("uEmission"),
+           p.U("uUseLightmap"), p.U("uUnlit"), p.U("uCutout"), p.U("uAmbient"), p.U("uLightCount"),
+           p.U("uLightPos"), p.U("uLightDir"), p.U("uLightColor"), p.U("uLightInner"), p.U("uFogOn"),
+           p.U("uFogColor"), p.U("uFog")};
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(4 * sizeof(float)));
+    glBindVertexArray(0);
+    white_ = Texture::Solid(Color::White(), "white");
+    return true;
+  }
+
+  ~GlRenderer() override {
+    FlushGarbage();
+    scene_.Release();
+    output_.Release();
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    for (const Program* p : {&lit_, &sky_, &post_, &ui_})
+      if (p->id) glDeleteProgram(p->id);
+    // Assets that outlive us must not hand stale handles to the next context.
+    GpuGarbage::NewGeneration();
+  }
+
+  void RenderFrame(World& world, Renderer& renderer, int width, int height, FrameStats& stats,
+                   const std::string& overlay) override {
+    FlushGarbage();
+    const QualityLevel& q = QualitySettings::Level(renderer.qualityLevel());
+    quality_ = &q;
+    int sw = std::max(1, int(std::lround(width * q.renderScale)));
+    int sh = std::max(1, int(std::lround(height * q.renderScale)));
+    scene_.Ensure(sw, sh, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glViewport(0, 0, sw, sh);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    Camera* cam = Camera::Main(world);
+    Color bg = cam ? cam->backgroundColor : Color::Black();
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const RenderSettings& rs = renderer.settings();
+    Mat4 view, proj;
+    if (cam) {
+      view = ViewMatrix(cam->transform());
+      proj = Mat4::Perspective(cam->fieldOfView, float(sw) / sh, cam->nearClipPlane, cam->farClipPlane);
+      if (rs.skybox) DrawSky(*rs.skybox, view, proj, stats);
+      DrawScene(renderer, *cam, view, proj, stats);
+    }
+
+    GLuint outFbo = 0;
+    if (renderer.offscreen()) {
+      output_.Ensure(width, height, false);
+      outFbo = output_.fbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
+    glViewport(0, 0, width, height);
+    PostProcess(renderer, cam, sw, sh, width, height, stats);
+    DrawWidgets(world, width, height, overlay, stats);
+  }
+
+  std::vector<uint8_t> ReadPixels(int width, int height) override {
+    std::vector<uint8_t> px(size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, output_.fbo && output_.w == width && output_.h == height ? output_.fbo : 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's first row is the bottom one.
+    std::vector<uint8_t> row(size_t(width) * 4);
+    for (int y = 0; y < height / 2; ++y) {
+      uint8_t* a = &px[size_t(y) * width * 4];
+      uint8_t* b = &px[size_t(height - 1 - y) * width * 4];
+      std::memcpy(row.data(), a, row.size());
+      std::memcpy(a, b, row.size());
+      std::memcpy(b, row.data(), row.size());
+    }
+    return px;
+  }
+
+ private:
+  void FlushGarbage() {
+    std::vector<uint32_t> t, b, a;
+    GpuGarbage::Take(t, b, a);
+    if (!t.empty()) glDeleteTextures(GLsizei(t.size()), t.data());
+    if (!b.empty()) glDeleteBuffers(GLsizei(b.size()), b.data());
+    if (!a.empty()) glDeleteVertexArrays(GLsizei(a.size()), a.data());
+  }
+
+  GLuint Bind(Texture* tex, int unit, bool repeat = true) {
+    if (!tex) tex = white_.get();
+    glActiveTexture(GL_TEXTURE0 + unit);
+    bool linear = quality_->linearFiltering, mips = quality_->mipmaps && linear;
+    int filter = (linear ? 1 : 0) | (mips ? 2 : 0) | (repeat ? 4 : 0);
+    if (!tex->gpuHandle || tex->gpuContext != generation_) {
+      glGenTextures(1, &tex->gpuHandle);
+      tex->gpuContext = generation_;
+      tex->gpuVersion = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
+    if (tex->gpuVersion != tex->version()) {
+      // Our images are stored top row first; GL's t=0 is the bottom.
+      int w = tex->width(), h = tex->height();
+      std::vector<uint8_t> flipped(tex->pixels().size());
+      for (int y = 0; y < h; ++y)
+        std::memcpy(&flipped[size_t(y) * w * 4], &tex->pixels()[size_t(h - 1 - y) * w * 4], size_t(w) * 4);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+      glGenerateMipmap(GL_TEXTURE_2D);
+      tex->gpuVersion = tex->version();
+      tex->gpuFilter = -1;
+    }
+    if (tex->gpuFilter != filter) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      mips ? GL_LINEAR_MIPMAP_LINEAR : linear ? GL_LINEAR : GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+      GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+      tex->gpuFilter = filter;
+    }
+    return tex->gpuHandle;
+  }
+
+  void Upload(Mesh& m) {
+    if (m.gpuVao && m.gpuContext == generation_ && m.gpuVersion == m.version) return;
+    if (!m.gpuVao || m.gpuContext != generation_) {
+      glGenVertexArrays(1, &m.gpuVao);
+      glGenBuffers(1, &m.gpuVbo);
+      glGenBuffers(1, &m.gpuIbo);
+      m.gpuContext = generation_;
+    }
+    size_t n = m.positions.size();
+    std::vector<float> v;
+    v.reserve(n * 11);
+    for (size_t i = 0; i < n; ++i) {
+      Vec3 p = m.positions[i];
+      Vec3 nn = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
+      Vec2 a = i < m.uv0.size() ? m.uv0[i] : Vec2{};
+      Vec2 b = i < m.uv1.size() ? m.uv1[i] : a;
+      float bone = i < m.boneIndex.size() ? float(m.boneIndex[i]) : 0.0f;
+      v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, a.x, a.y, b.x, b.y, bone});
+    }
+    glBindVertexArray(m.gpuVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.gpuVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpuIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    const int stride = 11 * sizeof(float);
+    const int sizes[5] = {3, 3, 2, 2, 1};
+    size_t offset = 0;
+    for (int a = 0; a < 5; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, (void*)(offset * sizeof(float)));
+      offset += sizes[a];
+    }
+    glBindVertexArray(0);
+    m.gpuVersion = m.version;
+  }
+
+  void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj, FrameStats& stats) {
+    Mat4 rotOnly = view;
+    rotOnly.m[12] = rotOnly.m[13] = rotOnly.m[14] = 0;
+    Mat4 inv = (proj * rotOnly).Inverse();
+    glUseProgram(sky_.id);
+    glUniformMatrix4fv(sky_.U("uInvViewProj"), 1, GL_FALSE, inv.m);
+    glUniform4f(sky_.U("uTop"), sky.color.r, sky.color.g, sky.color.b, 1);
+    glUniform4f(sky_.U("uHorizon"), sky.horizonColor.r, sky.horizonColor.g, sky.horizonColor.b, 1);
+    glUniform1f(sky_.U("uRotation"), sky.GetFloat("_Rotation", 0));
+    glUniform1i(sky_.U("uTextured"), sky.mainTexture ? 1 : 0);
+    glUniform1i(sky_.U("uTex"), 0);
+    Bind(sky.mainTexture.get(), 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    ++stats.triangles;
+  }
+
+  struct Item {
+    RendererComponent* r;
+    const Material* mat;
+    uint32_t first, count;
+    float depth;
+    bool transparent;
+  };
+
+  void DrawScene(Renderer& renderer, Camera& cam, const Mat4& view, const Mat4& proj, FrameStats& stats) {
+    const RenderSettings& rs = renderer.settings();
+    const LightmapSettings& lm = renderer.lightmaps();
+    Vec3 camPos = cam.transform().position();
+    Vec3 camFwd = cam.transform().forward();
+    Mat4 viewProj = proj * view;
+
+    // Lights nearest the camera first, directional ones always.
+    std::vector<Light*> lights;
+    for (Light* l : renderer.lights())
+      if (l->IsActiveAndEnabled() && l->intensity > 0) lights.push_back(l);
+    std::sort(lights.begin(), lights.end(), [&](Light* a, Light* b) {
+      float da = a->type == LightType::Directional ? -1 : Distance(a->transform().position(), camPos) - a->range;
+      float db = b->type == LightType::Directional ? -1 : Distance(b->transform().position(), camPos) - b->range;
+      return da < db;
+    });
+    int count = std::min<int>(int(lights.size()), std::min(quality_->maxLights, shaders::kMaxLights));
+    float pos[32], dir[32], col[32], inner[8];
+    for (int i = 0; i < count; ++i) {
+      Light& l = *lights[i];
+      Vec3 p = l.transform().position(), f = l.transform().forward();
+      float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+      pos[i * 4] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = float(int(l.type));
+      dir[i * 4] = f.x, dir[i * 4 + 1] = f.y, dir[i * 4 + 2] = f.z, dir[i * 4 + 3] = std::cos(half);
+      col[i * 4] = l.color.r * l.intensity, col[i * 4 + 1] = l.color.g * l.intensity;
+      col[i * 4 + 2] = l.color.b * l.intensity, col[i * 4 + 3] = std::max(l.range, 0.01f);
+      inner[i] = std::cos(half * 0.6f);
+    }
+
+    std::vector<Item> items;
+    for (RendererComponent* r : renderer.renderers()) {
+      if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
+      Mesh& mesh = *r->mesh;
+      bool skinned = dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr;
+      Vec3 centre = r->transform().position();
+      if (!skinned) {
+        Mat4 model = ModelMatrix(r->transform());
+        Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+        centre = model.TransformPoint((lo + hi) * 0.5f);
+        Vec3 s = r->transform().lossyScale();
+        float radius = (hi - lo).Length() * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        if (!InFrustum(viewProj, centre, radius)) continue;
+      }
+      float depth = Dot(centre - camPos, camFwd);
+      size_t subs = std::max<size_t>(1, mesh.subMeshes.size());
+      for (size_t i = 0; i < subs; ++i) {
+        const Material* mat = r->materials.empty() ? &defaultMaterial_
+                              : r->materials[std::min(i, r->materials.size() - 1)] ? r->materials[std::min(i, r->materials.size() - 1)].get()
+                                                                                    : &defaultMaterial_;
+        uint32_t first = mesh.subMeshes.empty() ? 0 : mesh.subMeshes[i].firstIndex;
+        uint32_t n = mesh.subMeshes.empty() ? uint32_t(mesh.indices.size()) : mesh.subMeshes[i].indexCount;
+        bool transparent = mat->color.a < 0.999f && mat->shader != "cutout";
+        items.push_back({r, mat, first, n, depth, transparent});
+      }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.transparent != b.transparent) return !a.transparent;
+      return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+    });
+
+    glUseProgram(lit_.id);
+    glUniformMatrix4fv(lu_.view, 1, GL_FALSE, view.m);
+    glUniformMatrix4fv(lu_.proj, 1, GL_FALSE, proj.m);
+    glUniform3f(lu_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform1i(lu_.lightCount, count);
+    if (count) {
+      glUniform4fv(lu_.lightPos, count, pos);
+      glUniform4fv(lu_.lightDir, count, dir);
+      glUniform4fv(lu_.lightColor, count, col);
+      glUniform1fv(lu_.lightInner, count, inner);
+    }
+    glUniform1i(lu_.fogOn, rs.fog ? 1 : 0);
+    glUniform3f(lu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform2f(lu_.fog, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform1i(lu_.tex, 0);
+    glUniform1i(lu_.lightmap, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+
+    bool blending = false;
+    RendererComponent* last = nullptr;
+    for (const Item& it : items) {
+      if (it.transparent != blending) {
+        blending = it.transparent;
+        if (blending) {
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        }
+      }
+      RendererComponent& r = *it.r;
+      if (&r != last) {
+        last = &r;
+        Upload(*r.mesh);
+        glBindVertexArray(r.mesh->gpuVao);
+        if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
+          glUniform1i(lu_.skinned, 1);
+          float bones[16 * shaders::kMaxBones];
+          Mat4 own = ModelMatrix(r.transform());
+          for (int b = 0; b < shaders::kMaxBones; ++b) {
+            Mat4 m = own;
+            if (b < int(sk->bones.size()) && sk->bones[b]) m = ModelMatrix(*sk->bones[b].Get());
+            std::memcpy(&bones[b * 16], m.m, sizeof m.m);
+          }
+          glUniformMatrix4fv(lu_.bones, shaders::kMaxBones, GL_FALSE, bones);
+        } else {
+          glUniform1i(lu_.skinned, 0);
+          Mat4 model = ModelMatrix(r.transform());
+          float nm[9];
+          NormalMatrix(model, nm);
+          glUniformMatrix4fv(lu_.model, 1, GL_FALSE, model.m);
+          glUniformMatrix3fv(lu_.normalMat, 1, GL_FALSE, nm);
+        }
+        Texture* lmTex = nullptr;
+        if (r.lightmapIndex >= 0 && r.lightmapIndex < int(lm.lightmaps.size()))
+          lmTex = lm.lightmaps[r.lightmapIndex].lightmapColor.get();
+        glUniform1i(lu_.useLightmap, lmTex ? 1 : 0);
+        if (lmTex) Bind(lmTex, 1, false);
+        const Vec4& so = r.lightmapScaleOffset;
+        glUniform4f(lu_.lightmapST, so.x, so.y, so.z, so.w);
+      }
+      const Material& m = *it.mat;
+      Bind(m.mainTexture.get(), 0);
+      glUniform4f(lu_.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+      glUniform4f(lu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform3f(lu_.emission, m.emission.r, m.emission.g, m.emission.b);
+      glUniform1i(lu_.unlit, m.shader == "unlit" ? 1 : 0);
+      glUniform1i(lu_.cutout, m.shader == "cutout" ? 1 : 0);
+      glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(uintptr_t(it.first) * 4));
+      ++stats.drawCalls;
+      stats.triangles += int(it.count / 3);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+  }
+
+  static bool InFrustum(const Mat4& vp, Vec3 c, float radius) {
+    // Planes from the rows of the view-projection matrix (Gribb-Hartmann).
+    for (int i = 0; i < 6; ++i) {
+      int row = i / 2;
+      float sign = (i % 2) ? -1.0f : 1.0f;
+      float a = vp(3, 0) + sign * vp(row, 0), b = vp(3, 1) + sign * vp(row, 1), cc = vp(3, 2) + sign * vp(row, 2),
+            d = vp(3, 3) + sign * vp(row, 3);
+      float len = std::sqrt(a * a + b * b + cc * cc);
+      if ((a * c.x + b * c.y + cc * c.z + d) / len < -radius) return false;
+    }
+    return true;
+  }
+
+  void PostProcess(Renderer& renderer, Camera* cam, int sw, int sh, int width, int height, FrameStats& stats) {
+    glUseProgram(post_.id);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, scene_.depth);
+    glUniform1i(post_.U("uScene"), 0);
+    glUniform1i(post_.U("uDepth"), 1);
+    glUniform2f(post_.U("uScenePx"), float(sw), float(sh));
+    glUniform1f(post_.U("uAspect"), float(width) / height);
+    float contrast = 0, vignette = 0, smooth = 0.4f;
+    int dof = 0;
+    float focus = 10, lens = 0, maxCoc = 12.0f * sh / 720.0f;
+    PostProcessVolume* vol = renderer.activeVolume();
+    if (quality_->postProcessing && vol && vol->profile) {
+      const PostProcessProfile& p = *vol->profile;
+      if (p.colorGrading.enabled) contrast = std::clamp(p.colorGrading.contrast, -100.0f, 100.0f);
+      if (p.vignette.enabled) vignette = std::clamp(p.vignette.intensity, 0.0f, 1.0f), smooth = p.vignette.smoothness;
+      if (p.depthOfField.enabled && cam) {
+        // Thin lens: blur diameter on a 24 mm high sensor, in scene pixels.
+        float f = std::max(p.depthOfField.focalLength, 1.0f) / 1000.0f;
+        float n = std::max(p.depthOfField.aperture, 0.1f);
+        focus = std::max(p.depthOfField.focusDistance, f * 1.01f);
+        lens = f * f / (n * (focus - f)) / 0.024f * sh;
+        dof = 1;
+      }
+    }
+    glUniform1f(post_.U("uContrast"), contrast);
+    glUniform1f(post_.U("uVignette"), vignette);
+    glUniform1f(post_.U("uVignetteSmooth"), smooth);
+    glUniform1i(post_.U("uDof"), dof);
+    glUniform1f(post_.U("uFocus"), focus);
+    glUniform1f(post_.U("uLens"), lens);
+    glUniform1f(post_.U("uMaxCoc"), maxCoc);
+    glUniform2f(post_.U("uClip"), cam ? cam->nearClipPlane : 0.1f, cam ? cam->farClipPlane : 100.0f);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+    ++stats.drawCalls;
+  }
+
+  void DrawWidgets(World& world, int width, int height, const std::string& overlay, FrameStats& stats) {
+    std::vector<UiQuad> quads;
+    CollectWidgetQuads(world, width, height, quads);
+    if (!overlay.empty()) {
+      float size = std::max(14.0f, height / 40.0f);
+      std::vector<UiQuad> text;
+      AppendText(world, overlay.c_str(), 10, height - size * 1.2f, size, Color::White(), text);
+      // A dark box behind the figures keeps them readable on any scene.
+      float right = 10;
+      for (auto& q : text) right = std::max(right, q.x1);
+      quads.push_back({4, height - size * 1.6f, right + 8, float(height - 4), 0, 0, 1, 1, {0, 0, 0, 0.6f}, nullptr});
+      quads.insert(quads.end(), text.begin(), text.end());
+    }
+    if (quads.empty()) return;
+    glUseProgram(ui_.id);
+    glUniform2f(ui_.U("uScreen"), float(width), float(height));
+    glUniform1i(ui_.U("uTex"), 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    std::vector<float> v;
+    size_t i = 0;
+    while (i < quads.size()) {
+      Texture* tex = quads[i].texture;
+      v.clear();
+      for (; i < quads.size() && quads[i].texture == tex; ++i) {
+        const UiQuad& q = quads[i];
+        const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
+        auto vert = [&](float x, float y, float u, float vv) { v.insert(v.end(), {x, y, u, vv, c[0], c[1], c[2], c[3]}); };
+        vert(q.x0, q.y0, q.u0, q.v0), vert(q.x1, q.y0, q.u1, q.v0), vert(q.x1, q.y1, q.u1, q.v1);
+        vert(q.x0, q.y0, q.u0, q.v0), vert(q.x1, q.y1, q.u1, q.v1), vert(q.x0, q.y1, q.u0, q.v1);
+      }
+      Bind(tex, 0, false);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 8));
+      ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+  }
+
+  Program lit_, sky_, post_, ui_;
+  LitUniforms lu_{};
+  GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
+  Target scene_, output_;
+  TexturePtr white_;
+  Material defaultMaterial_;
+  const QualityLevel* quality_ = nullptr;
+  uint64_t generation_ = GpuGarbage::Generation();
+};
+
 }  // namespace
 
 GpuRenderer* GpuRenderer::Create(std::string* error) {
   if (epoxy_gl_version() < 33) {
-    if (error) *error = "OpenGL 3.3 is needed";
+    if (error) *error = "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
     return nullptr;
   }
-  return new GlRenderer();
+  auto* r = new GlRenderer();
+  if (!r->Init(error)) {
+    delete r;
+    return nullptr;
+  }
+  return r;
 }
 
 }  // namespace ash

@@ -239,9 +239,9 @@ Vec3 Mesh::boundsMax() const {
 }
 
 Mesh::~Mesh() {
-  if (gpuVao) GpuGarbage::DeleteVertexArray(gpuVao);
-  if (gpuVbo) GpuGarbage::DeleteBuffer(gpuVbo);
-  if (gpuIbo) GpuGarbage::DeleteBuffer(gpuIbo);
+  if (gpuVao) GpuGarbage::DeleteVertexArray(gpuVao, gpuContext);
+  if (gpuVbo) GpuGarbage::DeleteBuffer(gpuVbo, gpuContext);
+  if (gpuIbo) GpuGarbage::DeleteBuffer(gpuIbo, gpuContext);
 }
 
 namespace {

@@ -57,7 +57,7 @@ class Mesh {
 
   // Renderer bookkeeping.
   uint32_t gpuVao = 0, gpuVbo = 0, gpuIbo = 0;
-  uint64_t version = 1, gpuVersion = 0;
+  uint64_t version = 1, gpuVersion = 0, gpuContext = 0;
 
   ~Mesh();
 };

@@ -11,6 +11,14 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RendererComponent.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
 namespace ash {
 
 Renderer::Renderer(World& world) : world_(world) {}
@@ -69,6 +77,21 @@ std::vector<uint8_t> Renderer::ReadPixels(int* width, int* height) {
   if (height) *height = viewportH_;
   if (!gpu_) return {};
   return gpu_->ReadPixels(viewportW_, viewportH_);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px = ReadPixels(&w, &h);
+  if (px.empty() || w <= 0 || h <= 0) {
+    if (error) *error = "no frame to save: the renderer has no GL context";
+    return false;
+  }
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the frame is opaque
+  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -47,8 +47,14 @@ class Renderer : public System {
   void SetViewport(int width, int height);
   // Draws a frame now (the Render phase does this too).
   void Render();
+  // Draw the final image into an off-screen target instead of the window (screenshots
+  // from hidden windows, tests).
+  void SetOffscreen(bool offscreen) { offscreen_ = offscreen; }
+  bool offscreen() const { return offscreen_; }
   // Reads the last frame as RGBA8, top row first.
   std::vector<uint8_t> ReadPixels(int* width, int* height);
+  // Writes the last frame as a PNG; false with error set on failure.
+  bool SaveScreenshot(const std::string& path, std::string* error);
   const FrameStats& stats() const { return stats_; }
   // Frame-time overlay text ("60 fps  16.6 ms  12 draws"); empty hides it.
   void SetOverlayText(std::string text) { overlay_ = std::move(text); }
@@ -83,6 +89,7 @@ class Renderer : public System {
   FrameStats stats_;
   std::string overlay_;
   int viewportW_ = 0, viewportH_ = 0;
+  bool offscreen_ = false;
   bool staged_ = false;
   RenderSettings stagedSettings_;
   LightmapSettings stagedLightmaps_;

@@ -9,8 +9,11 @@
 #include "engine/render/GpuGarbage.h"
 
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO_WRITE
+#define STB_IMAGE_STATIC  // the widget module has its own copy
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace ash {
 
@@ -26,7 +29,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string n
     : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {}
 
 Texture::~Texture() {
-  if (gpuHandle) GpuGarbage::DeleteTexture(gpuHandle);
+  if (gpuHandle) GpuGarbage::DeleteTexture(gpuHandle, gpuContext);
 }
 
 std::shared_ptr<Texture> Texture::Solid(Color c, std::string name) {
@@ -157,6 +160,17 @@ const bool kBuiltins = [] {
     return Pattern("gen:plaster", 128, [](int x, int y, int) {
       float v = 0.86f + 0.08f * Hash(x / 2, y / 2) + 0.04f * Hash(x, y);
       return Color{0.8f * v, 0.8f * v, 0.76f * v, 1};
+    });
+  });
+  // A soft baked-light look for boxes: each face cell of the box lightmap layout
+  // (3 x 2) is lit warmly in its middle and falls off toward its edges.
+  Texture::RegisterGenerator("gen:lightmap-soft", [] {
+    return Pattern("gen:lightmap-soft", 192, [](int x, int y, int size) {
+      float cw = size / 3.0f, ch = size / 2.0f;
+      float u = std::fmod(x + 0.5f, cw) / cw * 2 - 1, v = std::fmod(y + 0.5f, ch) / ch * 2 - 1;
+      float d = std::min(1.0f, (u * u + v * v) * 0.5f);
+      float k = 0.3f + 0.7f * (1 - d) * (1 - d);
+      return Color{1.0f * k, 0.86f * k, 0.68f * k, 1};
     });
   });
   return true;

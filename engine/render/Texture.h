@@ -45,6 +45,7 @@ class Texture {
 
   // Renderer bookkeeping: the GPU handle and the version it holds.
   uint32_t gpuHandle = 0;
+  uint64_t gpuContext = 0;
   uint64_t gpuVersion = 0;
   int gpuFilter = -1;
 

@@ -1,0 +1,125 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/RunnerSession.h"
+#include "app/Runners.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+
+namespace ash {
+
+namespace {
+
+// Frames per second, milliseconds per frame (averaged over half a second) and the
+// last frame's draw calls.
+class FrameTimer {
+ public:
+  void Frame(double seconds) {
+    sum_ += seconds;
+    ++frames_;
+    if (sum_ >= 0.5) {
+      ms_ = sum_ * 1000 / frames_;
+      fps_ = frames_ / sum_;
+      sum_ = 0;
+      frames_ = 0;
+    }
+  }
+  std::string Text(int drawCalls) const {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.0f fps  %.1f ms  %d draws", fps_, ms_, drawCalls);
+    return buf;
+  }
+
+ private:
+  double sum_ = 0, ms_ = 0, fps_ = 0;
+  int frames_ = 0;
+};
+
+int NoDisplay(const RunnerOptions& options, const std::string& why) {
+  if (options.screenshotPath.empty())
+    std::cerr << "ashgrove: no display to open a window on (" << why
+              << "); use --headless to run without one, or --screenshot OUT.png under xvfb-run\n";
+  else
+    std::cerr << "ashgrove: --screenshot needs a display for its GL context (" << why
+              << "); run it under xvfb-run -a, or use --headless\n";
+  return kExitFailure;
+}
+
+int RunWindowed(const RunnerOptions& options) {
+  const bool screenshot = !options.screenshotPath.empty();
+  if (!screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    return NoDisplay(options, "DISPLAY is not set");
+  WindowOptions wo;
+  if (options.width > 0) wo.width = options.width;
+  if (options.height > 0) wo.height = options.height;
+  wo.fullscreen = options.fullscreen && !screenshot;
+  wo.hidden = screenshot;
+  std::string err;
+  std::unique_ptr<Window> window = Window::Open(wo, &err);
+  if (!window) return NoDisplay(options, err);
+  window->SetOverlayRequested(options.fpsOverlay);
+
+  int status = kExitOk;
+  {
+    RunnerSession session(options);
+    if (!session.Begin()) return session.exitStatus();
+    World& world = session.world();
+    if (std::string e = window->Attach(&world); !e.empty()) {
+      Log::Error("renderer: " + e);
+      return kExitFailure;
+    }
+    Renderer* renderer = world.GetSystem<Renderer>();
+    renderer->SetOffscreen(screenshot);
+    FrameTimer timer;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    // A screenshot without a run length shows the first frame.
+    bool needFrame = screenshot;
+    while (!session.Done() || needFrame) {
+      if (!window->PumpEvents()) break;
+      auto now = Clock::now();
+      double real = std::chrono::duration<double>(now - last).count();
+      last = now;
+      // Screenshots use the fixed frame time, like the headless runner; play follows
+      // the clock (capped so that a stall is not one huge step).
+      float dt = screenshot || options.dtGiven ? options.dt : float(std::clamp(real, 1e-4, 0.1));
+      timer.Frame(real);
+      renderer->SetOverlayText(window->overlayRequested() ? timer.Text(renderer->stats().drawCalls) : std::string());
+      if (!session.Step(dt)) {
+        status = session.exitStatus();
+        break;
+      }
+      needFrame = false;
+      if (screenshot) continue;
+      window->Present();
+      if (!window->vsync()) {
+        // Without vsync, cap at 60 frames per second.
+        auto next = now + std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+      }
+    }
+    if (status == kExitOk) status = session.Finish();
+    if (screenshot && status == kExitOk) {
+      if (!renderer->SaveScreenshot(options.screenshotPath, &err)) {
+        Log::Error(err);
+        status = kExitFailure;
+      } else {
+        Log::Info("screenshot written to " + options.screenshotPath);
+      }
+    }
+    window->Attach(nullptr);
+  }
+  return status;
+}
+
+const bool kRegistered = RegisterWindowedRunner(&RunWindowed);
+
+}  // namespace
+
+}  // namespace ash

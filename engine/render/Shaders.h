@@ -1,0 +1,18 @@
+#pragma once
+
+namespace ash::shaders {
+
+// GLSL bodies without the version line: the renderer prepends "#version 330 core"
+// (or "#version 300 es" on a phone); everything here is valid in both.
+extern const char* kLitVertex;
+extern const char* kLitFragment;
+extern const char* kSkyVertex;
+extern const char* kSkyFragment;
+extern const char* kPostVertex;
+extern const char* kPostFragment;
+extern const char* kUiVertex;
+extern const char* kUiFragment;
+constexpr int kMaxLights = 8;
+constexpr int kMaxBones = 32;
+
+}  // namespace ash::shaders

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/LightmapSettings.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+
+namespace ash {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  // Channel c (0..2) at fractional position, 0..1; y from the top.
+  float At(float fx, float fy, int c) const {
+    int x = std::clamp(int(fx * w), 0, w - 1), y = std::clamp(int(fy * h), 0, h - 1);
+    return px[(size_t(y) * w + x) * 4 + c] / 255.0f;
+  }
+  // Mean brightness over a fractional rectangle.
+  float Mean(float x0, float y0, float x1, float y1) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = int(y0 * h); y < int(y1 * h); ++y)
+      for (int x = int(x0 * w); x < int(x1 * w); ++x, ++n)
+        for (int c = 0; c < 3; ++c) sum += px[(size_t(y) * w + x) * 4 + c] / 255.0 / 3;
+    return n ? float(sum / n) : 0;
+  }
+  float Corners() const {
+    return (Mean(0, 0, 0.1f, 0.1f) + Mean(0.9f, 0, 1, 0.1f) + Mean(0, 0.9f, 0.1f, 1) + Mean(0.9f, 0.9f, 1, 1)) / 4;
+  }
+  int MaxDifference(const Picture& o) const {
+    int d = 0;
+    for (size_t i = 0; i < px.size(); ++i)
+      if (i % 4 != 3) d = std::max(d, std::abs(int(px[i]) - int(o.px[i])));
+    return d;
+  }
+};
+
+// One hidden window (and GL context) for the whole suite; each test gets a fresh world.
+class RenderPicture : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    window_ = Window::Open(o, &openError_).release();
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL context: " << openError_;
+    WorldOptions o;
+    o.headless = false;
+    world_ = std::make_unique<World>(o);
+    std::string err = window_->Attach(world_.get());
+    ASSERT_EQ(err, "");
+    renderer_ = world_->GetSystem<Renderer>();
+    renderer_->SetOffscreen(true);
+    renderer_->SetViewport(kW, kH);
+    QualitySettings::SetQualityLevel(*world_, 2);
+  }
+  void TearDown() override {
+    if (window_) window_->Attach(nullptr);
+    world_.reset();
+  }
+  void LoadRoom() {
+    std::string err;
+    ASSERT_TRUE(world_->LoadSceneNow("RenderTestRoom", &err)) << err;
+  }
+  // Camera at the hall's start looking down it (far wall 30 m ahead), or 6 m from the far wall.
+  void Aim(float z) {
+    GameObject* cam = world_->Find("Main Camera");
+    ASSERT_TRUE(cam);
+    cam->transform().SetPosition({0, 1.6f, z});
+    cam->transform().SetEulerAngles({0, 0, 0});
+  }
+  Picture Shot() {
+    world_->Step(1 / 60.0f);
+    Picture p;
+    p.px = renderer_->ReadPixels(&p.w, &p.h);
+    EXPECT_EQ(p.w, kW);
+    return p;
+  }
+  void SetFlashlight(bool on) { world_->Find("Flashlight")->SetActive(on); }
+  void BlackLightmaps() {
+    auto& lm = LightmapSettings::Of(*world_);
+    lm.lightmaps.assign(4, LightmapData{Texture::Solid(Color::Black())});
+  }
+
+  static inline Window* window_ = nullptr;
+  static inline std::string openError_;
+  std::unique_ptr<World> world_;
+  Renderer* renderer_ = nullptr;
+};
+
+TEST_F(RenderPicture, DarkerModeShowsOnlyTheFlashlight) {
+  LoadRoom();
+  RenderSettings& rs = RenderSettings::Of(*world_);
+  rs.fog = true;
+  rs.fogColor = Color::Black();
+  rs.fogStartDistance = 0.1f;
+  rs.fogEndDistance = 40;
+  rs.ambientLight = Color::Black();
+  rs.skybox = nullptr;
+  BlackLightmaps();
+  SetFlashlight(true);
+  world_->Find("Lamp")->SetActive(false);
+
+  Aim(1.5f);
+  Picture far = Shot();
+  EXPECT_LT(far.Mean(0.45f, 0.4f, 0.55f, 0.5f), 0.05f) << "the far wall, 30 m away";
+  EXPECT_LT(far.Corners(), 0.03f);
+
+  Aim(26);
+  Picture near = Shot();
+  EXPECT_GT(near.Mean(0.45f, 0.45f, 0.55f, 0.55f), 0.3f) << "the flashlight's centre on the wall 6 m ahead";
+  EXPECT_LT(near.Corners(), 0.03f) << "outside the cone";
+}
+
+TEST_F(RenderPicture, RedFogColoursTheDistantWall) {
+  LoadRoom();
+  RenderSettings& rs = RenderSettings::Of(*world_);
+  rs.fog = true;
+  rs.fogColor = Color::Red();
+  rs.fogStartDistance = 1;
+  rs.fogEndDistance = 15;
+  Aim(1.5f);
+  Picture p = Shot();
+  EXPECT_GT(p.At(0.5f, 0.45f, 0), 0.9f);
+  EXPECT_LT(p.At(0.5f, 0.45f, 1), 0.1f);
+  EXPECT_LT(p.At(0.5f, 0.45f, 2), 0.1f);
+}
+
+TEST_F(RenderPicture, BlackLightmapEntriesDarkenTheLightmappedWalls) {
+  LoadRoom();
+  SetFlashlight(false);
+  world_->Find("Lamp")->SetActive(false);
+  Aim(1.5f);
+  float before = Shot().Mean(0, 0.3f, 0.15f, 0.7f);  // left wall
+  BlackLightmaps();
+  float after = Shot().Mean(0, 0.3f, 0.15f, 0.7f);
+  EXPECT_GT(before, 0.15f);
+  EXPECT_LT(after, before * 0.3f);
+}
+
+TEST_F(RenderPicture, PostProcessingAtRestLeavesTheImageAndVignetteDarkensCorners) {
+  LoadRoom();
+  Aim(1.5f);
+  auto* volume = world_->Find("Main Camera")->GetComponent<PostProcessVolume>();
+  ASSERT_TRUE(volume);
+  volume->SetEnabled(false);
+  Picture plain = Shot();
+  volume->SetEnabled(true);
+  PostProcessProfile& p = *volume->profile;
+  p.colorGrading.contrast = 0;
+  p.vignette.intensity = 0;
+  Picture rest = Shot();
+  EXPECT_LE(rest.MaxDifference(plain), 1);
+
+  p.vignette.intensity = 0.5f;
+  Picture vignette = Shot();
+  EXPECT_LT(vignette.Corners(), rest.Corners() * 0.75f);
+  EXPECT_NEAR(vignette.Mean(0.4f, 0.4f, 0.6f, 0.6f), rest.Mean(0.4f, 0.4f, 0.6f, 0.6f), 0.01f);
+
+  p.vignette.intensity = 0;
+  p.colorGrading.contrast = 60;
+  Picture contrast = Shot();
+  EXPECT_GT(contrast.MaxDifference(rest), 20);
+
+  // Quality 0 turns post-processing off.
+  QualitySettings::SetQualityLevel(*world_, 0);
+  p.colorGrading.contrast = 0;
+  p.vignette.intensity = 0.5f;
+  Picture low = Shot();
+  volume->SetEnabled(false);
+  EXPECT_LE(low.MaxDifference(Shot()), 1);
+}
+
+// A camera alone with the sky: turning it changes the picture; without a sky the
+// camera's background colour fills the screen.
+TEST_F(RenderPicture, SkyTurnsWithRotationAndFallsBackToTheClearColour) {
+  std::string err;
+  ASSERT_TRUE(world_->LoadSceneFromJson(R"({
+      "render": {"skybox": {"shader": "sky", "color": [0.1, 0.2, 0.5], "horizonColor": [0.6, 0.5, 0.4]}},
+      "objects": [{"name": "Main Camera", "tag": "MainCamera", "rotation": [-10, 0, 0],
+                   "components": [{"type": "Camera", "fields": {"backgroundColor": [0.2, 0.4, 0.6, 1]}}]}]})",
+                                        "sky.json", &err))
+      << err;
+  MaterialPtr sky = RenderSettings::Of(*world_).skybox;
+  ASSERT_TRUE(sky);
+  Picture at0 = Shot();
+  sky->SetFloat("_Rotation", 90);
+  Picture at90 = Shot();
+  EXPECT_GT(at90.MaxDifference(at0), 40);
+  sky->SetFloat("_Rotation", 0);
+  EXPECT_LE(Shot().MaxDifference(at0), 1);
+
+  RenderSettings::Of(*world_).skybox = nullptr;
+  Picture clear = Shot();
+  for (float f : {0.05f, 0.5f, 0.95f}) {
+    EXPECT_NEAR(clear.At(f, f, 0), 0.2f, 0.01f);
+    EXPECT_NEAR(clear.At(f, f, 1), 0.4f, 0.01f);
+    EXPECT_NEAR(clear.At(f, f, 2), 0.6f, 0.01f);
+  }
+}
+
+TEST_F(RenderPicture, WidgetsDrawOverTheScene) {
+  std::string err;
+  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 180]}}], "children": [
+        {"name": "Blood", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0.5], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]}},
+          {"type": "Image", "fields": {"color": [1, 0, 0, 0.5]}}]},
+        {"name": "Message", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]}},
+          {"type": "Text", "fields": {"text": "GAME OVER", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1]}}]}]}]})",
+                                        "ui.json", &err))
+      << err;
+  Picture p = Shot();
+  EXPECT_NEAR(p.At(0.25f, 0.25f, 0), 0.5f, 0.02f) << "half-transparent red over black";
+  EXPECT_LT(p.At(0.25f, 0.25f, 1), 0.02f);
+  EXPECT_LT(p.At(0.75f, 0.25f, 0), 0.02f);
+  float text = p.Mean(0.2f, 0.6f, 0.8f, 0.9f);
+  EXPECT_GT(text, 0.05f) << "glyphs in the lower half";
+  EXPECT_LT(text, 0.7f) << "glyphs, not a filled box";
+}
+
+}  // namespace
+}  // namespace ash
