@@ -60,6 +60,7 @@ class AudioMixer {
 
   const int sampleRate_;
   std::mutex mutex_;
+  std::vector<Command> staged_;   // main thread only
   std::vector<Command> queue_;    // guarded
   std::vector<Retired> retired_;  // guarded
   std::vector<Command> working_;  // device side only
