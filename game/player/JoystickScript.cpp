@@ -50,6 +50,8 @@ void JoystickScript::Start() {
 void JoystickScript::OnPointerDown(const PointerEvent& e) { OnDrag(e); }
 
 void JoystickScript::OnDrag(const PointerEvent& e) {
+  // A base without width would turn every drag into a non-finite direction.
+  if (!(radius > 0)) throw std::runtime_error(Str("the joystick's base on '", gameObject().Path(), "' has no width"));
   Vec2 offset;
   if (!outerRectTransform->ScreenPointToLocal(e.position, &offset, e.pressEventCamera)) return;
   if (offset.Length() > radius) offset = offset.Normalized() * radius;

@@ -116,6 +116,14 @@ TEST(JoystickScript, ABrokenLayoutIsReportedOnCreation) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "no child for the joystick's base image"));
 }
 
+TEST(JoystickScript, ABaseWithoutWidthRefusesDrags) {
+  JoystickWorld t;
+  t.joystick->outerRectTransform->sizeDelta = {0, 0};
+  t.joystick->Start();
+  EXPECT_THROW(t.joystick->OnDrag(t.At({250, 200})), std::runtime_error);
+  EXPECT_EQ(t.joystick->InputDirection, Vec3(0, 0, 0));
+}
+
 TEST(JoystickMovedEvent, ListenersAddedAndRemovedFromManyThreadsAllLand) {
   JoystickMovedEvent event;
   constexpr int kThreads = 8, kPerThread = 200;

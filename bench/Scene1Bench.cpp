@@ -1,0 +1,41 @@
+// One headless frame of the real Scene1: every component, physics, clips and audio,
+// with the player walking up and down the corridor.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/JoystickScript.h"
+
+namespace {
+
+void BM_Scene1Frame(benchmark::State& state) {
+  ash::Log::SetEchoToStderr(false);
+  ash::World world;
+  std::string error;
+  if (!world.LoadSceneNow("Scene1", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto* fpc = world.FindComponent<FirstPersonController>();
+  if (!fpc || !fpc->joystick) {
+    state.SkipWithError("Scene1 has no player with a joystick");
+    return;
+  }
+  JoystickScript& stick = *fpc->joystick;
+  for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);  // settle, first frame's creation work
+  int frame = 0;
+  for (auto _ : state) {
+    // 1.2 s forward, 1.2 s back: stays inside the corridor.
+    stick.InputDirection = {0, (frame / 72) % 2 ? -1.0f : 1.0f, 0};
+    world.Step(1.0f / 60);
+    ++frame;
+  }
+  state.counters["frames"] = frame;
+}
+BENCHMARK(BM_Scene1Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

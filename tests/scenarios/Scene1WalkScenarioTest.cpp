@@ -1,0 +1,86 @@
+// The real Scene1 through the headless runner: a finger on the joystick walks the
+// player up the corridor, a finger on the touchpad turns the heading, and a second
+// walk follows the new heading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Sample {
+  double t;
+  Json value;
+};
+
+// Probe lines by path, in time order.
+std::map<std::string, std::vector<Sample>> RunScenario(const std::vector<std::string>& args, int* status) {
+  const std::string out = ::testing::TempDir() + "/scene1-walk-" + std::to_string(getpid()) + ".out";
+  std::string cmd = std::string("'") + ASHGROVE_EXE + "'";
+  for (auto& a : args) cmd += " '" + a + "'";
+  cmd += " >'" + out + "'";
+  int raw = std::system(cmd.c_str());
+  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::map<std::string, std::vector<Sample>> probes;
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    Json j = Json::parse(line, nullptr, false);
+    if (j.is_object() && j.contains("path")) probes[j["path"]].push_back({j["t"].get<double>(), j["value"]});
+  }
+  std::remove(out.c_str());
+  return probes;
+}
+
+const Json& At(const std::vector<Sample>& samples, double t) {
+  for (auto& s : samples)
+    if (std::fabs(s.t - t) < 1e-3) return s.value;
+  static const Json none;
+  ADD_FAILURE() << "no probe at t=" << t;
+  return none;
+}
+
+TEST(Scene1Scenario, JoystickWalksAndTouchpadTurnsTheHeading) {
+  int status = 0;
+  auto probes = RunScenario({"--headless", "--scene", "Scene1", "--seed", "3", "--seconds", "4", "--probe-every",
+                             "0.5", "--script", std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/scene1_walk_and_look.json",
+                             "--probe", "/Player.position", "--probe", "/Player.rotation", "--probe",
+                             "/Canvas/Touchpad#TouchpadScript.yawRotation", "--probe",
+                             "/Player#FirstPersonController.isWalkingAnim"},
+                            &status);
+  ASSERT_EQ(status, 0);
+  const auto& position = probes["/Player.position"];
+  const auto& rotation = probes["/Player.rotation"];
+  const auto& yaw = probes["/Canvas/Touchpad#TouchpadScript.yawRotation"];
+  ASSERT_GE(position.size(), 8u);
+
+  // Standing at the door, then 1.45 s of full forward: about 7 m up the corridor.
+  const Json& start = At(position, 0.5);
+  const Json& walked = At(position, 2.5);
+  EXPECT_GT(walked[2].get<float>() - start[2].get<float>(), 6.0f);
+  EXPECT_NEAR(walked[0].get<float>(), start[0].get<float>(), 0.05f) << "straight ahead";
+  EXPECT_EQ(At(probes["/Player#FirstPersonController.isWalkingAnim"], 1.5), true);
+
+  // Three moves of 100 px at "Sen" 65 (sensitivity 2.6) in frames of 1/60 s: 13 degrees.
+  EXPECT_NEAR(At(yaw, 3.0).get<float>(), 13.0f, 0.05f);
+  EXPECT_NEAR(At(rotation, 3.0)[1].get<float>(), 13.0f, 0.05f);
+  EXPECT_NEAR(At(position, 3.0)[2].get<float>(), walked[2].get<float>(), 0.01f) << "turning does not walk";
+
+  // The second walk follows the new heading.
+  const Json& before = At(position, 3.0);
+  const Json& after = At(position, 4.0);
+  const float dx = after[0].get<float>() - before[0].get<float>();
+  const float dz = after[2].get<float>() - before[2].get<float>();
+  EXPECT_GT(dz, 1.0f);
+  EXPECT_NEAR(std::atan2(dx, dz) * 180 / 3.14159265f, 13.0f, 1.5f);
+}
+
+}  // namespace
