@@ -15,6 +15,7 @@ ASH_COMPONENT(NavMeshAgent, ash::Behaviour) {
   t.Field("height", &NavMeshAgent::height);
   t.Field("baseOffset", &NavMeshAgent::baseOffset);
   t.Field("updateRotation", &NavMeshAgent::updateRotation);
+  t.Field("avoidOthers", &NavMeshAgent::avoidOthers);
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {

@@ -25,6 +25,7 @@ class NavMeshAgent : public Behaviour {
   float height = 2.0f;
   float baseOffset = 0.0f;       // object height above the mesh surface
   bool updateRotation = true;
+  bool avoidOthers = true;       // keep apart from other agents; false: pass through them
 
   // Returns false (with an error in the log) when the agent is not on a mesh.
   bool SetDestination(Vec3 target);

@@ -50,6 +50,7 @@ class NavMeshSystem : public System {
   struct Impl;
 
  private:
+  friend struct NavSection;
   World& world_;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// Internal to ash_nav: turning static colliders into a Detour navigation mesh.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec3.h"
+#include "engine/nav/NavBakeSettings.h"
+
+class dtNavMesh;
+
+namespace ash {
+
+class GameObject;
+class World;
+struct LoadContext;
+
+// World-space triangles to bake.
+struct NavGeometry {
+  std::vector<float> vertices;  // x, y, z
+  std::vector<int> triangles;   // three indices each
+  void AddTriangle(Vec3 a, Vec3 b, Vec3 c);
+  bool empty() const { return triangles.empty(); }
+};
+
+struct NavMeshDeleter {
+  void operator()(dtNavMesh* mesh) const;
+};
+using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
+
+class NavMeshBuilder {
+ public:
+  // The static solid colliders under roots that the settings select. Inactive
+  // objects and disabled colliders are skipped; objects being loaded count as active
+  // when they and their ancestors are marked active.
+  static NavGeometry Gather(const std::vector<GameObject*>& roots, const NavBakeSettings& settings);
+  // Recast voxelisation and Detour mesh; null with a message when nothing walkable
+  // came out.
+  static NavMeshPtr Build(const NavGeometry& geometry, const NavBakeSettings& settings, std::string* error);
+};
+
+}  // namespace ash
