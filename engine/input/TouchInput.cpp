@@ -62,34 +62,65 @@ bool TouchInput::QueuedDown(int fingerId) const {
   return down;
 }
 
-bool TouchInput::IsFingerDown(int fingerId) const { return QueuedDown(fingerId); }
+bool TouchInput::IsFingerDown(int fingerId) const { return QueuedDown(fingerId) || Dragged(fingerId); }
+
+bool TouchInput::Dragged(int fingerId) const {
+  return std::any_of(drags_.begin(), drags_.end(), [&](const ScriptedDrag& d) { return d.fingerId == fingerId; });
+}
+
+bool TouchInput::Drag(int fingerId, Vec2 from, Vec2 to, float seconds) {
+  if (fingerId < 0 || fingerId == kKeyFingerId || IsFingerDown(fingerId)) return false;
+  drags_.push_back({fingerId, from, to, seconds > 0 ? seconds : 0});
+  return true;
+}
+
+void TouchInput::StepDrags() {
+  const double now = world_.time().unscaledTime;
+  for (ScriptedDrag& d : drags_) {
+    if (!d.begun) {
+      d.begun = true;
+      d.start = now;
+      queue_.push_back({d.fingerId, EventKind::Begin, d.from, true});
+      continue;
+    }
+    // The slack absorbs float frame times summed in double.
+    double elapsed = now - d.start + 1e-6;
+    float t = d.seconds > 0 ? float(std::min(1.0, elapsed / d.seconds)) : 1.0f;
+    queue_.push_back({d.fingerId, EventKind::Move, d.from + (d.to - d.from) * t, true});
+    if (t >= 1) {
+      queue_.push_back({d.fingerId, EventKind::End, d.to, true});
+      d.fingerId = -1;  // done
+    }
+  }
+  std::erase_if(drags_, [](const ScriptedDrag& d) { return d.fingerId < 0; });
+}
 
 bool TouchInput::BeginTouch(int fingerId, Vec2 position) {
-  if (fingerId < 0 || fingerId == kKeyFingerId || QueuedDown(fingerId)) return false;
+  if (fingerId < 0 || fingerId == kKeyFingerId || IsFingerDown(fingerId)) return false;
   queue_.push_back({fingerId, EventKind::Begin, position, true});
   return true;
 }
 
 bool TouchInput::MoveTouch(int fingerId, Vec2 position) {
-  if (fingerId == kKeyFingerId || !QueuedDown(fingerId)) return false;
+  if (fingerId == kKeyFingerId || Dragged(fingerId) || !QueuedDown(fingerId)) return false;
   queue_.push_back({fingerId, EventKind::Move, position, true});
   return true;
 }
 
 bool TouchInput::EndTouch(int fingerId, Vec2 position) {
-  if (fingerId == kKeyFingerId || !QueuedDown(fingerId)) return false;
+  if (fingerId == kKeyFingerId || Dragged(fingerId) || !QueuedDown(fingerId)) return false;
   queue_.push_back({fingerId, EventKind::End, position, true});
   return true;
 }
 
 bool TouchInput::EndTouch(int fingerId) {
-  if (fingerId == kKeyFingerId || !QueuedDown(fingerId)) return false;
+  if (fingerId == kKeyFingerId || Dragged(fingerId) || !QueuedDown(fingerId)) return false;
   queue_.push_back({fingerId, EventKind::End, {}, false});
   return true;
 }
 
 bool TouchInput::CancelTouch(int fingerId) {
-  if (fingerId == kKeyFingerId || !QueuedDown(fingerId)) return false;
+  if (fingerId == kKeyFingerId || Dragged(fingerId) || !QueuedDown(fingerId)) return false;
   queue_.push_back({fingerId, EventKind::Cancel, {}, false});
   return true;
 }
@@ -101,7 +132,8 @@ void TouchInput::CancelAll() {
   std::sort(down.begin(), down.end());
   down.erase(std::unique(down.begin(), down.end()), down.end());
   for (int id : down)
-    if (id != kKeyFingerId && QueuedDown(id)) CancelTouch(id);
+    if (id != kKeyFingerId && QueuedDown(id)) queue_.push_back({id, EventKind::Cancel, {}, false});
+  drags_.clear();
 }
 
 void TouchInput::SetKeyState(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
@@ -127,6 +159,7 @@ void TouchInput::Step(FramePhase phase, World&) {
     start.push_back({f.id, f.position});
     f.phase = TouchPhase::Stationary;
   }
+  StepDrags();
   ApplyEvents();
   StepKeyFinger();
   touches_.clear();

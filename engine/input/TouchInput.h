@@ -53,6 +53,10 @@ class TouchInput : public System {
   void CancelAll();
   // Whether the finger is down once the queued events are applied.
   bool IsFingerDown(int fingerId) const;
+  // A finger drawn in a straight line: down at from in the next frame, moved every
+  // frame by unscaled time, at to after the seconds, lifted the frame after. The
+  // finger takes no other injection meanwhile. False when the finger is busy.
+  bool Drag(int fingerId, Vec2 from, Vec2 to, float seconds);
 
   // ---- Keys and the virtual key finger ---------------------------------------------
   void SetKeyState(Key key, bool down);
@@ -85,7 +89,16 @@ class TouchInput : public System {
     Vec2 position;
     TouchPhase phase;
   };
+  struct ScriptedDrag {
+    int fingerId;
+    Vec2 from, to;
+    float seconds;
+    double start = 0;
+    bool begun = false;
+  };
   bool QueuedDown(int fingerId) const;
+  bool Dragged(int fingerId) const;
+  void StepDrags();
   void ApplyEvents();
   void StepKeyFinger();
   Finger* FindFinger(int id);
@@ -94,6 +107,7 @@ class TouchInput : public System {
   std::vector<Event> queue_;
   std::vector<Finger> fingers_;  // down, or ending this frame; in press order
   std::vector<Touch> touches_;
+  std::vector<ScriptedDrag> drags_;
   bool keys_[8] = {};
   Ref<GameObject> keyWidget_;
   float keyReach_ = 0;

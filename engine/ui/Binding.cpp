@@ -74,6 +74,7 @@ std::string Binding::FromJson(const nlohmann::json& j, Binding& b, LoadContext& 
         }
       }
       if (!op && opName == "SetActive") {
+        if (!out->argument.is_null() && !out->argument.is_boolean()) return "SetActive takes true or false";
         op = &ObjectSetActive();
         comp = &obj->transform();
       }

@@ -97,5 +97,23 @@ TEST(TouchInput, InjectionRefusesImpossibleFingerStates) {
   EXPECT_EQ(Describe(in), "2:Canceled@1,1");
 }
 
+TEST(TouchInput, DragMovesAFingerAlongTheLineByUnscaledTime) {
+  World w;
+  w.SetTimeScale(0);  // a paused game still takes input
+  TouchInput& in = *w.GetSystem<TouchInput>();
+  ASSERT_TRUE(in.Drag(5, {0, 0}, {60, 30}, 0.5f));
+  EXPECT_FALSE(in.Drag(5, {0, 0}, {1, 1}, 1));
+  EXPECT_FALSE(in.BeginTouch(5, {0, 0}));
+  std::vector<std::string> seen;
+  for (int i = 0; i < 8; ++i) {
+    w.Step(0.1f);
+    seen.push_back(Describe(in));
+    EXPECT_FALSE(in.MoveTouch(5, {1, 1}));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"5:Began@0,0", "5:Moved@12,6", "5:Moved@24,12", "5:Moved@36,18",
+                                            "5:Moved@48,24", "5:Moved@60,30", "5:Ended@60,30", ""}));
+  EXPECT_TRUE(in.BeginTouch(5, {0, 0}));
+}
+
 }  // namespace
 }  // namespace ash

@@ -41,7 +41,8 @@ std::string SceneWith(const std::string& buttonBindings) {
 }
 
 const char* kButtonBindings = R"([{"target":"/Probe#BindingProbe","operation":"Click"},
-                                  {"target":"/Canvas/T3#Toggle","operation":"SetIsOn","argument":true}])";
+                                  {"target":"/Canvas/T3#Toggle","operation":"SetIsOn","argument":true},
+                                  {"target":"/Canvas/Slider","operation":"SetActive","argument":false}])";
 
 struct SceneWorld : WidgetWorld {
   SceneWorld() {
@@ -157,6 +158,7 @@ TEST(WidgetScene, ButtonRunsItsBindingsInOrder) {
   s.Tap(0, {650, 50});
   EXPECT_EQ(s.probe->clicks, 1);
   EXPECT_EQ(s.States(), "001");
+  EXPECT_FALSE(s.world.FindByPath("/Canvas/Slider")->activeSelf());
 }
 
 TEST(WidgetScene, BindingErrorsNameFileObjectAndField) {
@@ -173,6 +175,8 @@ TEST(WidgetScene, BindingErrorsNameFileObjectAndField) {
       {R"([{"target":"/Probe#BindingProbe","operation":"Click","argument":1}])", "takes no argument"},
       {R"([{"target":"/Probe#BindingProbe","operation":"Click","when":1}])", "unknown binding key \"when\""},
       {R"([{"operation":"Click"}])", "needs a string \"target\""},
+      {R"([{"target":"/Probe","operation":"SetActive","argument":3}])", "SetActive takes true or false"},
+      {R"([{"target":"/Probe","operation":"SetActive"}])", "takes an argument"},
       {R"({"target":"/Probe"})", "expected an array of bindings"},
   };
   for (const Case& c : cases) {
