@@ -58,6 +58,7 @@ bool RunnerSession::Begin() {
 bool RunnerSession::Step(float unscaledDt) {
   std::string err;
   if (!script_.PlayDue(*world_, world_->time().unscaledTime, &err)) return Fail(kExitScript, err);
+  if (world_->QuitRequested()) return true;  // an event quit: no further frame
   world_->Step(unscaledDt);
   // A deferred load that failed keeps the old scene; for a scripted run that is a fault.
   if (!world_->LastLoadError().empty()) return Fail(kExitScene, world_->LastLoadError());

@@ -1,5 +1,6 @@
 // Behaviour of scenes/RunnerTest.json: counts frames, a repeating scheduled call and
-// the steps of a waiting sequence; follows a preference and a referenced object.
+// the steps of a waiting sequence; follows a preference and a referenced object; can
+// load a scene and quit.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -18,6 +19,7 @@ class RunnerTestCounter : public Behaviour {
   int pulses = 0;
   int difficulty = 0;
   float targetHeight = 0;
+  std::string nextScene;  // what LoadNext loads
 
   void Start() override {
     InvokeRepeating("Tick", period, period);
@@ -30,6 +32,8 @@ class RunnerTestCounter : public Behaviour {
   }
   void Tick() { ++ticks; }
   void Reset() { frames = ticks = pulses = 0; }
+  void LoadNext() { world().LoadScene(nextScene); }
+  void Quit() { world().Quit(); }
   Sequence Pulse() {
     for (;;) {
       ++pulses;
@@ -46,8 +50,11 @@ ASH_COMPONENT(RunnerTestCounter, ash::Behaviour) {
   t.Field("pulses", &RunnerTestCounter::pulses);
   t.Field("difficulty", &RunnerTestCounter::difficulty);
   t.Field("targetHeight", &RunnerTestCounter::targetHeight);
+  t.Field("nextScene", &RunnerTestCounter::nextScene);
   t.Operation("Tick", &RunnerTestCounter::Tick);
   t.Operation("Reset", &RunnerTestCounter::Reset);
+  t.Operation("LoadNext", &RunnerTestCounter::LoadNext);
+  t.Operation("Quit", &RunnerTestCounter::Quit);
   t.Sequence("Pulse", &RunnerTestCounter::Pulse);
 }
 

@@ -138,6 +138,29 @@ TEST_F(HeadlessRunnerTest, RunsWithTheSameSeedFrameTimeAndScriptPrintTheSameLine
   EXPECT_NE(a.out, c.out) << "the seed drives the mover's wobble";
 }
 
+TEST_F(HeadlessRunnerTest, QuittingEndsTheRunCleanlyAndALoadedSceneStartsAfresh) {
+  std::string script = Script(R"([
+    {"t":0.5,"set":"/Counter#RunnerTestCounter.nextScene","value":"RunnerTest"},
+    {"t":0.5,"call":"/Counter#RunnerTestCounter.LoadNext"},
+    {"t":1.0,"call":"/Counter#RunnerTestCounter.Quit"}])");
+  RunResult r = Ashgrove(With({"--seconds", "5", "--dt", "0.25", "--script", script, "--probe",
+                               "/Counter#RunnerTestCounter.frames"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 1u) << r.out;
+  EXPECT_EQ(r.lines[0]["frame"], 4) << "no frame runs after the quit";
+  EXPECT_EQ(r.lines[0]["value"], 1) << "counting again from the reload at the end of frame 3";
+}
+
+TEST_F(HeadlessRunnerTest, ASceneThatFailsToLoadDuringTheRunEndsItWithTheSceneStatus) {
+  std::string script = Script(R"([
+    {"t":0.5,"set":"/Counter#RunnerTestCounter.nextScene","value":"NoSuchScene"},
+    {"t":0.5,"call":"/Counter#RunnerTestCounter.LoadNext"}])");
+  RunResult r = Ashgrove(With({"--seconds", "2", "--script", script, "--probe", "/Mover.position"}));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("scenes/NoSuchScene.json"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
 TEST_F(HeadlessRunnerTest, PreferencesComeFromTheGivenFile) {
   std::string prefs = (dir / "prefs.json").string();
   std::ofstream(prefs) << R"({"version":1,"int":{"Difficulty":4},"float":{}})";
