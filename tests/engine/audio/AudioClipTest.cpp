@@ -104,8 +104,7 @@ TEST(AudioClip, BadWavFilesAreRefusedWithTheReason) {
     EXPECT_NE(err.find(std::string("bad.wav: ") + c.message), std::string::npos) << err;
   }
   // A data chunk whose size runs past the end keeps the samples that are there.
-  Bytes streamed = good;
-  streamed.resize(streamed.size() - 2);
+  Bytes streamed(good.begin(), good.end() - 2);
   EXPECT_EQ(AudioClip::FromWav(streamed, "s", nullptr)->frames(), 1u);
 }
 
