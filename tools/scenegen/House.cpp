@@ -1,5 +1,7 @@
 // The house's structure from the floor plan: floors, walls with door openings,
 // ceilings, steps, rugs, furniture, room lights and the yard around it.
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "Builders.h"
@@ -14,7 +16,7 @@ constexpr const char* kHouseTag = "House";
 
 Json SurfaceMaterial(const std::string& key, float u = 1, float v = 1) {
   static const std::map<std::string, std::pair<std::array<float, 3>, std::string>> table = {
-      {"floor", {{0.95f, 0.9f, 0.85f}, "gen:planks"}},
+      {"floor", {{1.25f, 1.15f, 1.05f}, "gen:planks"}},
       {"wall", {{1.0f, 1.0f, 1.0f}, "gen:wallpaper"}},
       {"outerwall", {{0.75f, 0.72f, 0.68f}, "gen:plaster"}},
       {"ceiling", {{0.8f, 0.78f, 0.74f}, "gen:plaster"}},
@@ -69,11 +71,21 @@ void AddRoom(Node& parent, const Room& r) {
   Node& ceiling = room.Child("Ceiling").At({r.area.cx(), r.ceilingY + 0.05f, r.area.cz()});
   MakeBox(ceiling, {r.area.width(), 0.1f, r.area.depth()},
           SurfaceMaterial("ceiling", r.area.width() / 2, r.area.depth() / 2), false);
-  Node& light = room.Child("Lamp").At({r.area.cx(), r.ceilingY - 0.35f, r.area.cz()});
-  MakePointLight(light, {1.0f, 0.78f, 0.55f}, 1.1f, std::max(r.area.width(), r.area.depth()) * 1.1f);
-  Node& bulb = light.Child("Bulb");
-  bulb.scale = {0.18f, 0.18f, 0.18f};
-  MakeMesh(bulb, "sphere", UnlitMaterial({1.0f, 0.9f, 0.7f, 1}));
+  // One lamp per 6 m of the room's long side, spread evenly along it.
+  const bool alongX = r.area.width() > r.area.depth();
+  const float longSide = alongX ? r.area.width() : r.area.depth();
+  const int lamps = std::max(1, int(std::ceil(longSide / 6.0f)));
+  for (int i = 0; i < lamps; ++i) {
+    const float f = (i + 0.5f) / lamps;
+    const float x = alongX ? r.area.x0 + f * r.area.width() : r.area.cx();
+    const float z = alongX ? r.area.cz() : r.area.z0 + f * r.area.depth();
+    Node& light = room.Child(i == 0 ? "Lamp" : "Lamp" + std::to_string(i + 1)).At({x, r.ceilingY - 0.35f, z});
+    const float reach = std::max(longSide / lamps, std::min(r.area.width(), r.area.depth()));
+    MakePointLight(light, {1.0f, 0.8f, 0.58f}, 1.3f, reach * 1.6f);
+    Node& bulb = light.Child("Bulb");
+    bulb.scale = {0.18f, 0.18f, 0.18f};
+    MakeMesh(bulb, "sphere", UnlitMaterial({1.0f, 0.9f, 0.7f, 1}));
+  }
 }
 
 }  // namespace
@@ -83,7 +95,8 @@ SCENE_PART(Scene1, House, 10) {
   using namespace scenegen;
   const FloorPlan& plan = *ctx.plan;
   // The yard is a root of its own so that the navigation bake of "/House" leaves it out.
-  Node& yard = ctx.graph.Root("Yard").At({plan.yard.cx(), -0.1f, plan.yard.cz()});
+  // Its top lies 5 cm under the floors, which it would otherwise flicker through.
+  Node& yard = ctx.graph.Root("Yard").At({plan.yard.cx(), -0.15f, plan.yard.cz()});
   MakeBox(yard, {plan.yard.width(), 0.2f, plan.yard.depth()},
           SurfaceMaterial("yard", plan.yard.width() / 3, plan.yard.depth() / 3));
 

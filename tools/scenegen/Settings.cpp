@@ -8,7 +8,7 @@ SCENE_PART(Scene1, Settings, 90) {
       {"fogColor", Json::array({0.03f, 0.03f, 0.04f, 1})},
       {"fogStartDistance", 4.0f},
       {"fogEndDistance", 28.0f},
-      {"ambientLight", Json::array({0.16f, 0.15f, 0.15f, 1})},
+      {"ambientLight", Json::array({0.2f, 0.19f, 0.18f, 1})},
   };
   // Agents walk the house only; the yard lies outside "/House".
   ctx.graph.Section("navigation") = {
