@@ -80,8 +80,8 @@ int RunWindowed(const RunnerOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     // A screenshot without a run length shows the first frame.
-    bool needFrame = screenshot;
-    while (!session.Done() || needFrame) {
+    const bool oneFrame = screenshot && options.FrameBudget() < 0;
+    for (int64_t frame = 0; !(oneFrame ? frame >= 1 : session.Done()); ++frame) {
       if (!window->PumpEvents()) break;
       auto now = Clock::now();
       double real = std::chrono::duration<double>(now - last).count();
@@ -95,7 +95,6 @@ int RunWindowed(const RunnerOptions& options) {
         status = session.exitStatus();
         break;
       }
-      needFrame = false;
       if (screenshot) continue;
       window->Present();
       if (!window->vsync()) {

@@ -411,7 +411,8 @@ class GlRenderer : public GpuRenderer {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // Our meshes wind clockwise seen from outside (left-handed world).
+    glFrontFace(GL_CW);
 
     bool blending = false;
     RendererComponent* last = nullptr;
