@@ -91,6 +91,19 @@ class TypeBuilder {
     return *this;
   }
 
+  // A value that probes read by name but that scenes and scripts cannot set.
+  template <typename R>
+  TypeBuilder& ReadOnly(const char* name, R (T::*getter)() const) {
+    using V = std::remove_cvref_t<R>;
+    FieldInfo f;
+    f.name = name;
+    f.typeName = std::string(FieldTraits<V>::Name()) + " (read-only)";
+    f.fromJson = [](Component&, const Json&, LoadContext&) { return std::string("is read-only"); };
+    f.toJson = [getter](const Component& c) { return FieldTraits<V>::ToJson((static_cast<const T&>(c).*getter)()); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   TypeBuilder& Operation(const char* name, void (T::*method)()) {
     OperationInfo op;
     op.name = name;

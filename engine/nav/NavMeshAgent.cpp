@@ -16,6 +16,7 @@ ASH_COMPONENT(NavMeshAgent, ash::Behaviour) {
   t.Field("baseOffset", &NavMeshAgent::baseOffset);
   t.Field("updateRotation", &NavMeshAgent::updateRotation);
   t.Field("avoidOthers", &NavMeshAgent::avoidOthers);
+  t.ReadOnly("destination", &NavMeshAgent::destination);
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
