@@ -59,7 +59,8 @@ void EnemyEye::Start() {
 
 Sequence EnemyEye::SeeCoroutine() {
   for (;;) {
-    co_await Wait{Ilvane->seeplayer ? ControlSeeTime : ControlTime};
+    // Without a hunter the test itself reports the missing reference, on the short period.
+    co_await Wait{Ilvane && Ilvane->seeplayer ? ControlSeeTime : ControlTime};
     // A failing test is logged and the next one comes on time.
     world().SafeCall(*this, "ControlVisibility", [this] { ControlVisibility(); });
   }

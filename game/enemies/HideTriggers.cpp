@@ -54,11 +54,16 @@ void HideTriggers::HandleVisibility(Ref<Transform> vornaTransform) {
 
 float HideTriggers::GetDistanceThreshold(int difficulty) const {
   switch (difficulty) {
-    case 1: return 3.0f;
-    case 2: return 4.5f;
-    case 3: return 6.0f;
-    case 4: return 8.0f;
-    default: return 3.0f;
+    case 1:
+      return 3.0f;
+    case 2:
+      return 4.5f;
+    case 3:
+      return 6.0f;
+    case 4:
+      return 8.0f;
+    default:
+      return 3.0f;
   }
 }
 
@@ -70,5 +75,6 @@ float HideTriggers::DistanceBeyondThreshold(const Transform& hunter) {
 void HideTriggers::LogForcedTest(const Transform& hunter, float distance) {
   char number[32];
   auto end = std::to_chars(number, number + sizeof number, distance).ptr;  // shortest exact form
-  Log::Info(Str(hunter.gameObject().name(), " is controlling visibility due to distance: ", std::string_view(number, size_t(end - number))));
+  Log::Info(Str(hunter.gameObject().name(), " is controlling visibility due to distance: ",
+                std::string_view(number, size_t(end - number))));
 }

@@ -21,4 +21,5 @@ struct LayerMask;
 }  // namespace ash
 
 // Whether a collider on the mask lies within length along the unit direction.
-bool SightBlocked(ash::World& world, ash::Vec3 origin, ash::Vec3 direction, float length, ash::LayerMask mask);
+bool SightBlocked(ash::World& world, ash::Vec3 origin, ash::Vec3 direction, float length,
+                  ash::LayerMask mask);

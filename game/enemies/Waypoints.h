@@ -10,4 +10,5 @@ class World;
 
 // One of the waypoints, drawn uniformly (the same one may come again). Raises an error
 // naming the field when the list is empty; an unset entry raises when it is used.
-ash::Ref<ash::Transform> PickRandomWaypoint(ash::World& world, const std::vector<ash::Ref<ash::Transform>>& waypoints);
+ash::Ref<ash::Transform> PickRandomWaypoint(ash::World& world,
+                                            const std::vector<ash::Ref<ash::Transform>>& waypoints);

@@ -61,8 +61,8 @@ void Eyes(Node& parent, std::array<float, 4> color) {
 }
 
 Json LoopingSound(const std::string& clip, float volume) {
-  return {{"clip", clip}, {"playOnAwake", true}, {"loop", true}, {"volume", volume},
-          {"spatial", true},  {"minDistance", 1.5f}, {"maxDistance", 18.0f}};
+  return {{"clip", clip},    {"playOnAwake", true}, {"loop", true},        {"volume", volume},
+          {"spatial", true}, {"minDistance", 1.5f}, {"maxDistance", 18.0f}};
 }
 
 Json Waypoints(const std::vector<std::string>& paths) {
@@ -179,8 +179,12 @@ SCENE_PART(Scene1, Hunters, 50) {
   mom.Child("MomRay").At({0, 1.2f, 0.25f});
   mom.Child("Eye").At({0, 1.62f, 0.12f});
   Node& roar = mom.Child("Roar").At({0, 1.6f, 0});
-  roar.Add("AudioSource", {{"clip", "assets/sounds/hunter_roar.wav"}, {"playOnAwake", false}, {"volume", 1.0f},
-                           {"spatial", true}, {"minDistance", 2.0f}, {"maxDistance", 30.0f}});
+  roar.Add("AudioSource", {{"clip", "assets/sounds/hunter_roar.wav"},
+                           {"playOnAwake", false},
+                           {"volume", 1.0f},
+                           {"spatial", true},
+                           {"minDistance", 2.0f},
+                           {"maxDistance", 30.0f}});
   Json momFields = HunterFields(mom, waypointList);
   momFields["MomHunting"] = momHunting.Path();
   momFields["MomWalk"] = momWalk.Path();
@@ -231,7 +235,8 @@ SCENE_PART(Scene1, Hunters, 50) {
   Panel(wardrobe, "Front", {wx1 - t / 2, y0 + wh / 2, (wz0 + wz1) / 2}, {t, wh, wz1 - wz0}, "wood");
   Panel(wardrobe, "Side", {(wx0 + wayIn) / 2, y0 + wh / 2, wz1 - t / 2}, {wayIn - wx0, wh, t}, "wood");
   Panel(wardrobe, "Back", {wx0 + t / 2, y0 + wh / 2, (wz0 + wz1) / 2}, {t, wh, wz1 - wz0}, "wood");
-  Panel(wardrobe, "Top", {(wx0 + wx1) / 2, y0 + wh + t / 2, (wz0 + wz1) / 2}, {wx1 - wx0, t, wz1 - wz0}, "wood");
+  Panel(wardrobe, "Top", {(wx0 + wx1) / 2, y0 + wh + t / 2, (wz0 + wz1) / 2}, {wx1 - wx0, t, wz1 - wz0},
+        "wood");
   // Only the far end counts: entering it, the player is already past the way in.
   HidingVolume(wardrobe, {(wx0 + wx1) / 2, y0 + 1.0f, wz0 + 0.475f}, {wx1 - wx0 - 2 * t, 2.0f, 0.75f});
 
@@ -239,16 +244,16 @@ SCENE_PART(Scene1, Hunters, 50) {
   // sides; the way in is at the east end of the south curtain.
   Node& loft = hiding.Child("LoftBed");
   const float bx0 = 4.6f, bx1 = 6.9f, bz0 = 14.3f, bz1 = 15.9f, clear = 2.0f;
-  Panel(loft, "Mattress", {(bx0 + bx1) / 2, y0 + clear + 0.12f, (bz0 + bz1) / 2}, {bx1 - bx0, 0.24f, bz1 - bz0},
-        "linen");
+  Panel(loft, "Mattress", {(bx0 + bx1) / 2, y0 + clear + 0.12f, (bz0 + bz1) / 2},
+        {bx1 - bx0, 0.24f, bz1 - bz0}, "linen");
   for (float px : {bx0 + 0.05f, bx1 - 0.05f})
     for (float pz : {bz0 + 0.05f, bz1 - 0.05f})
       Panel(loft, "Post" + std::to_string(int(px * 10)) + "_" + std::to_string(int(pz * 10)),
             {px, y0 + (clear + 0.5f) / 2, pz}, {0.1f, clear + 0.5f, 0.1f}, "wood");
   Panel(loft, "CurtainWest", {bx0 + 0.02f, y0 + clear / 2, (bz0 + bz1) / 2}, {0.04f, clear, bz1 - bz0 - 0.2f},
         "curtain");
-  Panel(loft, "CurtainSouth", {(bx0 + 6.0f) / 2, y0 + clear / 2, bz0 + 0.02f}, {6.0f - bx0 - 0.1f, clear, 0.04f},
-        "curtain");
+  Panel(loft, "CurtainSouth", {(bx0 + 6.0f) / 2, y0 + clear / 2, bz0 + 0.02f},
+        {6.0f - bx0 - 0.1f, clear, 0.04f}, "curtain");
   // Only the west part, behind the south curtain, counts.
   HidingVolume(loft, {bx0 + 0.475f, y0 + 1.0f, (bz0 + bz1) / 2 + 0.05f}, {0.75f, 1.9f, bz1 - bz0 - 0.3f});
 }

@@ -1,0 +1,48 @@
+// A headless frame of Scene1 while both hunters chase the player: their frame steps,
+// patrol steps, sight tests, agents, clips and everything else the scene runs.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/enemies/EnemyAIMom.h"
+#include "game/enemies/EnemyAIVorna.h"
+
+namespace ash {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void BM_Scene1FrameBothHuntersChasing(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  World world;
+  std::string error;
+  if (!world.LoadSceneNow("Scene1", &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto* mom = world.FindComponent<EnemyAIMom>();
+  auto* vorna = world.FindComponent<EnemyAIVorna>();
+  GameObject* player = world.Find("Player");
+  if (!mom || !vorna || !player) {
+    state.SkipWithError("Scene1 lacks a hunter or the player");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) world.Step(kDt);
+  // The player keeps changing rooms so that the hunters keep walking after her.
+  const Vec3 spots[] = {{-4.0f, 0.95f, 3.0f}, {3.5f, 1.4f, 13.0f}, {3.0f, 0.95f, 9.5f}};
+  int frame = 0, spot = 0;
+  for (auto _ : state) {
+    if (frame++ % 240 == 0) player->transform().SetPosition(spots[spot++ % 3]);
+    // Their sight tests may drop the flags; the bench measures the chase itself.
+    mom->seeplayer = true;
+    vorna->seeplayer4 = true;
+    world.Step(kDt);
+  }
+}
+BENCHMARK(BM_Scene1FrameBothHuntersChasing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ash

@@ -1,0 +1,231 @@
+// Creation, patrol, approach glance, proximity and hearing of both hunters.
+#include <gtest/gtest.h>
+
+#include "tests/game/enemies/HunterWorld.h"
+
+using namespace ash;
+using namespace hunters_test;
+
+namespace {
+
+float Speed(NavMeshAgent* agent) { return agent->velocity().Length(); }
+
+TEST(HunterCreation, MotherIdlesOneWaitBeforeHerFirstWalk) {
+  HunterWorld w;
+  Transform* far = w.AddWaypoint({8, 0, 0});
+  MomRig mom = w.AddMom({0, 0, 0}, {far});
+  mom.ai->yenidenYolSecmeBeklemeMin = 1.0f;
+  mom.ai->yenidenYolSecmeBeklemeMax = 1.0f;
+  w.Frame();
+  EXPECT_FALSE(mom.agent->hasPath());
+  EXPECT_TRUE(mom.ai->IdleTime);
+  EXPECT_TRUE(mom.anim->IsPlaying("idle"));
+  w.Run(0.9f);
+  EXPECT_FALSE(mom.agent->hasPath()) << "still in her first idle wait";
+  EXPECT_LT(Speed(mom.agent), 0.01f);
+  w.Run(0.2f);
+  ASSERT_TRUE(mom.agent->hasPath());
+  EXPECT_LT(Flat(mom.agent->destination(), far->position()), 0.2f);
+  EXPECT_TRUE(w.RunUntil(1, [&] { return Speed(mom.agent) > 1.5f; }));
+}
+
+TEST(HunterCreation, OldWomanWalksAtOnce) {
+  HunterWorld w;
+  Transform* far = w.AddWaypoint({8, 0, 0});
+  VornaRig vorna = w.AddVorna({0, 0, 0}, {far});
+  vorna.ai->yenidenYolSecmeBeklemeMin = 5;
+  vorna.ai->yenidenYolSecmeBeklemeMax = 5;
+  w.Frame();
+  ASSERT_TRUE(vorna.agent->hasPath());
+  EXPECT_LT(Flat(vorna.agent->destination(), far->position()), 0.2f);
+  EXPECT_FALSE(vorna.ai->IdleTime);
+  EXPECT_TRUE(w.RunUntil(0.5f, [&] { return vorna.anim->IsPlaying("Walk"); }));
+  EXPECT_NEAR(vorna.agent->speed, 1.8f, 1e-6f);
+}
+
+TEST(HunterPatrol, ArrivalIdlesForARandomWaitWithinTheBoundsThenWalksOn) {
+  HunterWorld w;
+  Transform* a = w.AddWaypoint({4, 0, 0});
+  MomRig mom = w.AddMom({0, 0, 0}, {a});
+  mom.ai->yenidenYolSecmeBeklemeMin = 0.5f;
+  mom.ai->yenidenYolSecmeBeklemeMax = 1.5f;
+  // First wait (from creation), then the walk to the only waypoint.
+  ASSERT_TRUE(w.RunUntil(3, [&] { return Speed(mom.agent) > 1; }));
+  mom.ai->IdleTime = false;
+  ASSERT_TRUE(w.RunUntil(6, [&] { return mom.ai->IdleTime; })) << "arrival raises IdleTime";
+  EXPECT_TRUE(mom.anim->IsPlaying("idle") || mom.anim->GetWeight("idle") > 0);
+  double arrived = w.world.time().time;
+  // After the wait she sets the same waypoint again; with one waypoint she idles there
+  // again, so the next arrival comes one wait later.
+  mom.ai->IdleTime = false;
+  ASSERT_TRUE(w.RunUntil(3, [&] { return mom.ai->IdleTime; }));
+  double waited = w.world.time().time - arrived;
+  EXPECT_GE(waited, 0.5 - 1e-3);
+  EXPECT_LE(waited, 1.5 + 2 * kFrame);
+}
+
+TEST(HunterPatrol, OldWomanStandingAtAWaypointStaysThereAfterHerWait) {
+  HunterWorld w;
+  Transform* near = w.AddWaypoint({0, 0, 0});
+  Transform* far = w.AddWaypoint({8, 0, 0});
+  VornaRig vorna = w.AddVorna({0, 0, 0}, {near, far});
+  w.Frame();
+  // Whatever she drew on creation, put her at rest on the near waypoint.
+  vorna.agent->SetDestination(near->position());
+  w.Run(2);
+  ASSERT_LT(Speed(vorna.agent), 0.1f);
+  // Waits of 0: every patrol step idles and draws; none of the draws is walked to.
+  w.Run(3);
+  EXPECT_LT(Flat(vorna.object->transform().position(), near->position()), 0.6f);
+  EXPECT_LT(Speed(vorna.agent), 0.1f);
+  EXPECT_TRUE(vorna.ai->IdleTime);
+}
+
+TEST(HunterPatrol, SingleWaypointIsChosenEveryTime) {
+  HunterWorld w;
+  Transform* only = w.AddWaypoint({3, 0, 3});
+  MomRig mom = w.AddMom({0, 0, 0}, {only});
+  w.Frame();
+  for (int i = 0; i < 5; ++i) {
+    mom.ai->NewNav();
+    EXPECT_LT(Flat(mom.agent->destination(), only->position()), 0.2f);
+  }
+}
+
+TEST(HunterPatrol, NeverIdlesWhileChasing) {
+  HunterWorld w;
+  MomRig mom = w.AddMom({0, 0, 0});
+  VornaRig vorna = w.AddVorna({0, 0, 6});
+  w.Frame();
+  mom.ai->seeplayer = true;
+  vorna.ai->seeplayer4 = true;
+  mom.ai->IdleTime = vorna.ai->IdleTime = false;
+  w.PlacePlayer({-6, 0, 3});  // beyond both proximity distances, reachable
+  for (int i = 0; i < 120; ++i) {
+    w.Frame();
+    ASSERT_FALSE(mom.ai->IdleTime);
+    ASSERT_FALSE(vorna.ai->IdleTime);
+  }
+}
+
+// The approach glance: right after a wait, a player within yaklasmaMesafesi gets one
+// look, the wait bounds drop to 0 and the patrol restarts 0.3 s later.
+TEST(HunterPatrol, ApproachGlanceZeroesTheWaitsAndRestartsThePatrolLater) {
+  HunterWorld w;
+  MomRig mom = w.AddMom({0, 0, 0});
+  mom.ai->yenidenYolSecmeBeklemeMin = 0.5f;
+  mom.ai->yenidenYolSecmeBeklemeMax = 0.5f;
+  mom.ai->yaklasmaMesafesi = 20;
+  w.PlacePlayer({10, 0, 0});
+  w.Frame();
+  ASSERT_TRUE(mom.ai->IdleTime);
+  ASSERT_TRUE(w.RunUntil(1, [&] { return !mom.ai->IdleTime; }));
+  double glance = w.world.time().time;
+  EXPECT_EQ(mom.ai->yenidenYolSecmeBeklemeMin, 0);
+  EXPECT_EQ(mom.ai->yenidenYolSecmeBeklemeMax, 0);
+  Vec3 toCamera = (w.camera->position() - mom.head->position()).Normalized();
+  EXPECT_GT(Dot(mom.head->forward(), toCamera), 0.999f) << "the head turned to the camera";
+  EXPECT_EQ(w.world.RunningSequenceCount(), 0u) << "the patrol stopped itself";
+  ASSERT_TRUE(w.RunUntil(1, [&] { return mom.ai->IdleTime; })) << "a fresh patrol idles again";
+  EXPECT_NEAR(w.world.time().time - glance, 0.3, kFrame + 1e-4);
+}
+
+struct ProximityCase {
+  bool mother;
+  float distance;
+  bool chases;
+};
+
+class HunterProximity : public ::testing::TestWithParam<ProximityCase> {};
+
+TEST_P(HunterProximity, RaisesTheChaseFlagOnlyWithinItsDistance) {
+  const ProximityCase& c = GetParam();
+  HunterWorld w;
+  Vec3 at{0, 0, 0};
+  MomRig mom;
+  VornaRig vorna;
+  if (c.mother)
+    mom = w.AddMom(at);
+  else
+    vorna = w.AddVorna(at);
+  w.PlacePlayer({c.distance, 0, 0});
+  w.Run(0.5f);
+  EXPECT_EQ(c.mother ? mom.ai->seeplayer : vorna.ai->seeplayer4, c.chases);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, HunterProximity,
+                         ::testing::Values(ProximityCase{true, 3.4f, true}, ProximityCase{true, 3.6f, false},
+                                           ProximityCase{false, 4.4f, true},
+                                           ProximityCase{false, 4.6f, false}));
+
+TEST(HunterPatrol, LostPlayerLowersTheFlagOnlyBeyondFifteenMetres) {
+  HunterWorld w;
+  MomRig mom = w.AddMom({0, 0, 0});
+  w.Frame();
+  mom.ai->seeplayer = true;
+  Vec3 at = mom.object->transform().position();
+  w.PlacePlayerAtExactDistance(at, 15);
+  mom.ai->LostPlayer();
+  EXPECT_TRUE(mom.ai->seeplayer) << "exactly 15 m is not beyond";
+  w.PlacePlayerAtExactDistance(at, 15.0f + 1.0f / 64);
+  mom.ai->LostPlayer();
+  EXPECT_FALSE(mom.ai->seeplayer);
+}
+
+// Hearing: the noise source raises Heared, moves Object1 and sets the destination.
+void HearNoise(VornaRig& vorna, Vec3 at) {
+  vorna.ai->Heared = true;
+  vorna.noise->SetPosition(at);
+  vorna.agent->SetDestination(at);
+}
+
+TEST(HunterHearing, WalksToTheNoiseAtChaseSpeedWithTheArrowShown) {
+  HunterWorld w(3);
+  Transform* elsewhere = w.AddWaypoint({-8, 0, 8});
+  VornaRig vorna = w.AddVorna({0, 0, 0}, {elsewhere});
+  w.Frame();
+  HearNoise(vorna, {8, 0, 0});
+  vorna.ai->NewNav();  // a patrol destination is replaced on the next frame
+  ASSERT_TRUE(w.RunUntil(1, [&] { return Speed(vorna.agent) > 0.5f; }));
+  EXPECT_LT(Flat(vorna.agent->destination(), {8, 0, 0}), 0.2f);
+  EXPECT_TRUE(vorna.ai->Arrow->activeSelf());
+  EXPECT_NEAR(vorna.agent->speed, 4.35f, 1e-6f);
+  EXPECT_NEAR(vorna.anim->GetSpeed("Walk"), 2.25f, 1e-6f);
+  EXPECT_FALSE(vorna.look->enabled()) << "Look follows the chase flag only";
+}
+
+// Heared drops at an arrival only while she still moves faster than 1 m/s; how fast she
+// comes in depends on how early the agent counts as arrived.
+struct HearingCase {
+  float stoppingDistance;
+  bool forgets;
+};
+
+class HunterHearingArrival : public ::testing::TestWithParam<HearingCase> {};
+
+TEST_P(HunterHearingArrival, ForgetsTheNoiseOnlyWhenArrivingFast) {
+  HunterWorld w(4);
+  VornaRig vorna = w.AddVorna({0, 0, 0});
+  vorna.agent->stoppingDistance = GetParam().stoppingDistance;
+  w.Frame();
+  HearNoise(vorna, {7, 0, 0});
+  float fastest = 0, atArrival = -1;
+  for (int i = 0; i < 360 && atArrival < 0; ++i) {
+    w.Frame();
+    fastest = std::max(fastest, Speed(vorna.agent));
+    if (vorna.agent->remainingDistance() <= vorna.agent->stoppingDistance && fastest > 1)
+      atArrival = Speed(vorna.agent);
+  }
+  ASSERT_GE(atArrival, 0) << "she never reached the noise";
+  w.Run(1);
+  EXPECT_EQ(vorna.ai->Heared, !GetParam().forgets) << "speed at arrival " << atArrival;
+  if (!GetParam().forgets) {
+    EXPECT_TRUE(vorna.ai->Arrow->activeSelf());
+    EXPECT_LT(Flat(vorna.object->transform().position(), {7, 0, 0}), 1.5f) << "she stays at the noise";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, HunterHearingArrival,
+                         ::testing::Values(HearingCase{1.5f, true}, HearingCase{0.05f, false}));
+
+}  // namespace

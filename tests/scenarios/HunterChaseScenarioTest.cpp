@@ -1,0 +1,110 @@
+// The real Scene1 through the headless runner: the player walks up the steps into the
+// old woman's view, she chases him, he hides under the loft bed, and she goes back to
+// her patrol. The mother is taken out so that only the old woman acts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Sample {
+  double t;
+  Json value;
+};
+using Probes = std::map<std::string, std::vector<Sample>>;
+
+Probes RunScenario(const std::vector<std::string>& args, int* status) {
+  const std::string out = ::testing::TempDir() + "/hunter-chase-" + std::to_string(getpid()) + ".out";
+  std::string cmd = std::string("'") + ASHGROVE_EXE + "'";
+  for (auto& a : args) cmd += " '" + a + "'";
+  cmd += " >'" + out + "'";
+  int raw = std::system(cmd.c_str());
+  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  Probes probes;
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    Json j = Json::parse(line, nullptr, false);
+    if (j.is_object() && j.contains("path")) probes[j["path"]].push_back({j["t"].get<double>(), j["value"]});
+  }
+  std::remove(out.c_str());
+  return probes;
+}
+
+float Flat(const Json& a, const Json& b) {
+  return std::hypot(a[0].get<float>() - b[0].get<float>(), a[2].get<float>() - b[2].get<float>());
+}
+
+TEST(HunterScenario, OldWomanSeesChasesAndLosesTheHiddenPlayer) {
+  const std::string flag = "/Vorna#EnemyAIVorna.seeplayer4";
+  const std::string saw = "/Vorna/Eye#EnemyEyeVorna.saw";
+  const std::string destination = "/Vorna#NavMeshAgent.destination";
+  const std::string vorna = "/Vorna.position";
+  const std::string player = "/Player.position";
+  int status = 0;
+  Probes probes =
+      RunScenario({"--headless",
+                   "--scene",
+                   "Scene1",
+                   "--seed",
+                   "5",
+                   "--seconds",
+                   "8",
+                   "--probe-every",
+                   "0.25",
+                   "--script",
+                   std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/hunter_chase_and_hide.json",
+                   "--probe",
+                   flag,
+                   "--probe",
+                   saw,
+                   "--probe",
+                   destination,
+                   "--probe",
+                   vorna,
+                   "--probe",
+                   player},
+                  &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_GE(probes[flag].size(), 30u);
+
+  // Before the walk she stands at her waypoint, unaware; the wall hides the corridor.
+  for (const Sample& s : probes[flag])
+    if (s.t <= 1.0) EXPECT_FALSE(s.value.get<bool>()) << "t=" << s.t;
+
+  // Up the steps the player comes into view: she chases, heading for him.
+  double sighted = -1;
+  for (const Sample& s : probes[flag])
+    if (sighted < 0 && s.value.get<bool>()) sighted = s.t;
+  ASSERT_GT(sighted, 1.0);
+  EXPECT_LT(sighted, 3.0);
+  size_t i = 0;
+  while (probes[flag][i].t < 3.25) ++i;
+  ASSERT_TRUE(probes[flag][i].value.get<bool>()) << "still chasing just before he hides";
+  EXPECT_LT(Flat(probes[destination][i].value, probes[player][i].value), 0.5f)
+      << "her destination is the player";
+  EXPECT_LT(Flat(probes[vorna][i].value, probes[player][i].value),
+            Flat(Json::array({-5.5, 0.45, 14.0}), probes[player][i].value) - 1.0f)
+      << "she has come closer";
+
+  // He hides under the loft bed: the curtains block her forced sight test; she drops the
+  // chase at once and walks back to her waypoint.
+  while (probes[flag][i].t < 3.75) ++i;
+  EXPECT_FALSE(probes[flag][i].value.get<bool>());
+  EXPECT_FALSE(probes[saw][i].value.get<bool>());
+  EXPECT_LT(Flat(probes[destination][i].value, Json::array({-5.5, 0.45, 14.0})), 0.5f);
+  for (; i < probes[flag].size(); ++i)
+    EXPECT_FALSE(probes[flag][i].value.get<bool>()) << "t=" << probes[flag][i].t;
+  EXPECT_LT(Flat(probes[vorna].back().value, Json::array({-5.5, 0.45, 14.0})), 1.0f)
+      << "back at her waypoint";
+}
+
+}  // namespace
