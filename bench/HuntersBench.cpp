@@ -34,13 +34,18 @@ void BM_Scene1FrameBothHuntersChasing(benchmark::State& state) {
   // The player keeps changing rooms so that the hunters keep walking after her.
   const Vec3 spots[] = {{-4.0f, 0.95f, 3.0f}, {3.5f, 1.4f, 13.0f}, {3.0f, 0.95f, 9.5f}};
   int frame = 0, spot = 0;
+  double walked = 0;
   for (auto _ : state) {
     if (frame++ % 240 == 0) player->transform().SetPosition(spots[spot++ % 3]);
     // Their sight tests may drop the flags; the bench measures the chase itself.
     mom->seeplayer = true;
     vorna->seeplayer4 = true;
+    Vec3 m = mom->transform().position(), v = vorna->transform().position();
     world.Step(kDt);
+    walked += Distance(m, mom->transform().position()) + Distance(v, vorna->transform().position());
   }
+  // Shows that they really walk: their mean speed in m/s of game time.
+  state.counters["hunter_speed"] = walked / (2.0 * frame * kDt);
 }
 BENCHMARK(BM_Scene1FrameBothHuntersChasing)->Unit(benchmark::kMicrosecond);
 
