@@ -747,6 +747,79 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Walks the broadphase along the ray. Boxes, the bulk of a house, get an exact
+// slab test here; other shapes go through Bullet's own ray test.
+struct RayVisitor : btBroadphaseRayCallback {
+  btVector3 from, to;
+  RayCollector collector;
+  float best = 1;  // closest fraction so far (closestOnly)
+
+  RayVisitor(const btVector3& a, const btVector3& b, LayerMask mask, TriggerQuery triggers, bool closest)
+      : from(a), to(b), collector(mask, triggers, closest) {
+    btVector3 dir = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(b - a);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* body = static_cast<Body*>(obj->getUserPointer());
+    if (!QueryAccepts(body, collector.mask, collector.triggers)) return true;
+    const btCollisionShape* shape = obj->getCollisionShape();
+    const float limit = collector.closestOnly ? best : 1.0f;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btTransform& t = obj->getWorldTransform();
+      btVector3 o = t.invXform(from);
+      btVector3 d = t.getBasis().transpose() * (to - from);
+      btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      float tmin = 0, tmax = limit;
+      int axis = -1;
+      float sign = 0;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+          if (o[i] < -h[i] || o[i] > h[i]) return true;
+          continue;
+        }
+        float inv = 1.0f / float(d[i]);
+        float t1 = float(-h[i] - o[i]) * inv, t2 = float(h[i] - o[i]) * inv;
+        float enterSign = -1;
+        if (t1 > t2) {
+          std::swap(t1, t2);
+          enterSign = 1;
+        }
+        if (t1 > tmin) {
+          tmin = t1;
+          axis = i;
+          sign = enterSign;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return true;
+      }
+      // axis < 0: the ray starts inside the box, which it then does not hit.
+      if (axis < 0 || tmin <= 1e-7f) return true;
+      btVector3 n(0, 0, 0);
+      n[axis] = sign;
+      if (collector.closestOnly) {
+        collector.hits.clear();
+        best = tmin;
+      }
+      collector.hits.push_back({tmin, FromBt(t.getBasis() * n), body, 0});
+      return true;
+    }
+    collector.m_closestHitFraction = limit;
+    size_t before = collector.hits.size();
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), obj, shape, obj->getWorldTransform(),
+                                    collector);
+    if (collector.closestOnly && collector.hits.size() > 0 && (before == 0 || collector.hits.back().fraction < best))
+      best = collector.hits.back().fraction;
+    return true;
+  }
+};
+
 bool RayArgsValid(Vec3 origin, Vec3 direction, float maxDistance) {
   return phys::Finite(origin) && phys::Finite(direction) && maxDistance > 0 && direction.SqrLength() > 1e-12f;
 }
@@ -760,10 +833,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   impl_->Sync(false);
   Vec3 dir = direction.Normalized();
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  RayCollector cb(mask, triggers, true);
-  impl_->dynamics.rayTest(from, to, cb);
-  if (cb.hits.empty()) return false;
-  const RayHitRecord& h = cb.hits.back();
+  RayVisitor visitor(from, to, mask, triggers, true);
+  impl_->broadphase.rayTest(from, to, visitor);
+  if (visitor.collector.hits.empty()) return false;
+  const RayHitRecord& h = visitor.collector.hits.back();
   if (hit) {
     hit->distance = h.fraction * maxDistance;
     hit->point = origin + dir * hit->distance;
@@ -780,10 +853,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   maxDistance = std::min(maxDistance, 1e6f);
   impl_->Sync(false);
   Vec3 dir = direction.Normalized();
-  RayCollector cb(mask, triggers, false);
-  impl_->dynamics.rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
-  std::stable_sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
-  for (auto& h : cb.hits) {
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+  RayVisitor visitor(from, to, mask, triggers, false);
+  impl_->broadphase.rayTest(from, to, visitor);
+  auto& hits = visitor.collector.hits;
+  std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+  for (auto& h : hits) {
     RaycastHit r;
     r.distance = h.fraction * maxDistance;
     r.point = origin + dir * r.distance;

@@ -1,0 +1,90 @@
+// The bake of a multi-room floor and a crowd of agents walking it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace {
+
+using namespace ash;
+
+void Box(World& world, Vec3 center, Vec3 size) {
+  GameObject* o = world.CreateObject("Box");
+  o->transform().SetPosition(center);
+  o->AddComponent<BoxCollider>()->size = size;
+}
+
+// 30 m x 30 m, 5 x 5 rooms of 6 m with 1.2 m doorways, some furniture.
+std::unique_ptr<World> Floor() {
+  auto world = std::make_unique<World>();
+  Box(*world, {0, -0.25f, 0}, {30, 0.5f, 30});
+  const int n = 5;
+  const float room = 6, door = 1.2f, len = (room - door) / 2;
+  for (int i = 1; i < n; ++i) {
+    float c = -15 + i * room;
+    for (int j = 0; j < n; ++j) {
+      float lo = -15 + j * room, hi = lo + room;
+      Box(*world, {c, 1.25f, lo + len / 2}, {0.2f, 2.5f, len});
+      Box(*world, {c, 1.25f, hi - len / 2}, {0.2f, 2.5f, len});
+      Box(*world, {lo + len / 2, 1.25f, c}, {len, 2.5f, 0.2f});
+      Box(*world, {hi - len / 2, 1.25f, c}, {len, 2.5f, 0.2f});
+    }
+  }
+  Random rng(3);
+  for (int i = 0; i < 40; ++i)
+    Box(*world, {rng.Range(-14.0f, 14.0f), 0.4f, rng.Range(-14.0f, 14.0f)}, {0.8f, 0.8f, 0.8f});
+  return world;
+}
+
+void BM_NavBake30x30MultiRoom(benchmark::State& state) {
+  auto world = Floor();
+  NavMeshSystem& nav = *world->GetSystem<NavMeshSystem>();
+  std::string error;
+  for (auto _ : state)
+    if (!nav.Bake(NavBakeSettings{}, &error)) state.SkipWithError(error.c_str());
+  state.counters["polygons"] = nav.PolygonCount();
+  state.SetLabel("cell 0.1 m");
+}
+BENCHMARK(BM_NavBake30x30MultiRoom)->Unit(benchmark::kMillisecond);
+
+void BM_Crowd100AgentsUpdate(benchmark::State& state) {
+  auto world = Floor();
+  NavMeshSystem& nav = *world->GetSystem<NavMeshSystem>();
+  std::string error;
+  if (!nav.Bake(NavBakeSettings{}, &error)) state.SkipWithError(error.c_str());
+  Random rng(11);
+  auto randomPoint = [&] {
+    for (;;) {
+      Vec3 on;
+      if (nav.SamplePosition({rng.Range(-14.0f, 14.0f), 0, rng.Range(-14.0f, 14.0f)}, 0.3f, &on)) return on;
+    }
+  };
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 100; ++i) {
+    GameObject* o = world->CreateObject("Agent" + std::to_string(i));
+    o->transform().SetPosition(randomPoint());
+    auto* a = o->AddComponent<NavMeshAgent>();
+    a->radius = 0.3f;
+    a->speed = 2.5f;
+    agents.push_back(a);
+  }
+  for (auto* a : agents) a->SetDestination(randomPoint());
+  world->time().deltaTime = 1.0f / 60.0f;  // the agents' step reads the frame time
+  int frame = 0;
+  for (auto _ : state) {
+    // New trips now and then, as hunters pick waypoints.
+    if (++frame % 30 == 0)
+      for (int k = 0; k < 5; ++k) agents[(frame + k * 17) % 100]->SetDestination(randomPoint());
+    nav.Step(FramePhase::Agents, *world);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Crowd100AgentsUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
