@@ -117,14 +117,14 @@ TEST(HunterGait, NothingIsSetAtExactlyTwoAndAHalfMetres) {
   }
 }
 
-// Motion just under 0.1 m/s counts as standing (idle, speed untouched); just over, as
-// walking (patrol speed set).
+// Motion of exactly 0.1 m/s starts no clip and sets no speed; just under, she counts as
+// standing (idle, speed untouched); just over, as walking (patrol speed set).
 TEST(HunterGait, MotionAroundATenthOfAMetrePerSecondDecidesWalkingOrStanding) {
   struct Case {
     float speed;
-    bool walking;
+    bool walking, idling;
   };
-  for (Case c : {Case{0.09f, false}, Case{0.11f, true}}) {
+  for (Case c : {Case{0.1f, false, false}, Case{0.09f, false, true}, Case{0.11f, true, false}}) {
     SCOPED_TRACE(c.speed);
     HunterWorld w;
     Transform* far = w.AddWaypoint({10, 0, 0});
@@ -136,11 +136,12 @@ TEST(HunterGait, MotionAroundATenthOfAMetrePerSecondDecidesWalkingOrStanding) {
       w.Frame();
     }
     vorna.agent->speed = c.speed;
+    if (!c.walking) ASSERT_EQ(vorna.agent->velocity().Length(), c.speed) << "she crawls at exactly her speed";
     vorna.anim->Stop();
     w.Frame();
     EXPECT_EQ(vorna.agent->speed, c.walking ? 1.8f : c.speed);
     EXPECT_EQ(vorna.anim->IsPlaying("Walk"), c.walking);
-    EXPECT_EQ(vorna.anim->IsPlaying("idle"), !c.walking);
+    EXPECT_EQ(vorna.anim->IsPlaying("idle"), c.idling);
   }
 }
 
