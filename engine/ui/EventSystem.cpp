@@ -68,7 +68,7 @@ GameObject* EventSystem::ReceiverAt(Vec2 screenPoint) const {
     GameObject& o = t->gameObject();
     for (auto& c : o.Components())
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && HandlesPointers(*b)) return &o;
-    if (o.GetComponent<Canvas>() && !t->parent()) break;
+    if (o.GetComponent<Canvas>()) break;  // nothing above the canvas is a widget
   }
   return nullptr;
 }

@@ -63,6 +63,13 @@ TEST_F(PointerRouting, ChildGraphicPassesThePressToItsHandler) {
   auto* spy = stick->AddComponent<PointerSpy>();
   Tap(0, {700, 200});
   EXPECT_EQ(spy->Kinds(), "down0 up0");
+  // The search stops at the canvas: behaviours of the objects above it are no widgets.
+  GameObject* rig = world.CreateObject("Rig");
+  auto* rigSpy = rig->AddComponent<PointerSpy>();
+  canvasObject->transform().SetParent(&rig->transform());
+  Widget("Plain", {900, 100}, {100, 100});
+  Tap(0, {950, 150});
+  EXPECT_TRUE(rigSpy->calls.empty());
 }
 
 TEST_F(PointerRouting, LaterCanvasByOrderIsOnTop) {
