@@ -357,7 +357,22 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vec3 target) {
     m.query->closestPointOnPoly(endRef, &end.x, closest, nullptr);
     end = {closest[0], closest[1], closest[2]};
   }
-  m.crowd->requestMoveTarget(agent.crowdIndex_, endRef, &end.x);
+  // The same goal again (a chase calls this every frame): nothing to change.
+  if (agent.hasPath_ && Distance(agent.destination_, end) < 1e-3f &&
+      (agent.arrived_ || ag->targetState == DT_CROWDAGENT_TARGET_VALID))
+    return true;
+  // The whole path is already known, so hand it to the agent at once rather than
+  // through the crowd's request queue: a request renewed every frame would only
+  // ever get the queue's first, partial search.
+  dtCrowdAgent* edit = m.crowd->getEditableAgent(agent.crowdIndex_);
+  edit->corridor.setCorridor(&end.x, path.data(), int(path.size()));
+  edit->targetRef = endRef;
+  dtVcopy(edit->targetPos, &end.x);
+  edit->targetState = DT_CROWDAGENT_TARGET_VALID;
+  edit->targetReplan = false;
+  edit->targetReplanTime = 0;
+  edit->partial = false;
+  edit->boundary.reset();
   agent.destination_ = end;
   agent.hasPath_ = true;
   float len = m.StraightLength(pos, end, path.data(), int(path.size()));

@@ -71,6 +71,26 @@ TEST(NavMeshAgent, WalksAroundAWallAtItsSpeedAndArrives) {
   EXPECT_LE(s.agent->remainingDistance(), s.agent->stoppingDistance);
 }
 
+TEST(NavMeshAgent, ChasesATargetSetEveryFrameRoundAWall) {
+  // A hunter sets the player's position as its destination every frame.
+  NavScene s;
+  s.Rooms(30, 3);
+  s.Bake();
+  NavMeshAgent* hunter = s.Agent("Hunter", {-10, 0, -10}, 4.0f);
+  hunter->stoppingDistance = 0.6f;
+  Vec3 player{10, 0, 10};
+  int frames = 0;
+  for (; frames < 60 * 30; ++frames) {
+    player.x = 10 + 2 * std::sin(frames / 60.0f);  // pacing about in the far room
+    ASSERT_TRUE(hunter->SetDestination(player));
+    if (hunter->hasArrived()) break;
+    s.Frames(1);
+  }
+  EXPECT_TRUE(hunter->hasArrived());
+  EXPECT_LT(frames / 60.0f, 2 * s.nav().PathLength({-10, 0, -10}, {10, 0, 10}) / 4.0f);
+  EXPECT_LT(Distance(hunter->transform().position(), player), 0.6f + 0.3f);
+}
+
 TEST(NavMeshAgent, VelocityPointsAlongThePath) {
   WallScene s;
   ASSERT_TRUE(s.agent->SetDestination({-2, 0, 3}));
