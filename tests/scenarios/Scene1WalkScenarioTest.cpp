@@ -1,6 +1,7 @@
 // The real Scene1 through the headless runner: a finger on the joystick walks the
 // player up the corridor, a finger on the touchpad turns the heading, and a second
-// walk follows the new heading.
+// walk follows the new heading; the pause screen's buttons and slider as bound in
+// the scene.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,6 +82,39 @@ TEST(Scene1Scenario, JoystickWalksAndTouchpadTurnsTheHeading) {
   const float dz = after[2].get<float>() - before[2].get<float>();
   EXPECT_GT(dz, 1.0f);
   EXPECT_NEAR(std::atan2(dx, dz) * 180 / 3.14159265f, 13.0f, 1.5f);
+}
+
+TEST(Scene1Scenario, PauseScreenStopsTimeSetsSensitivityAndLeavesToTheMenu) {
+  int status = 0;
+  auto probes = RunScenario({"--headless", "--scene", "Scene1", "--seconds", "4.5", "--probe-every", "0.25", "--script",
+                             std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/scene1_pause_and_menu.json",
+                             "--probe", "/Player.position", "--probe", "/Canvas/StopMenu.active", "--probe",
+                             "/GameController#GameController.menuEnabled", "--probe",
+                             "/Player#FirstPersonController.sensitivity", "--probe", "/Canvas/Start.active"},
+                            &status);
+  ASSERT_EQ(status, 0);
+  const auto& position = probes["/Player.position"];
+  const auto& shown = probes["/Canvas/StopMenu.active"];
+  const auto& paused = probes["/GameController#GameController.menuEnabled"];
+  const auto& sensitivity = probes["/Player#FirstPersonController.sensitivity"];
+
+  EXPECT_EQ(At(shown, 0.75), false);
+  EXPECT_EQ(At(sensitivity, 0.75), 2.6) << "the slider's 65 from a fresh store";
+  // Paused with the joystick still held: the screen shows and nothing moves.
+  EXPECT_EQ(At(shown, 1.25), true);
+  EXPECT_EQ(At(paused, 1.25), true);
+  EXPECT_EQ(At(position, 1.25), At(position, 1.75));
+  EXPECT_NEAR(At(sensitivity, 1.75).get<float>(), 4.0f, 1e-5f) << "\"Sen\" 100 is read while paused";
+  // Resumed: the screen hides and the held joystick walks again.
+  EXPECT_EQ(At(shown, 2.25), false);
+  EXPECT_EQ(At(paused, 2.25), false);
+  EXPECT_GT(At(position, 2.25)[2].get<float>(), At(position, 1.75)[2].get<float>() + 0.5f);
+  // Main menu, then its start button: a new house at time scale 1, sensitivity kept.
+  EXPECT_TRUE(At(position, 3.25).is_null()) << "the menu has no player";
+  EXPECT_EQ(At(probes["/Canvas/Start.active"], 3.25), true);
+  EXPECT_EQ(At(paused, 4.0), false);
+  EXPECT_NEAR(At(sensitivity, 4.0).get<float>(), 4.0f, 1e-5f);
+  EXPECT_GT(At(position, 4.5)[2].get<float>(), At(position, 4.0)[2].get<float>() + 1.5f) << "time runs in the new house";
 }
 
 }  // namespace
