@@ -24,8 +24,8 @@ namespace ash {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* body, std::string* error) {
-  std::string src = std::string("#version 330 core\n") + body;
+GLuint Compile(GLenum type, const char* body, const char* defines, std::string* error) {
+  std::string src = std::string("#version 330 core\n") + defines + body;
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
   glShaderSource(s, 1, &p, nullptr);
@@ -44,10 +44,10 @@ GLuint Compile(GLenum type, const char* body, std::string* error) {
 
 struct Program {
   GLuint id = 0;
-  bool Build(const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  bool Build(const char* vs, const char* fs, std::string* error, const char* defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
     if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
     if (!f) {
       glDeleteShader(v);
       return false;
@@ -132,6 +132,7 @@ class GlRenderer : public GpuRenderer {
     if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
     if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!post_.Build(shaders::kPostVertex, shaders::kPostFragment, error)) return false;
+    if (!postDof_.Build(shaders::kPostVertex, shaders::kPostFragment, error, "#define DEPTH_OF_FIELD\n")) return false;
     if (!ui_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     const Program& p = lit_;
     lu_ = {p.U("uModel"), p.U("uNormalMat"), p.U("uView"), p.U("uProj"), p.U("uTexST"), p.U("uLightmapST"),
@@ -162,7 +163,7 @@ class GlRenderer : public GpuRenderer {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
-    for (const Program* p : {&lit_, &sky_, &post_, &ui_})
+    for (const Program* p : {&lit_, &sky_, &post_, &postDof_, &ui_})
       if (p->id) glDeleteProgram(p->id);
     // Assets that outlive us must not hand stale handles to the next context.
     GpuGarbage::NewGeneration();
@@ -189,8 +190,7 @@ class GlRenderer : public GpuRenderer {
     if (cam) {
       view = ViewMatrix(cam->transform());
       proj = Mat4::Perspective(cam->fieldOfView, float(sw) / sh, cam->nearClipPlane, cam->farClipPlane);
-      if (rs.skybox) DrawSky(*rs.skybox, view, proj, stats);
-      DrawScene(renderer, *cam, view, proj, stats);
+      DrawScene(renderer, *cam, view, proj, rs.skybox.get(), stats);
     }
 
     GLuint outFbo = 0;
@@ -256,7 +256,7 @@ class GlRenderer : public GpuRenderer {
     }
     if (tex->gpuFilter != filter) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                      mips ? GL_LINEAR_MIPMAP_LINEAR : linear ? GL_LINEAR : GL_NEAREST);
+                      mips ? GL_LINEAR_MIPMAP_NEAREST : linear ? GL_LINEAR : GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
       GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -314,11 +314,14 @@ class GlRenderer : public GpuRenderer {
     glUniform1i(sky_.U("uTextured"), sky.mainTexture ? 1 : 0);
     glUniform1i(sky_.U("uTex"), 0);
     Bind(sky.mainTexture.get(), 0);
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
     ++stats.drawCalls;
     ++stats.triangles;
   }
@@ -331,7 +334,9 @@ class GlRenderer : public GpuRenderer {
     bool transparent;
   };
 
-  void DrawScene(Renderer& renderer, Camera& cam, const Mat4& view, const Mat4& proj, FrameStats& stats) {
+  // Opaque items, then the sky, then transparent items back to front.
+  void DrawScene(Renderer& renderer, Camera& cam, const Mat4& view, const Mat4& proj, const Material* sky,
+                 FrameStats& stats) {
     const RenderSettings& rs = renderer.settings();
     const LightmapSettings& lm = renderer.lightmaps();
     Vec3 camPos = cam.transform().position();
@@ -391,6 +396,15 @@ class GlRenderer : public GpuRenderer {
       return a.transparent ? a.depth > b.depth : a.depth < b.depth;
     });
 
+    bool skyDrawn = sky == nullptr;
+    auto drawSky = [&] {
+      skyDrawn = true;
+      // On the far plane behind everything: only uncovered pixels pay for it.
+      DrawSky(*sky, view, proj, stats);
+      glUseProgram(lit_.id);
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
+    };
     glUseProgram(lit_.id);
     glUniformMatrix4fv(lu_.view, 1, GL_FALSE, view.m);
     glUniformMatrix4fv(lu_.proj, 1, GL_FALSE, proj.m);
@@ -417,6 +431,10 @@ class GlRenderer : public GpuRenderer {
     bool blending = false;
     RendererComponent* last = nullptr;
     for (const Item& it : items) {
+      if (it.transparent && !skyDrawn) {
+        drawSky();
+        last = nullptr;
+      }
       if (it.transparent != blending) {
         blending = it.transparent;
         if (blending) {
@@ -467,6 +485,7 @@ class GlRenderer : public GpuRenderer {
       ++stats.drawCalls;
       stats.triangles += int(it.count / 3);
     }
+    if (!skyDrawn) drawSky();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -487,18 +506,8 @@ class GlRenderer : public GpuRenderer {
   }
 
   void PostProcess(Renderer& renderer, Camera* cam, int sw, int sh, int width, int height, FrameStats& stats) {
-    glUseProgram(post_.id);
-    glDisable(GL_DEPTH_TEST);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_.color);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, scene_.depth);
-    glUniform1i(post_.U("uScene"), 0);
-    glUniform1i(post_.U("uDepth"), 1);
-    glUniform2f(post_.U("uScenePx"), float(sw), float(sh));
-    glUniform1f(post_.U("uAspect"), float(width) / height);
     float contrast = 0, vignette = 0, smooth = 0.4f;
-    int dof = 0;
+    bool dof = false;
     float focus = 10, lens = 0, maxCoc = 12.0f * sh / 720.0f;
     PostProcessVolume* vol = renderer.activeVolume();
     if (quality_->postProcessing && vol && vol->profile) {
@@ -511,17 +520,29 @@ class GlRenderer : public GpuRenderer {
         float n = std::max(p.depthOfField.aperture, 0.1f);
         focus = std::max(p.depthOfField.focusDistance, f * 1.01f);
         lens = f * f / (n * (focus - f)) / 0.024f * sh;
-        dof = 1;
+        dof = true;
       }
     }
-    glUniform1f(post_.U("uContrast"), contrast);
-    glUniform1f(post_.U("uVignette"), vignette);
-    glUniform1f(post_.U("uVignetteSmooth"), smooth);
-    glUniform1i(post_.U("uDof"), dof);
-    glUniform1f(post_.U("uFocus"), focus);
-    glUniform1f(post_.U("uLens"), lens);
-    glUniform1f(post_.U("uMaxCoc"), maxCoc);
-    glUniform2f(post_.U("uClip"), cam ? cam->nearClipPlane : 0.1f, cam ? cam->farClipPlane : 100.0f);
+    const Program& prog = dof ? postDof_ : post_;
+    glUseProgram(prog.id);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glUniform1i(prog.U("uScene"), 0);
+    if (dof) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, scene_.depth);
+      glUniform1i(prog.U("uDepth"), 1);
+      glUniform1f(prog.U("uFocus"), focus);
+      glUniform1f(prog.U("uLens"), lens);
+      glUniform1f(prog.U("uMaxCoc"), maxCoc);
+      glUniform2f(prog.U("uClip"), cam->nearClipPlane, cam->farClipPlane);
+    }
+    glUniform2f(prog.U("uScenePx"), float(sw), float(sh));
+    glUniform1f(prog.U("uAspect"), float(width) / height);
+    glUniform1f(prog.U("uContrast"), contrast);
+    glUniform1f(prog.U("uVignette"), vignette);
+    glUniform1f(prog.U("uVignetteSmooth"), smooth);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glActiveTexture(GL_TEXTURE0);
@@ -571,7 +592,7 @@ class GlRenderer : public GpuRenderer {
     glDisable(GL_BLEND);
   }
 
-  Program lit_, sky_, post_, ui_;
+  Program lit_, sky_, post_, postDof_, ui_;
   LitUniforms lu_{};
   GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
   Target scene_, output_;

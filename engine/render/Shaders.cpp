@@ -78,8 +78,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uUseLightmap == 1 ? texture(uLightmap, vUv1).rgb : uAmbient;
-    for (int i = 0; i < 8; ++i) {
-      if (i >= uLightCount) break;
+    for (int i = 0; i < uLightCount; ++i) {
       vec3 l;
       float att = 1.0;
       if (uLightPos[i].w > 1.5) {
@@ -114,7 +113,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 0.99999, 1.0);  // just inside the far plane
 }
 )";
 
@@ -182,7 +181,6 @@ uniform float uContrast;     // -100..100
 uniform float uVignette;     // 0..1
 uniform float uVignetteSmooth;
 uniform float uAspect;
-uniform int uDof;
 uniform float uFocus;        // metres
 uniform float uLens;         // circle of confusion in pixels per unit of |z - focus| / z
 uniform float uMaxCoc;
@@ -194,7 +192,8 @@ float viewZ(vec2 uv) {
 }
 void main() {
   vec3 c = texture(uScene, vUv).rgb;
-  if (uDof == 1) {
+#ifdef DEPTH_OF_FIELD
+  {
     float z = viewZ(vUv);
     float coc = min(uLens * abs(z - uFocus) / max(z, 1e-3), uMaxCoc);
     if (coc > 0.5) {
@@ -210,6 +209,7 @@ void main() {
       c = sum / wsum;
     }
   }
+#endif
   if (uContrast != 0.0) c = clamp((c - 0.5) * (1.0 + uContrast / 100.0) + 0.5, 0.0, 1.0);
   if (uVignette > 0.0) {
     vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0);

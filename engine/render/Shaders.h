@@ -3,7 +3,9 @@
 namespace ash::shaders {
 
 // GLSL bodies without the version line: the renderer prepends "#version 330 core"
-// (or "#version 300 es" on a phone); everything here is valid in both.
+// (or "#version 300 es" on a phone) and the variant's defines; everything here is
+// valid in both. The post-processing shader has a variant with DEPTH_OF_FIELD, so
+// that frames without it pay nothing for its taps.
 extern const char* kLitVertex;
 extern const char* kLitFragment;
 extern const char* kSkyVertex;

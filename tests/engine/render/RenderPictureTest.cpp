@@ -37,6 +37,15 @@ struct Picture {
   float Corners() const {
     return (Mean(0, 0, 0.1f, 0.1f) + Mean(0.9f, 0, 1, 0.1f) + Mean(0, 0.9f, 0.1f, 1) + Mean(0.9f, 0.9f, 1, 1)) / 4;
   }
+  // Mean step between horizontal neighbours: falls as the picture blurs.
+  float Detail(float x0, float y0, float x1, float y1) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = int(y0 * h); y < int(y1 * h); ++y)
+      for (int x = int(x0 * w); x + 1 < int(x1 * w); ++x, ++n)
+        for (int c = 0; c < 3; ++c) sum += std::abs(px[(size_t(y) * w + x) * 4 + c] - px[(size_t(y) * w + x + 1) * 4 + c]);
+    return n ? float(sum / n) : 0;
+  }
   int MaxDifference(const Picture& o) const {
     int d = 0;
     for (size_t i = 0; i < px.size(); ++i)
@@ -186,6 +195,29 @@ TEST_F(RenderPicture, PostProcessingAtRestLeavesTheImageAndVignetteDarkensCorner
   Picture low = Shot();
   volume->SetEnabled(false);
   EXPECT_LE(low.MaxDifference(Shot()), 1);
+}
+
+// Focused at 1 m, the hall 10-30 m away blurs with a wide aperture and stays sharp
+// with a large f-number.
+TEST_F(RenderPicture, DepthOfFieldBlursOutOfFocusWithWideApertures) {
+  LoadRoom();
+  Aim(1.5f);
+  auto* volume = world_->Find("Main Camera")->GetComponent<PostProcessVolume>();
+  volume->SetEnabled(false);
+  float sharp = Shot().Detail(0.3f, 0.3f, 0.7f, 0.6f);
+  volume->SetEnabled(true);
+  DepthOfField& dof = volume->profile->depthOfField;
+  dof.enabled = true;
+  dof.focusDistance = 1;
+  struct Case {
+    float aperture, minRatio, maxRatio;
+  };
+  for (Case c : {Case{1.4f, 0, 0.75f}, Case{64, 0.85f, 1.01f}}) {
+    dof.aperture = c.aperture;
+    float ratio = Shot().Detail(0.3f, 0.3f, 0.7f, 0.6f) / sharp;
+    EXPECT_GE(ratio, c.minRatio) << "f/" << c.aperture;
+    EXPECT_LE(ratio, c.maxRatio) << "f/" << c.aperture;
+  }
 }
 
 // A camera alone with the sky: turning it changes the picture; without a sky the
