@@ -1,6 +1,6 @@
-// The real Scene1 through the headless runner: the player walks up the steps into the
-// old woman's view, she chases him, he hides under the loft bed, and she goes back to
-// her patrol. The mother is taken out so that only the old woman acts.
+// The real Scene1 through the headless runner, one hunter at a time: the old woman sees,
+// chases and loses a player who hides under the loft bed; the mother sees a player in
+// the kitchen doorway and runs at him.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +21,10 @@ struct Sample {
   Json value;
 };
 using Probes = std::map<std::string, std::vector<Sample>>;
+
+std::string Script(const std::string& name) {
+  return std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/" + name;
+}
 
 Probes RunScenario(const std::vector<std::string>& args, int* status) {
   const std::string out = ::testing::TempDir() + "/hunter-chase-" + std::to_string(getpid()) + ".out";
@@ -105,6 +109,52 @@ TEST(HunterScenario, OldWomanSeesChasesAndLosesTheHiddenPlayer) {
     EXPECT_FALSE(probes[flag][i].value.get<bool>()) << "t=" << probes[flag][i].t;
   EXPECT_LT(Flat(probes[vorna].back().value, Json::array({-5.5, 0.45, 14.0})), 1.0f)
       << "back at her waypoint";
+}
+
+TEST(HunterScenario, MotherSeesThePlayerInTheKitchenDoorAndRunsAtHim) {
+  const std::string log = ::testing::TempDir() + "/mother-sees-" + std::to_string(getpid()) + ".log";
+  int status = 0;
+  // The old woman is taken out; the mother stands in the kitchen for her first idle wait.
+  Probes probes = RunScenario({"--headless",
+                               "--scene",
+                               "Scene1",
+                               "--seed",
+                               "5",
+                               "--seconds",
+                               "3",
+                               "--probe-every",
+                               "0.5",
+                               "--script",
+                               Script("mother_sees_player.json"),
+                               "--log",
+                               log,
+                               "--probe",
+                               "/Mom#EnemyAIMom.seeplayer",
+                               "--probe",
+                               "/Mom/Head/MomHunting.active",
+                               "--probe",
+                               "/Mom/Head/MomWalk.active",
+                               "--probe",
+                               "/Mom#NavMeshAgent.destination",
+                               "--probe",
+                               "/Mom.position",
+                               "--probe",
+                               "/Player.position"},
+                              &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(probes["/Mom.position"].size(), 6u);
+  EXPECT_TRUE(probes["/Mom#EnemyAIMom.seeplayer"][0].value.get<bool>()) << "her first sight test, at 0.5 s";
+  // From the next frame on she hunts: indicators swapped, heading for the player.
+  const size_t at1s = 1;
+  EXPECT_TRUE(probes["/Mom/Head/MomHunting.active"][at1s].value.get<bool>());
+  EXPECT_FALSE(probes["/Mom/Head/MomWalk.active"][at1s].value.get<bool>());
+  EXPECT_LT(Flat(probes["/Mom#NavMeshAgent.destination"][at1s].value, probes["/Player.position"][at1s].value),
+            0.5f);
+  EXPECT_LT(Flat(probes["/Mom.position"].back().value, probes["/Player.position"].back().value), 1.0f)
+      << "she has reached him";
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+  std::remove(log.c_str());
 }
 
 }  // namespace
