@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/WidgetKind.h"
 
 namespace ash {
 
@@ -48,8 +49,11 @@ void FindRoots(GameObject& o, std::vector<Canvas*>& out) {
 
 void CollectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
   if (!o.activeInHierarchy()) return;
+  for (auto& c : o.Components())  // a disabled nested canvas hides its part
+    if ((WidgetKindOf(*c) & kWidgetCanvas) && !static_cast<const Canvas*>(c.get())->enabled()) return;
   for (auto& c : o.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
+    if (WidgetKindOf(*c) & kWidgetGraphic)
+      if (auto* g = static_cast<Graphic*>(c.get()); g->IsActiveAndEnabled()) out.push_back(g);
   for (Transform* child : o.transform().children()) CollectGraphics(child->gameObject(), out);
 }
 }  // namespace

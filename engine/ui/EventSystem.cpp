@@ -9,9 +9,10 @@
 #include "engine/input/TouchInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutFrame.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/WidgetKind.h"
 
 namespace ash {
 
@@ -33,8 +34,7 @@ bool LocateWidget(const GameObject& widget, Vec2* centre, Vec2* halfExtent) {
 
 // The widget's own parts pass pointer events on to the object above.
 bool HandlesPointers(const Behaviour& b) {
-  return b.IsActiveAndEnabled() && !dynamic_cast<const Graphic*>(&b) && !dynamic_cast<const Canvas*>(&b) &&
-         !dynamic_cast<const ToggleGroup*>(&b);
+  return b.IsActiveAndEnabled() && !(WidgetKindOf(b) & (kWidgetGraphic | kWidgetCanvas | kWidgetToggleGroup));
 }
 
 template <typename Hook>
@@ -50,15 +50,39 @@ void Dispatch(World& world, GameObject& receiver, const char* what, Hook hook, c
 }
 }  // namespace
 
-Graphic* EventSystem::Raycast(Vec2 screenPoint) const {
-  std::vector<Graphic*> graphics = Canvas::AllGraphicsInDrawOrder(world_);
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    Graphic* g = *it;
-    if (!g->raycastTarget) continue;
-    RectTransform* rt = g->rectTransform();
-    if (rt && rt->ContainsScreenPoint(screenPoint)) return g;
+namespace {
+// Draw order is traversal order, so the last hit is the topmost.
+void FindHit(const GameObject& o, const LayoutFrame& frame, Vec2 point, Graphic*& hit) {
+  if (!o.activeInHierarchy()) return;
+  bool hasRect = false, hasGraphic = false;
+  for (auto& c : o.Components()) {
+    unsigned kind = WidgetKindOf(*c);
+    hasRect |= (kind & kWidgetRectTransform) != 0;
+    hasGraphic |= (kind & kWidgetGraphic) != 0;
+    if ((kind & kWidgetCanvas) && !static_cast<const Canvas*>(c.get())->enabled()) return;
   }
-  return nullptr;
+  if (hasRect && hasGraphic && frame.Contains(point))
+    for (auto& c : o.Components())
+      if (WidgetKindOf(*c) & kWidgetGraphic)
+        if (auto* g = static_cast<Graphic*>(c.get()); g->raycastTarget && g->IsActiveAndEnabled()) hit = g;
+  for (Transform* child : o.transform().children()) {
+    const GameObject& co = child->gameObject();
+    const Canvas* canvas = nullptr;
+    const RectTransform* rt = nullptr;
+    for (auto& c : co.Components()) {
+      unsigned kind = WidgetKindOf(*c);
+      if (kind & kWidgetCanvas) canvas = static_cast<const Canvas*>(c.get());
+      if ((kind & kWidgetRectTransform) && !rt) rt = static_cast<const RectTransform*>(c.get());
+    }
+    FindHit(co, canvas ? LayoutFrame::OfCanvas(*canvas) : frame.Child(rt), point, hit);
+  }
+}
+}  // namespace
+
+Graphic* EventSystem::Raycast(Vec2 screenPoint) const {
+  Graphic* hit = nullptr;
+  for (Canvas* c : Canvas::RootCanvases(world_)) FindHit(c->gameObject(), LayoutFrame::OfCanvas(*c), screenPoint, hit);
+  return hit;
 }
 
 GameObject* EventSystem::ReceiverAt(Vec2 screenPoint) const {
