@@ -19,9 +19,9 @@ enum class Key { W, A, S, D, Up, Left, Down, Right };
 // queued and applied at the next Input phase. A finger shows at most one change of
 // phase per frame, so a touch that begins and ends between two frames still shows
 // Began in one frame and Ended in the next; consecutive moves within a frame merge
-// into one Moved. A finger that is down and has no event is Stationary; an ended or
-// cancelled finger is gone the frame after. Touches are listed in the order their
-// fingers went down.
+// into one Moved (Stationary if they end where the frame began). A finger that is
+// down and has no event is Stationary; an ended or cancelled finger is gone the
+// frame after. Touches are listed in the order their fingers went down.
 //
 // Keys: while a direction key is held, a virtual finger (kKeyFingerId) is down on the
 // widget the scene names (scene section "input": {"keyFinger": "/Canvas/Joystick",

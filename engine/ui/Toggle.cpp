@@ -58,6 +58,7 @@ void Toggle::OnDisable() {
 void Toggle::OnDestroy() { OnDisable(); }
 
 void Toggle::Start() { UpdateGraphic(); }
+void Toggle::Update() { UpdateGraphic(); }
 
 void Toggle::UpdateGraphic() {
   if (Graphic* g = graphic.Get()) g->SetEnabled(isOn);

@@ -11,7 +11,8 @@ namespace ash {
 // through a click or SetIsOn runs onValueChanged with the new state; a group turning
 // the others off runs theirs first. The optional graphic (the check mark) is enabled
 // exactly while the toggle is on. Write isOn through SetIsOn: a direct write changes
-// the flag only, with no event and no group rule.
+// the flag only, with no event and no group rule (the check mark follows at the
+// toggle's next frame step).
 class Toggle : public Selectable {
  public:
   bool isOn = false;
@@ -29,6 +30,7 @@ class Toggle : public Selectable {
   void OnDisable() override;
   void OnDestroy() override;
   void Start() override;
+  void Update() override;
 
  private:
   friend class ToggleGroup;

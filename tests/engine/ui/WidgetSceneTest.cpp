@@ -118,6 +118,22 @@ TEST(WidgetScene, GroupSettlesTheSceneStateOnCreation) {
   }
 }
 
+TEST(WidgetScene, CheckMarkShowsExactlyWhileOn) {
+  WidgetWorld w;
+  GameObject* box = w.Widget("Box", {0, 0}, {50, 50});
+  auto* toggle = box->AddComponent<Toggle>();
+  Image* mark = w.Widget("Mark", {10, 10}, {30, 30}, box)->GetComponent<Image>();
+  toggle->graphic = mark;
+  w.Frame();
+  EXPECT_FALSE(mark->enabled());
+  w.Tap(0, {25, 25});  // the mark's own image passes the press to the toggle
+  EXPECT_TRUE(toggle->isOn);
+  EXPECT_TRUE(mark->enabled());
+  toggle->isOn = false;
+  w.Frame();
+  EXPECT_FALSE(mark->enabled());
+}
+
 TEST(WidgetScene, DraggingTheSliderSetsItsValue) {
   SceneWorld s;
   ASSERT_EQ(s.slider().value, 50);
