@@ -1,7 +1,6 @@
 #include "engine/render/RendererComponent.h"
 
 #include "engine/core/TypeRegistry.h"
-
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include <SDL.h>
+
 #include "engine/core/World.h"
+#include "engine/input/TouchInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LightmapSettings.h"
 #include "engine/render/PostProcessVolume.h"
@@ -268,6 +271,61 @@ TEST_F(RenderPicture, WidgetsDrawOverTheScene) {
   float text = p.Mean(0.2f, 0.6f, 0.8f, 0.9f);
   EXPECT_GT(text, 0.05f) << "glyphs in the lower half";
   EXPECT_LT(text, 0.7f) << "glyphs, not a filled box";
+}
+
+// Rigid skinning: vertices follow their bone, not the renderer's own transform.
+TEST_F(RenderPicture, SkinnedMeshFollowsItsBone) {
+  std::string err;
+  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"objects": [
+      {"name": "Main Camera", "position": [0, 0, -5], "components": [{"type": "Camera"}]},
+      {"name": "Bone", "position": [1.5, 0, 0]},
+      {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "fields": {"mesh": "box",
+          "materials": [{"shader": "unlit"}], "bones": ["/Bone"]}}]}]})",
+                                        "skin.json", &err))
+      << err;
+  Picture p = Shot();
+  EXPECT_LT(p.At(0.5f, 0.5f, 0), 0.05f) << "nothing at the renderer's own place";
+  EXPECT_GT(p.At(0.645f, 0.5f, 0), 0.95f) << "the box at the bone";
+  world_->Find("Bone")->transform().SetPosition({-1.5f, 0, 0});
+  p = Shot();
+  EXPECT_GT(p.At(0.355f, 0.5f, 0), 0.95f);
+  EXPECT_LT(p.At(0.645f, 0.5f, 0), 0.05f);
+}
+
+// The mouse is finger 0, in screen pixels with the origin at the bottom left.
+TEST_F(RenderPicture, MouseBecomesFingerZero) {
+  auto mouse = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+  };
+  window_->PumpEvents();  // whatever the window had queued
+  TouchInput* touch = world_->GetSystem<TouchInput>();
+  ASSERT_TRUE(touch);
+  mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+  window_->PumpEvents();
+  world_->Step(1 / 60.0f);
+  ASSERT_EQ(touch->touchCount(), 1);
+  EXPECT_EQ(touch->GetTouch(0).fingerId, 0);
+  EXPECT_EQ(touch->GetTouch(0).phase, TouchPhase::Began);
+  float sx = float(window_->drawableWidth()) / kW, sy = float(window_->drawableHeight()) / kH;
+  EXPECT_NEAR(touch->GetTouch(0).position.x, 10 * sx, 1);
+  EXPECT_NEAR(touch->GetTouch(0).position.y, window_->drawableHeight() - 20 * sy, 1.5f);
+  mouse(SDL_MOUSEMOTION, 30, 20);
+  window_->PumpEvents();
+  world_->Step(1 / 60.0f);
+  EXPECT_EQ(touch->GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_NEAR(touch->GetTouch(0).position.x, 30 * sx, 1);
+  mouse(SDL_MOUSEBUTTONUP, 30, 20);
+  window_->PumpEvents();
+  world_->Step(1 / 60.0f);
+  EXPECT_EQ(touch->GetTouch(0).phase, TouchPhase::Ended);
 }
 
 }  // namespace
