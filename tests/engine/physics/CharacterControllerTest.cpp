@@ -165,6 +165,23 @@ TEST(CharacterController, ReportsStayingContactsEveryStep) {
   EXPECT_GT(spy->Count("CollisionStay Rug"), 10);
 }
 
+TEST(CharacterController, WalkingThroughATriggerReportsEnterStayExitToBoth) {
+  // A strike volume carried by a hunter that has no body of its own.
+  WalkScene s;
+  GameObject* volume = s.Box("Strike", {0, 1, 3}, {1, 2, 1});
+  volume->GetComponent<Collider>()->isTrigger = true;
+  auto* volumeSpy = volume->AddComponent<ContactSpy>();
+  auto* playerSpy = s.player->AddComponent<ContactSpy>();
+  s.Walk({0, 0, 3}, 2.5f);
+  EXPECT_EQ(volumeSpy->Count("TriggerEnter Player"), 1);
+  EXPECT_GT(volumeSpy->Count("TriggerStay Player"), 5);
+  EXPECT_EQ(volumeSpy->Count("TriggerExit Player"), 1);
+  EXPECT_EQ(playerSpy->Count("TriggerEnter Strike"), 1);
+  volume->transform().SetPosition({0, 1, 7.5f});  // the hunter steps onto the player
+  s.Frames(1);
+  EXPECT_EQ(volumeSpy->Count("TriggerEnter Player"), 2);
+}
+
 TEST(CharacterController, IsPushedOutOfADoorThatSwingsIntoIt) {
   WalkScene s;
   GameObject* door = s.Box("Door", {0, 1, 2}, {2, 2, 0.1f});
