@@ -14,7 +14,8 @@ class NavMeshSystem;
 // accelerates up to speed, turns its object (about y) toward its motion at
 // angularSpeed and stops when it has arrived: remainingDistance() <= stoppingDistance
 // (a tiny tolerance when stoppingDistance is 0). See NavMeshAgent.cpp for that rule.
-// Moving the object from code warps the agent there (snapped onto the mesh).
+// Moving the object from code warps the agent there (snapped onto the mesh); turning
+// it from code is kept until the agent turns it again.
 class NavMeshAgent : public Behaviour {
  public:
   float speed = 3.5f;            // m/s
@@ -57,6 +58,7 @@ class NavMeshAgent : public Behaviour {
   mutable float remaining_ = 0;
   mutable bool remainingDirty_ = false;
   uint64_t writtenVersion_ = 0;  // transform version after our own last write
+  Vec3 writtenPosition_;
 };
 
 }  // namespace ash

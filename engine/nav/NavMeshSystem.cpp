@@ -200,6 +200,7 @@ struct NavMeshSystem::Impl {
       t.SetRotation(angle <= step ? target : Quat::Slerp(current, target, step / angle));
     }
     a.writtenVersion_ = t.Version();
+    a.writtenPosition_ = t.position();
   }
 
   // Straight-path length from the agent along polys to target; negative on failure.
@@ -417,7 +418,11 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
   for (NavMeshAgent* a : agents) {
     if (a->crowdIndex_ < 0) continue;
     // Moved by game code since our last write: follow it.
-    if (a->transform().Version() != a->writtenVersion_) Warp(*a, a->transform().position());
+    if (a->transform().Version() != a->writtenVersion_) {
+      Vec3 now = a->transform().position();
+      if (Distance(now, a->writtenPosition_) > 1e-3f) Warp(*a, now);
+      else a->writtenVersion_ = a->transform().Version();
+    }
     if (a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
     dtCrowdAgentParams p = m.ParamsOf(*a);

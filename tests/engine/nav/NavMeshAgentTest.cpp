@@ -163,6 +163,14 @@ TEST(NavMeshAgent, DisableWarpAndMovesFromCode) {
   s.Frames(1);
   EXPECT_NEAR(s.agent->transform().position().x, 4.0f, 0.1f);
   EXPECT_NEAR(s.agent->transform().position().z, -4.0f, 0.1f);
+  // Turning the object from code is no teleport: the walk goes on at speed.
+  ASSERT_TRUE(s.agent->SetDestination({4, 0, 4}));
+  s.Frames(30);
+  float speed = s.agent->velocity().Length();
+  ASSERT_GT(speed, 1.5f);
+  s.agent->transform().SetEulerAngles({0, 90, 0});
+  s.Frames(1);
+  EXPECT_GT(s.agent->velocity().Length(), 1.5f);
 }
 
 TEST(NavMeshAgent, StandsStillAtTimeScaleZeroAndIgnoresPhysicsObjects) {
