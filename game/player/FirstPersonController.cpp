@@ -94,8 +94,10 @@ void FirstPersonController::Update() {
   lastPosition = position;
   MenuEnabled = StopMenu->activeSelf();
 
-  if (characterController->isGrounded()) velocity.y = 0;
-  else velocity.y += gravity * dt;
+  if (characterController->isGrounded())
+    velocity.y = 0;
+  else
+    velocity.y += gravity * dt;
 }
 
 void FirstPersonController::OnCollisionStay(const Collision& collision) {

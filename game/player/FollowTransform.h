@@ -8,10 +8,10 @@
 // after the camera).
 class FollowTransform : public ash::Behaviour {
  public:
-  ash::Vec3 vectOffset;                 // own position minus goFollow's, at creation; unused after
-  ash::Ref<ash::GameObject> goFollow;   // the object followed
-  ash::Ref<ash::GameObject> Player;     // following happens only while this is active
-  float speed = 3;                      // rotation blend factor per second
+  ash::Vec3 vectOffset;                // own position minus goFollow's, at creation; unused after
+  ash::Ref<ash::GameObject> goFollow;  // the object followed
+  ash::Ref<ash::GameObject> Player;    // following happens only while this is active
+  float speed = 3;                     // rotation blend factor per second
 
   void Start() override;
   void Update() override;

@@ -27,8 +27,7 @@ ASH_COMPONENT(JoystickScript, ash::Behaviour) {
 namespace {
 GameObject& FirstChild(GameObject& parent, const char* role) {
   Transform* child = parent.transform().GetChild(0);
-  if (!child)
-    throw std::runtime_error(Str("'", parent.Path(), "' has no child for the joystick's ", role));
+  if (!child) throw std::runtime_error(Str("'", parent.Path(), "' has no child for the joystick's ", role));
   return child->gameObject();
 }
 }  // namespace
@@ -51,7 +50,8 @@ void JoystickScript::OnPointerDown(const PointerEvent& e) { OnDrag(e); }
 
 void JoystickScript::OnDrag(const PointerEvent& e) {
   // A base without width would turn every drag into a non-finite direction.
-  if (!(radius > 0)) throw std::runtime_error(Str("the joystick's base on '", gameObject().Path(), "' has no width"));
+  if (!(radius > 0))
+    throw std::runtime_error(Str("the joystick's base on '", gameObject().Path(), "' has no width"));
   Vec2 offset;
   if (!outerRectTransform->ScreenPointToLocal(e.position, &offset, e.pressEventCamera)) return;
   if (offset.Length() > radius) offset = offset.Normalized() * radius;

@@ -20,7 +20,7 @@ class JoystickScript : public ash::Behaviour {
   ash::Ref<ash::Image> innerCircle;
   ash::Ref<ash::RectTransform> outerRectTransform;
   ash::Ref<ash::RectTransform> innerRectTransform;
-  float radius = 0;  // half the base's width, in its local units
+  float radius = 0;                                               // half the base's width, in its local units
   JoystickDirection joyStickDirection = JoystickDirection::Both;  // both axes are reported regardless
   ash::Vec3 InputDirection;  // x right, y forward, each in -1..1, length <= 1; z always 0
 

@@ -3,6 +3,8 @@
 // walk follows the new heading; the pause screen's buttons and slider as bound in
 // the scene.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,8 +13,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,12 +51,13 @@ const Json& At(const std::vector<Sample>& samples, double t) {
 
 TEST(Scene1Scenario, JoystickWalksAndTouchpadTurnsTheHeading) {
   int status = 0;
-  auto probes = RunScenario({"--headless", "--scene", "Scene1", "--seed", "3", "--seconds", "4", "--probe-every",
-                             "0.5", "--script", std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/scene1_walk_and_look.json",
-                             "--probe", "/Player.position", "--probe", "/Player.rotation", "--probe",
-                             "/Canvas/Touchpad#TouchpadScript.yawRotation", "--probe",
-                             "/Player#FirstPersonController.isWalkingAnim"},
-                            &status);
+  auto probes = RunScenario(
+      {"--headless", "--scene", "Scene1", "--seed", "3", "--seconds", "4", "--probe-every", "0.5", "--script",
+       std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/scene1_walk_and_look.json", "--probe",
+       "/Player.position", "--probe", "/Player.rotation", "--probe",
+       "/Canvas/Touchpad#TouchpadScript.yawRotation", "--probe",
+       "/Player#FirstPersonController.isWalkingAnim"},
+      &status);
   ASSERT_EQ(status, 0);
   const auto& position = probes["/Player.position"];
   const auto& rotation = probes["/Player.rotation"];
@@ -86,12 +87,13 @@ TEST(Scene1Scenario, JoystickWalksAndTouchpadTurnsTheHeading) {
 
 TEST(Scene1Scenario, PauseScreenStopsTimeSetsSensitivityAndLeavesToTheMenu) {
   int status = 0;
-  auto probes = RunScenario({"--headless", "--scene", "Scene1", "--seconds", "4.5", "--probe-every", "0.25", "--script",
-                             std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/scene1_pause_and_menu.json",
-                             "--probe", "/Player.position", "--probe", "/Canvas/StopMenu.active", "--probe",
-                             "/GameController#GameController.menuEnabled", "--probe",
-                             "/Player#FirstPersonController.sensitivity", "--probe", "/Canvas/Start.active"},
-                            &status);
+  auto probes =
+      RunScenario({"--headless", "--scene", "Scene1", "--seconds", "4.5", "--probe-every", "0.25", "--script",
+                   std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/scene1_pause_and_menu.json",
+                   "--probe", "/Player.position", "--probe", "/Canvas/StopMenu.active", "--probe",
+                   "/GameController#GameController.menuEnabled", "--probe",
+                   "/Player#FirstPersonController.sensitivity", "--probe", "/Canvas/Start.active"},
+                  &status);
   ASSERT_EQ(status, 0);
   const auto& position = probes["/Player.position"];
   const auto& shown = probes["/Canvas/StopMenu.active"];
@@ -114,7 +116,8 @@ TEST(Scene1Scenario, PauseScreenStopsTimeSetsSensitivityAndLeavesToTheMenu) {
   EXPECT_EQ(At(probes["/Canvas/Start.active"], 3.25), true);
   EXPECT_EQ(At(paused, 4.0), false);
   EXPECT_NEAR(At(sensitivity, 4.0).get<float>(), 4.0f, 1e-5f);
-  EXPECT_GT(At(position, 4.5)[2].get<float>(), At(position, 4.0)[2].get<float>() + 1.5f) << "time runs in the new house";
+  EXPECT_GT(At(position, 4.5)[2].get<float>(), At(position, 4.0)[2].get<float>() + 1.5f)
+      << "time runs in the new house";
 }
 
 }  // namespace

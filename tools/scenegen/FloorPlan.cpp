@@ -18,10 +18,8 @@ FloorPlan Build() {
   constexpr float kDoorTop = 2.1f;
   p.corridor = {"Corridor", {-1, 0, 1, 11}, 0, 2.8f};
   p.rooms = {
-      {"LivingRoom", {-7, 0, -1, 6}, 0, 2.8f},
-      {"Kitchen", {-7, 6, -1, 11}, 0, 2.8f},
-      {"Bedroom", {1, 0, 7, 6}, 0, 2.8f},
-      {"Bathroom", {1, 6, 7, 11}, 0, 2.8f},
+      {"LivingRoom", {-7, 0, -1, 6}, 0, 2.8f},     {"Kitchen", {-7, 6, -1, 11}, 0, 2.8f},
+      {"Bedroom", {1, 0, 7, 6}, 0, 2.8f},          {"Bathroom", {1, 6, 7, 11}, 0, 2.8f},
       {"BackHall", {-7, 11, 7, 16}, 0.45f, 3.25f},
   };
   p.yard = {-14, -12, 14, 22};
@@ -32,8 +30,10 @@ FloorPlan Build() {
   p.walls.push_back({"WallWest", false, -7, 0, 16, 0, 3.7f, {}});
   p.walls.push_back({"WallEast", false, 7, 0, 16, 0, 3.7f, {}});
   // Corridor sides with the four room doors.
-  p.walls.push_back({"WallCorridorWest", false, -1, 0, 11, 0, 2.8f, {{2.5f, 3.5f, kDoorTop}, {8.0f, 9.0f, kDoorTop}}});
-  p.walls.push_back({"WallCorridorEast", false, 1, 0, 11, 0, 2.8f, {{3.0f, 4.0f, kDoorTop}, {8.5f, 9.5f, kDoorTop}}});
+  p.walls.push_back(
+      {"WallCorridorWest", false, -1, 0, 11, 0, 2.8f, {{2.5f, 3.5f, kDoorTop}, {8.0f, 9.0f, kDoorTop}}});
+  p.walls.push_back(
+      {"WallCorridorEast", false, 1, 0, 11, 0, 2.8f, {{3.0f, 4.0f, kDoorTop}, {8.5f, 9.5f, kDoorTop}}});
   // Between living room and kitchen a second door makes a loop; bedroom and bath are closed off.
   p.walls.push_back({"WallLivingKitchen", true, 6, -7, -1, 0, 2.8f, {{-5.0f, -4.0f, kDoorTop}}});
   p.walls.push_back({"WallBedBath", true, 6, 1, 7, 0, 2.8f, {}});

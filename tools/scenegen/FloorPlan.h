@@ -31,8 +31,8 @@ struct Opening {
 struct Wall {
   std::string name;
   bool alongX;
-  float at;          // the fixed coordinate
-  float from, to;    // extent along the wall
+  float at;        // the fixed coordinate
+  float from, to;  // extent along the wall
   float baseY = 0;
   float height = 3.25f;
   std::vector<Opening> openings;
@@ -45,9 +45,9 @@ struct Step {
 
 struct Furniture {
   std::string name;
-  float x, z;        // centre on the floor
-  float w, h, d;     // size along x, y, z
-  float yaw = 0;     // degrees
+  float x, z;            // centre on the floor
+  float w, h, d;         // size along x, y, z
+  float yaw = 0;         // degrees
   std::string material;  // key into the house's material table
   float floorY = 0;
 };
@@ -55,7 +55,7 @@ struct Furniture {
 struct FloorPlan {
   std::vector<Room> rooms;
   Room corridor;
-  Rect yard;          // outdoor ground, not part of the house
+  Rect yard;  // outdoor ground, not part of the house
   std::vector<Wall> walls;
   std::vector<Step> steps;
   std::vector<Rect> rugs;

@@ -110,7 +110,8 @@ SCENE_PART(Scene1, House, 10) {
   Node& steps = house.FindChild("Corridor")->Child("Steps");
   int i = 0;
   for (const Step& s : plan.steps) {
-    Node& n = steps.Child("Step" + std::to_string(i++)).Tag(kHouseTag).At({s.area.cx(), s.topY / 2, s.area.cz()});
+    Node& n =
+        steps.Child("Step" + std::to_string(i++)).Tag(kHouseTag).At({s.area.cx(), s.topY / 2, s.area.cz()});
     MakeBox(n, {s.area.width(), s.topY, s.area.depth()}, SurfaceMaterial("floor", 1, 0.3f));
   }
 

@@ -37,9 +37,11 @@ SCENE_PART(Scene1, Hud, 30) {
   Rect(menu, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   menu.Add("Image", {{"color", Json::array({0.02f, 0.02f, 0.03f, 0.82f})}});
   Label(menu.Child("Title"), "Paused", 72, {0, 300}, {800, 110});
-  TextButton(menu.Child("Resume"), "Resume", {0, 130},
-             {Bind("/GameController#GameController", "Resume"), Bind("/Canvas/StopMenu", "SetActive", false)});
-  TextButton(menu.Child("MainMenu"), "Main menu", {0, -20}, {Bind("/GameController#GameController", "MainMenu")});
+  TextButton(
+      menu.Child("Resume"), "Resume", {0, 130},
+      {Bind("/GameController#GameController", "Resume"), Bind("/Canvas/StopMenu", "SetActive", false)});
+  TextButton(menu.Child("MainMenu"), "Main menu", {0, -20},
+             {Bind("/GameController#GameController", "MainMenu")});
   Label(menu.Child("SensitivityLabel"), "Look sensitivity", 40, {0, -170}, {800, 60});
   SliderWidget(menu.Child("SensitivitySlider"), {0, -250}, {700, 60}, 10, 120, 65);
 }

@@ -12,15 +12,19 @@ SCENE_PART(Scene1, PlayerRig, 20) {
   Node& player = ctx.graph.Root("Player").Tag("Player").Layer("Player");
   // Capsule centre just above the floor; gravity settles it in the first frames.
   player.At({plan.playerStartX, kHeight / 2 + 0.05f, plan.playerStartZ});
-  player.Add("CharacterController", {{"radius", kRadius}, {"height", kHeight}, {"stepOffset", 0.3f},
-                                     {"slopeLimit", 45.0f}, {"skinWidth", 0.02f}});
+  player.Add("CharacterController", {{"radius", kRadius},
+                                     {"height", kHeight},
+                                     {"stepOffset", 0.3f},
+                                     {"slopeLimit", 45.0f},
+                                     {"skinWidth", 0.02f}});
   player.Add("CapsuleCollider", {{"radius", kRadius}, {"height", kHeight}});
   player.Add("Rigidbody", {{"isKinematic", true}, {"useGravity", false}});
 
   Node& holder = player.Child("CameraHolder").Layer("Player").At({0, 0.65f, 0});
-  holder.Add("Animation", {{"clips", Json::array({"assets/clips/HeadBobAnimation.json", "assets/clips/CameraIdle.json"})},
-                           {"defaultClip", "CameraIdle"},
-                           {"playAutomatically", true}});
+  holder.Add("Animation",
+             {{"clips", Json::array({"assets/clips/HeadBobAnimation.json", "assets/clips/CameraIdle.json"})},
+              {"defaultClip", "CameraIdle"},
+              {"playAutomatically", true}});
   Node& camera = holder.Child("Camera").Tag("MainCamera").Layer("Player");
   camera.Add("Camera", {{"fieldOfView", 65.0f},
                         {"nearClipPlane", 0.05f},

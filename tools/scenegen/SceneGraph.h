@@ -43,12 +43,30 @@ struct Node {
   // Reference text for a component on this node: "/Root/Child#Type".
   std::string Ref(const std::string& type = {}) const;
 
-  Node& At(V3 p) { position = p; return *this; }
-  Node& Rot(V3 r) { rotation = r; return *this; }
-  Node& Scaled(V3 s) { scale = s; return *this; }
-  Node& Tag(std::string t) { tag = std::move(t); return *this; }
-  Node& Layer(std::string l) { layer = std::move(l); return *this; }
-  Node& Active(bool a) { active = a; return *this; }
+  Node& At(V3 p) {
+    position = p;
+    return *this;
+  }
+  Node& Rot(V3 r) {
+    rotation = r;
+    return *this;
+  }
+  Node& Scaled(V3 s) {
+    scale = s;
+    return *this;
+  }
+  Node& Tag(std::string t) {
+    tag = std::move(t);
+    return *this;
+  }
+  Node& Layer(std::string l) {
+    layer = std::move(l);
+    return *this;
+  }
+  Node& Active(bool a) {
+    active = a;
+    return *this;
+  }
 };
 
 class SceneGraph {

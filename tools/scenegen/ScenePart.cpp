@@ -21,7 +21,8 @@ std::vector<ScenePart> PartsOf(const std::string& scene) {
   std::vector<ScenePart> out;
   for (auto& p : Parts())
     if (p.scene == scene) out.push_back(p);
-  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.rank != b.rank ? a.rank < b.rank : a.name < b.name; });
+  std::sort(out.begin(), out.end(),
+            [](auto& a, auto& b) { return a.rank != b.rank ? a.rank < b.rank : a.name < b.name; });
   return out;
 }
 

@@ -39,8 +39,8 @@ std::vector<std::string> SceneNames();
 
 }  // namespace scenegen
 
-#define SCENE_PART(Scene, Name, Rank)                                                                  \
-  static void ScenePart_##Scene##_##Name(::scenegen::SceneContext& ctx);                               \
-  [[maybe_unused]] static const bool kScenePart_##Scene##_##Name =                                     \
-      ::scenegen::RegisterScenePart({#Scene, #Name, Rank, &ScenePart_##Scene##_##Name});               \
+#define SCENE_PART(Scene, Name, Rank)                                                    \
+  static void ScenePart_##Scene##_##Name(::scenegen::SceneContext& ctx);                 \
+  [[maybe_unused]] static const bool kScenePart_##Scene##_##Name =                       \
+      ::scenegen::RegisterScenePart({#Scene, #Name, Rank, &ScenePart_##Scene##_##Name}); \
   static void ScenePart_##Scene##_##Name([[maybe_unused]] ::scenegen::SceneContext& ctx)

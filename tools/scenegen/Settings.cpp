@@ -12,7 +12,10 @@ SCENE_PART(Scene1, Settings, 90) {
   };
   // Agents walk the house only; the yard lies outside "/House".
   ctx.graph.Section("navigation") = {
-      {"agentRadius", 0.35f}, {"agentHeight", 1.7f}, {"stepHeight", 0.35f}, {"maxSlope", 45.0f},
+      {"agentRadius", 0.35f},
+      {"agentHeight", 1.7f},
+      {"stepHeight", 0.35f},
+      {"maxSlope", 45.0f},
       {"roots", Json::array({"/House"})},
   };
   ctx.graph.Section("input") = {{"keyFinger", "/Canvas/Joystick"}};

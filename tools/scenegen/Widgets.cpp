@@ -22,16 +22,23 @@ Json Bind(const std::string& target, const std::string& operation, Json argument
 
 void Label(Node& node, const std::string& text, int fontSize, V2 position, V2 size) {
   Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  node.Add("Text", {{"text", text}, {"fontSize", fontSize}, {"alignment", 4}, {"color", Json::array({0.92f, 0.9f, 0.86f, 1})}});
+  node.Add("Text", {{"text", text},
+                    {"fontSize", fontSize},
+                    {"alignment", 4},
+                    {"color", Json::array({0.92f, 0.9f, 0.86f, 1})}});
 }
 
 void TextButton(Node& node, const std::string& caption, V2 position, std::vector<Json> onClick) {
   Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {520, 110});
-  node.Add("Image", {{"sprite", "assets/ui/button.png"}, {"color", Json::array({0.3f, 0.08f, 0.07f, 0.95f})}});
+  node.Add("Image",
+           {{"sprite", "assets/ui/button.png"}, {"color", Json::array({0.3f, 0.08f, 0.07f, 0.95f})}});
   node.Add("Button", {{"onClick", Json(onClick)}});
   Node& text = node.Child("Caption");
   Rect(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  text.Add("Text", {{"text", caption}, {"fontSize", 48}, {"alignment", 4}, {"color", Json::array({0.95f, 0.92f, 0.88f, 1})}});
+  text.Add("Text", {{"text", caption},
+                    {"fontSize", 48},
+                    {"alignment", 4},
+                    {"color", Json::array({0.95f, 0.92f, 0.88f, 1})}});
 }
 
 void SliderWidget(Node& node, V2 position, V2 size, float minValue, float maxValue, float value) {

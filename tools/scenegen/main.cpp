@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     const std::string text = Generate(scene);
     if (check) {
       if (ReadFile(file) != text) {
-        std::fprintf(stderr, "%s is not what tools/scenegen writes; rebuild the target 'scenes' and commit it\n",
+        std::fprintf(stderr,
+                     "%s is not what tools/scenegen writes; rebuild the target 'scenes' and commit it\n",
                      file.c_str());
         status = 1;
       }

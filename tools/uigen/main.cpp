@@ -18,7 +18,8 @@
 namespace {
 
 // coverage(x, y) in pixel-centre coordinates returns alpha 0..1; white everywhere.
-bool WriteSprite(const std::filesystem::path& path, int w, int h, const std::function<float(float, float)>& coverage) {
+bool WriteSprite(const std::filesystem::path& path, int w, int h,
+                 const std::function<float(float, float)>& coverage) {
   std::vector<uint8_t> px(size_t(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -60,15 +61,18 @@ int main(int argc, char** argv) {
     return std::max(rim, fill);
   });
   // Knob and slider handle.
-  ok &= WriteSprite(dir / "disc.png", s, s, [&](float x, float y) { return Edge(std::hypot(x - c, y - c) - 120); });
+  ok &= WriteSprite(dir / "disc.png", s, s,
+                    [&](float x, float y) { return Edge(std::hypot(x - c, y - c) - 120); });
   // Pause icon: two bars inside a circle.
   ok &= WriteSprite(dir / "pause.png", s, s, [&](float x, float y) {
     float circle = Edge(std::fabs(std::hypot(x - c, y - c) - 116) - 7);
-    float bars = std::max(Edge(RoundedBox(x, y, c - 30, c, 14, 52, 5)), Edge(RoundedBox(x, y, c + 30, c, 14, 52, 5)));
+    float bars =
+        std::max(Edge(RoundedBox(x, y, c - 30, c, 14, 52, 5)), Edge(RoundedBox(x, y, c + 30, c, 14, 52, 5)));
     return std::max(circle, bars);
   });
   // Button face: a rounded rectangle.
-  ok &= WriteSprite(dir / "button.png", 256, 96, [&](float x, float y) { return Edge(RoundedBox(x, y, 128, 48, 126, 46, 20)); });
+  ok &= WriteSprite(dir / "button.png", 256, 96,
+                    [&](float x, float y) { return Edge(RoundedBox(x, y, 128, 48, 126, 46, 20)); });
   if (!ok) {
     std::fprintf(stderr, "uigen: cannot write into %s\n", dir.c_str());
     return 1;

@@ -52,7 +52,7 @@ TEST(FirstPersonController, WalkingNeedsMoreThanTheThresholdSpeed) {
     bool walking;
   };
   // 0.3 forward is 1.5 m/s, 0.36 is 1.8; 0.45 sideways is 1.575, 0.55 is 1.925.
-  const Case cases[] = {{{0, 0, 0}, false}, {{0, 0.3f, 0}, false}, {{0, 0.36f, 0}, true},
+  const Case cases[] = {{{0, 0, 0}, false},     {{0, 0.3f, 0}, false}, {{0, 0.36f, 0}, true},
                         {{0.45f, 0, 0}, false}, {{0.55f, 0, 0}, true}, {{0, 1, 0}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stick " << c.stick.x << ", " << c.stick.y);

@@ -45,7 +45,8 @@ TEST(FollowTransform, RotationClosesSpeedTimesFrameTimeOfTheGap) {
     t.world.Step(c.dt);  // creation, and a first step with no gap
     t.target->transform().SetRotation(Quat::FromEuler(0, 40, 0));
     t.world.Step(c.dt);
-    EXPECT_NEAR(Angle(t.hand->transform().rotation(), t.target->transform().rotation()), 40 * c.remainingFraction, 0.05f);
+    EXPECT_NEAR(Angle(t.hand->transform().rotation(), t.target->transform().rotation()),
+                40 * c.remainingFraction, 0.05f);
   }
 }
 

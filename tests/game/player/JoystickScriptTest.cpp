@@ -24,7 +24,8 @@ struct JoystickWorld : PlayerWorld {
 
 TEST(JoystickScript, FindsItsImagesAndRadiusOnCreation) {
   JoystickWorld t;
-  EXPECT_EQ(t.joystick->outerCircle.Get(), t.joystickObject->transform().GetChild(0)->gameObject().GetComponent<Image>());
+  EXPECT_EQ(t.joystick->outerCircle.Get(),
+            t.joystickObject->transform().GetChild(0)->gameObject().GetComponent<Image>());
   EXPECT_EQ(t.joystick->innerRectTransform->gameObject().name(), "Knob");
   EXPECT_FLOAT_EQ(t.joystick->radius, 100);
 }
@@ -39,12 +40,27 @@ TEST(JoystickScript, DragSetsTheDirectionKnobAndLogLine) {
   };
   const Case cases[] = {
       {"at the centre", {200, 200}, {0, 0, 0}, {0, 0}, "Joystick Input Direction: (0.00, 0.00, 0.00)"},
-      {"inside the base", {250, 175}, {0.5f, -0.25f, 0}, {50, -25}, "Joystick Input Direction: (0.50, -0.25, 0.00)"},
+      {"inside the base",
+       {250, 175},
+       {0.5f, -0.25f, 0},
+       {50, -25},
+       "Joystick Input Direction: (0.50, -0.25, 0.00)"},
       {"halfway up", {200, 250}, {0, 0.5f, 0}, {0, 50}, "Joystick Input Direction: (0.00, 0.50, 0.00)"},
-      {"far outside to the right", {900, 200}, {1, 0, 0}, {100, 0}, "Joystick Input Direction: (1.00, 0.00, 0.00)"},
-      {"outside on a diagonal", {0, 0}, {-0.70711f, -0.70711f, 0}, {-70.711f, -70.711f},
+      {"far outside to the right",
+       {900, 200},
+       {1, 0, 0},
+       {100, 0},
+       "Joystick Input Direction: (1.00, 0.00, 0.00)"},
+      {"outside on a diagonal",
+       {0, 0},
+       {-0.70711f, -0.70711f, 0},
+       {-70.711f, -70.711f},
        "Joystick Input Direction: (-0.71, -0.71, 0.00)"},
-      {"exactly on the rim", {200, 100}, {0, -1, 0}, {0, -100}, "Joystick Input Direction: (0.00, -1.00, 0.00)"},
+      {"exactly on the rim",
+       {200, 100},
+       {0, -1, 0},
+       {0, -100},
+       "Joystick Input Direction: (0.00, -1.00, 0.00)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,8 +150,10 @@ TEST(JoystickMovedEvent, ListenersAddedAndRemovedFromManyThreadsAllLand) {
       for (int k = 0; k < kPerThread; ++k) {
         auto id = event.Add([](Vec2) {});
         // Every other one is removed again at once.
-        if (k % 2) EXPECT_TRUE(event.Remove(id));
-        else kept[size_t(i)].push_back(id);
+        if (k % 2)
+          EXPECT_TRUE(event.Remove(id));
+        else
+          kept[size_t(i)].push_back(id);
         event.Invoke({1, 0});  // notifying meanwhile is safe
       }
     });

@@ -49,8 +49,9 @@ TEST(TouchpadScript, OnTouchpadIncludesTheMinimumEdgesOnly) {
     Vec2 p;
     bool on;
   };
-  const Case cases[] = {{{640, 300}, true},  {{639.5f, 300}, false}, {{1279.9f, 300}, true}, {{1280, 300}, false},
-                        {{900, 0}, true},    {{900, 719.9f}, true},  {{900, 720}, false},    {{100, 100}, false}};
+  const Case cases[] = {{{640, 300}, true},   {{639.5f, 300}, false}, {{1279.9f, 300}, true},
+                        {{1280, 300}, false}, {{900, 0}, true},       {{900, 719.9f}, true},
+                        {{900, 720}, false},  {{100, 100}, false}};
   for (const Case& c : cases) EXPECT_EQ(t.touchpad->IsPointerOnTouchpad(c.p), c.on) << c.p.x << ", " << c.p.y;
 }
 
@@ -196,7 +197,8 @@ TEST(TouchpadScript, WithoutTheMovementComponentItLogsOnceAndHasNoEffect) {
   pad->touchpadBase = t.pad->GetComponent<RectTransform>();
   pad->playerCamera = t.cameraObject->GetComponent<Camera>();
   t.Frames(3);
-  EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{"FirstPersonController referans\xEF\xBF\xBD eksik."});
+  EXPECT_EQ(log.Messages(LogLevel::Error),
+            std::vector<std::string>{"FirstPersonController referans\xEF\xBF\xBD eksik."});
   pad->OnPointerDown(t.Pointer(0, {700, 300}));
   pad->OnDrag(t.Pointer(0, {900, 300}));
   EXPECT_EQ(pad->yawRotation, 0);
