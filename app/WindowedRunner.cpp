@@ -77,6 +77,8 @@ int RunWindowed(const RunnerOptions& options) {
     Renderer* renderer = world.GetSystem<Renderer>();
     renderer->SetOffscreen(screenshot);
     FrameTimer timer;
+    // Vsync alone paces the loop only on displays of at most 60 Hz.
+    const bool capFrames = !window->vsync() || window->refreshRate() == 0 || window->refreshRate() > 61;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     // A screenshot without a run length shows the first frame.
@@ -97,11 +99,7 @@ int RunWindowed(const RunnerOptions& options) {
       }
       if (screenshot) continue;
       window->Present();
-      if (!window->vsync()) {
-        // Without vsync, cap at 60 frames per second.
-        auto next = now + std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
-      }
+      if (capFrames) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     if (status == kExitOk) status = session.Finish();
     if (screenshot && status == kExitOk) {

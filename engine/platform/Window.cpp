@@ -184,6 +184,13 @@ bool Window::PumpEvents() {
   return !closed_;
 }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 }  // namespace ash

@@ -38,6 +38,8 @@ class Window {
   int drawableHeight() const { return drawableH_; }
   bool focused() const { return focused_; }
   bool vsync() const { return vsync_; }
+  // The display's refresh rate in Hz; 0 when unknown.
+  int refreshRate() const;
   // F3 flips it.
   bool overlayRequested() const { return overlay_; }
   void SetOverlayRequested(bool on) { overlay_ = on; }

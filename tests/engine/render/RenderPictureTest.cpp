@@ -15,6 +15,9 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
+// The desktop bus library that SDL's video start-up loads keeps a cache for the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace ash {
 namespace {
 
@@ -67,10 +70,8 @@ class RenderPicture : public testing::Test {
     o.hidden = true;
     window_ = Window::Open(o, &openError_).release();
   }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
+  // The window stays until the process ends: closing it unloads the GL driver, whose
+  // remaining allocations the leak checker would then blame on unknown code.
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no GL context: " << openError_;
     WorldOptions o;
