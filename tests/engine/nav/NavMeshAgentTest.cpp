@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ash::test {
@@ -134,6 +136,26 @@ TEST(NavMeshAgent, DestinationsAreSnappedOntoReachableMesh) {
   s.Frames(300);
   EXPECT_TRUE(a->hasArrived());
   EXPECT_LT(a->transform().position().z, 5.0f);
+}
+
+TEST(NavMeshBake, UsesMeshesAndRoundShapesAndSkipsBodiesAndTriggers) {
+  NavScene s;
+  GameObject* ground = s.world->CreateObject("Ground");
+  // Wound clockwise seen from above: a floor counts whichever way it faces.
+  ground->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+  GameObject* pillar = s.world->CreateObject("Pillar");
+  pillar->transform().SetPosition({0, 1, 0});
+  pillar->AddComponent<SphereCollider>()->radius = 1.5f;
+  GameObject* crate = s.Box("Crate", {3, 0.5f, 3}, {2, 1, 2});
+  crate->AddComponent<Rigidbody>();
+  s.Box("Volume", {-3, 0.5f, -3}, {2, 1, 2})->GetComponent<Collider>()->isTrigger = true;
+  s.Bake();
+  Vec3 on;
+  EXPECT_TRUE(s.nav().SamplePosition({4, 0, -4}, 0.1f, &on));
+  EXPECT_FALSE(s.nav().SamplePosition({1.2f, 0, 0}, 0.2f, &on));  // beside the sphere, inside the agent's radius
+  EXPECT_TRUE(s.nav().SamplePosition({3, 0, 3}, 0.1f, &on));   // a body is no obstacle
+  EXPECT_TRUE(s.nav().SamplePosition({-3, 0, -3}, 0.1f, &on)); // nor is a trigger
+  EXPECT_GT(s.nav().PathLength({-4, 0, 0}, {4, 0, 0}), 8.5f);  // round the sphere
 }
 
 TEST(NavMeshAgent, WithoutAMeshSetDestinationFailsWithAnError) {

@@ -3,6 +3,8 @@
 #include "PhysicsTestSupport.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/core/Log.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -150,6 +152,27 @@ TEST(Colliders, FollowTheirTransformsAndLeaveWhenOff) {
   s.Frames(1);
   EXPECT_EQ(hitName(), "");
   s.Frames(3);
+}
+
+TEST(MeshCollider, IsHitWhereItsTrianglesAreAndRefusesBadIndices) {
+  PhysicsScene s;
+  GameObject* ground = s.world->CreateObject("Ground");
+  ground->transform().SetPosition({0, 1, 0});
+  ground->transform().SetLocalScale({2, 1, 2});
+  auto* mesh = ground->AddComponent<MeshCollider>();
+  // A quad of 2 x 2 local units rising toward +z: y = z / 2.
+  mesh->SetMesh({{-1, -0.5f, -1}, {1, -0.5f, -1}, {1, 0.5f, 1}, {-1, 0.5f, 1}}, {0, 2, 1, 0, 3, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(s.physics().Raycast({0, 5, 1}, {0, -1, 0}, 10, &hit));  // local z = 0.5
+  EXPECT_NEAR(hit.point.y, 1.25f, 1e-3f);
+  EXPECT_EQ(hit.collider, mesh);
+  EXPECT_FALSE(s.physics().Raycast({3, 5, 0}, {0, -1, 0}, 10));  // beyond its scaled edge at x = 2
+
+  LogCapture log;
+  mesh->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7});
+  EXPECT_FALSE(s.physics().Raycast({0.2f, 5, 0.2f}, {0, -1, 0}, 10));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "vertex index 7"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "/Ground"));
 }
 
 TEST(OverlapSphere, FindsWhatTheSphereTouches) {
