@@ -39,12 +39,13 @@ bool HandlesPointers(const Behaviour& b) {
 
 template <typename Hook>
 void Dispatch(World& world, GameObject& receiver, const char* what, Hook hook, const PointerEvent& e) {
-  std::vector<Behaviour*> targets;
+  // Handles: an earlier handler may have disabled, deactivated or even freed the rest.
+  std::vector<Ref<Behaviour>> targets;
   for (auto& c : receiver.Components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
-  for (Behaviour* b : targets) {
-    // An earlier handler may have disabled this one or deactivated the object.
-    if (!b->IsActiveAndEnabled()) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+  for (const Ref<Behaviour>& ref : targets) {
+    Behaviour* b = ref.Get();
+    if (!b || !b->IsActiveAndEnabled()) continue;
     world.SafeCall(*b, what, [&] { (b->*hook)(e); });
   }
 }
@@ -151,10 +152,13 @@ void EventSystem::ProcessTouch(const Touch& touch) {
       e.pressPosition = press.pressPosition;
       e.delta = touch.position - press.lastPosition;
       Dispatch(world_, *receiver, "OnPointerUp", &Behaviour::OnPointerUp, e);
-      if (touch.phase != TouchPhase::Ended || ReceiverAt(touch.position) != receiver) return;
-      std::vector<Selectable*> selectables = receiver->GetComponents<Selectable>();
-      for (Selectable* s : selectables)
-        if (s->IsActiveAndEnabled()) world_.SafeCall(*s, "OnPointerClick", [&] { s->OnPointerClick(e); });
+      receiver = press.receiver.Get();
+      if (!receiver || touch.phase != TouchPhase::Ended || ReceiverAt(touch.position) != receiver) return;
+      std::vector<Ref<Selectable>> selectables;
+      for (Selectable* s : receiver->GetComponents<Selectable>()) selectables.emplace_back(s);
+      for (const Ref<Selectable>& ref : selectables)
+        if (Selectable* s = ref.Get(); s && s->IsActiveAndEnabled())
+          world_.SafeCall(*s, "OnPointerClick", [&] { s->OnPointerClick(e); });
       break;
     }
   }
