@@ -176,31 +176,34 @@ class GlRenderer : public GpuRenderer {
     quality_ = &q;
     int sw = std::max(1, int(std::lround(width * q.renderScale)));
     int sh = std::max(1, int(std::lround(height * q.renderScale)));
-    scene_.Ensure(sw, sh, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    Camera* cam = Camera::Main(world);
+    PostParams post = PostFor(renderer, cam, sh);
+    GLuint outFbo = 0;
+    if (renderer.offscreen()) {
+      output_.Ensure(width, height, true);
+      outFbo = output_.fbo;
+    }
+    // Full size with no effect on: straight into the output, without a copy pass.
+    bool direct = sw == width && sh == height && !post.Any();
+    if (!direct) scene_.Ensure(sw, sh, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? outFbo : scene_.fbo);
     glViewport(0, 0, sw, sh);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    Camera* cam = Camera::Main(world);
     Color bg = cam ? cam->backgroundColor : Color::Black();
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const RenderSettings& rs = renderer.settings();
-    Mat4 view, proj;
     if (cam) {
-      view = ViewMatrix(cam->transform());
-      proj = Mat4::Perspective(cam->fieldOfView, float(sw) / sh, cam->nearClipPlane, cam->farClipPlane);
+      Mat4 view = ViewMatrix(cam->transform());
+      Mat4 proj = Mat4::Perspective(cam->fieldOfView, float(sw) / sh, cam->nearClipPlane, cam->farClipPlane);
       DrawScene(renderer, *cam, view, proj, rs.skybox.get(), stats);
     }
-
-    GLuint outFbo = 0;
-    if (renderer.offscreen()) {
-      output_.Ensure(width, height, false);
-      outFbo = output_.fbo;
+    if (!direct) {
+      glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
+      glViewport(0, 0, width, height);
+      PostProcess(post, cam, sw, sh, width, height, stats);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
-    glViewport(0, 0, width, height);
-    PostProcess(renderer, cam, sw, sh, width, height, stats);
     DrawWidgets(world, width, height, overlay, stats);
   }
 
@@ -505,24 +508,36 @@ class GlRenderer : public GpuRenderer {
     return true;
   }
 
-  void PostProcess(Renderer& renderer, Camera* cam, int sw, int sh, int width, int height, FrameStats& stats) {
+  struct PostParams {
     float contrast = 0, vignette = 0, smooth = 0.4f;
     bool dof = false;
-    float focus = 10, lens = 0, maxCoc = 12.0f * sh / 720.0f;
+    float focus = 10, lens = 0, maxCoc = 12;
+    bool Any() const { return contrast != 0 || vignette > 0 || dof; }
+  };
+
+  PostParams PostFor(Renderer& renderer, Camera* cam, int sh) const {
+    PostParams r;
+    r.maxCoc = 12.0f * sh / 720.0f;
     PostProcessVolume* vol = renderer.activeVolume();
-    if (quality_->postProcessing && vol && vol->profile) {
-      const PostProcessProfile& p = *vol->profile;
-      if (p.colorGrading.enabled) contrast = std::clamp(p.colorGrading.contrast, -100.0f, 100.0f);
-      if (p.vignette.enabled) vignette = std::clamp(p.vignette.intensity, 0.0f, 1.0f), smooth = p.vignette.smoothness;
-      if (p.depthOfField.enabled && cam) {
-        // Thin lens: blur diameter on a 24 mm high sensor, in scene pixels.
-        float f = std::max(p.depthOfField.focalLength, 1.0f) / 1000.0f;
-        float n = std::max(p.depthOfField.aperture, 0.1f);
-        focus = std::max(p.depthOfField.focusDistance, f * 1.01f);
-        lens = f * f / (n * (focus - f)) / 0.024f * sh;
-        dof = true;
-      }
+    if (!quality_->postProcessing || !vol || !vol->profile) return r;
+    const PostProcessProfile& p = *vol->profile;
+    if (p.colorGrading.enabled) r.contrast = std::clamp(p.colorGrading.contrast, -100.0f, 100.0f);
+    if (p.vignette.enabled) r.vignette = std::clamp(p.vignette.intensity, 0.0f, 1.0f), r.smooth = p.vignette.smoothness;
+    if (p.depthOfField.enabled && cam) {
+      // Thin lens: blur diameter on a 24 mm high sensor, in scene pixels.
+      float f = std::max(p.depthOfField.focalLength, 1.0f) / 1000.0f;
+      float n = std::max(p.depthOfField.aperture, 0.1f);
+      r.focus = std::max(p.depthOfField.focusDistance, f * 1.01f);
+      r.lens = f * f / (n * (r.focus - f)) / 0.024f * sh;
+      r.dof = true;
     }
+    return r;
+  }
+
+  void PostProcess(const PostParams& pp, Camera* cam, int sw, int sh, int width, int height, FrameStats& stats) {
+    const bool dof = pp.dof;
+    const float focus = pp.focus, lens = pp.lens, maxCoc = pp.maxCoc, contrast = pp.contrast, vignette = pp.vignette,
+                smooth = pp.smooth;
     const Program& prog = dof ? postDof_ : post_;
     glUseProgram(prog.id);
     glDisable(GL_DEPTH_TEST);
