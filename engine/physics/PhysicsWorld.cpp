@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
@@ -163,22 +164,31 @@ void PhysicsWorld::Impl::DestroyBodies(Record& r) {
   r.bodies.clear();
 }
 
-std::vector<float> PhysicsWorld::Impl::KeyOf(const Record& r) const {
-  std::vector<float> k;
+uint64_t PhysicsWorld::Impl::KeyOf(const Record& r) const {
+  // FNV-1a over the values; checked for every object every step, so no allocation.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    h = (h ^ u) * 1099511628211ull;
+  };
   Vec3 s = AbsScale(r.object->transform());
-  k.insert(k.end(), {s.x, s.y, s.z});
-  for (Collider* c : r.colliders) {
+  mix(s.x), mix(s.y), mix(s.z);
+  for (size_t i = 0; i < r.colliders.size(); ++i) {
+    const Collider* c = r.colliders[i];
     ColliderShape d;
     c->Describe(d);
-    k.insert(k.end(), {float(int(d.kind)), float(c->isTrigger), d.center.x, d.center.y, d.center.z, d.halfExtents.x,
-                       d.halfExtents.y, d.halfExtents.z, d.radius, d.height, float(d.axis)});
-    if (d.vertices) k.insert(k.end(), {float(d.vertices->size()), float(d.triangles->size())});
-    if (auto* cc = dynamic_cast<const CharacterController*>(c)) k.push_back(cc->skinWidth);
+    for (float f : {float(int(d.kind)), float(c->isTrigger), d.center.x, d.center.y, d.center.z, d.halfExtents.x,
+                    d.halfExtents.y, d.halfExtents.z, d.radius, d.height, float(d.axis)})
+      mix(f);
+    if (d.vertices) mix(float(d.vertices->size())), mix(float(d.triangles->size()));
+    if (const CharacterController* cc = r.controllers[i]) mix(cc->skinWidth);
   }
   if (const Rigidbody* rb = r.rigidbody)
-    k.insert(k.end(), {1.0f, float(rb->isKinematic), rb->mass, float(rb->useGravity), float(rb->freezeRotation),
-                       rb->drag, rb->angularDrag});
-  return k;
+    for (float f : {1.0f, float(rb->isKinematic), rb->mass, float(rb->useGravity), float(rb->freezeRotation), rb->drag,
+                    rb->angularDrag})
+      mix(f);
+  return h;
 }
 
 void PhysicsWorld::Impl::Rebuild(Record& r) {
@@ -187,6 +197,7 @@ void PhysicsWorld::Impl::Rebuild(Record& r) {
   r.key = KeyOf(r);
   Transform& t = r.object->transform();
   const Vec3 scale = AbsScale(t);
+  r.scale = scale;
   const btTransform pose = PoseOf(t);
   Rigidbody* rb = r.rigidbody;
   const bool dynamic = rb && !rb->isKinematic;
@@ -353,8 +364,7 @@ void PhysicsWorld::Impl::Sync(bool full) {
       if (r->bodies.empty()) continue;
       // A new scale means new shapes.
       if (r->bodies.front()->syncedVersion != r->object->transform().Version()) {
-        Vec3 s = AbsScale(r->object->transform());
-        if (r->key.size() < 3 || r->key[0] != s.x || r->key[1] != s.y || r->key[2] != s.z) {
+        if (!(AbsScale(r->object->transform()) == r->scale)) {
           Rebuild(*r);
           continue;
         }
@@ -401,6 +411,7 @@ void PhysicsWorld::Add(Collider& c) {
   Record& r = impl_->RecordFor(c.gameObject());
   c.physicsId_ = impl_->nextId++;
   r.colliders.push_back(&c);
+  r.controllers.push_back(dynamic_cast<CharacterController*>(&c));
   impl_->MarkDirty(c.gameObject());
 }
 
@@ -411,7 +422,12 @@ void PhysicsWorld::Remove(Collider& c) {
   impl_->ForgetCollider(id);
   if (it == impl_->byObject.end()) return;
   Record& r = *it->second;
-  std::erase(r.colliders, &c);
+  for (size_t i = 0; i < r.colliders.size(); ++i)
+    if (r.colliders[i] == &c) {
+      r.colliders.erase(r.colliders.begin() + long(i));
+      r.controllers.erase(r.controllers.begin() + long(i));
+      break;
+    }
   // Bodies go at once: the object may be freed before the next sync.
   impl_->DestroyBodies(r);
   impl_->MarkDirty(c.gameObject());
@@ -438,7 +454,7 @@ void PhysicsWorld::Wake(Rigidbody& rb) {
   auto it = impl_->byObject.find(&rb.gameObject());
   if (it == impl_->byObject.end()) return;
   Record& r = *it->second;
-  if (!r.key.empty() && impl_->KeyOf(r) != r.key) impl_->MarkDirty(rb.gameObject());
+  if (impl_->KeyOf(r) != r.key) impl_->MarkDirty(rb.gameObject());
   for (auto& b : r.bodies)
     if (b->kind == Body::Kind::Rigid) b->object->activate(true);
 }

@@ -74,9 +74,11 @@ struct Body {
 struct Record {
   GameObject* object = nullptr;
   std::vector<Collider*> colliders;  // registered, in registration order
+  std::vector<CharacterController*> controllers;  // per collider: itself when a controller
   Rigidbody* rigidbody = nullptr;
   std::vector<std::unique_ptr<Body>> bodies;
-  std::vector<float> key;  // shape and body settings the bodies were built from
+  uint64_t key = 0;  // hash of the shape and body settings the bodies were built from
+  Vec3 scale;        // the object's scale they were built at
   bool dirty = true;
 };
 
@@ -121,7 +123,7 @@ struct PhysicsWorld::Impl {
   void DropRecordIfEmpty(phys::Record& r);
   void Rebuild(phys::Record& r);
   void DestroyBodies(phys::Record& r);
-  std::vector<float> KeyOf(const phys::Record& r) const;
+  uint64_t KeyOf(const phys::Record& r) const;
   // Brings every body up to date with its transform (and, when full, its settings).
   void Sync(bool full);
   void SyncPose(phys::Body& b);
