@@ -56,7 +56,8 @@ std::string CheckTouch(const Json& e) {
   if (touch.is_object()) {
     if (std::string err = ScriptPlayer::OnlyMembers(e, {"touch"}); !err.empty()) return err;
     for (auto& [key, _] : touch.items())
-      if (key != "id" && key != "phase" && key != "x" && key != "y") return "unexpected touch member \"" + key + "\"";
+      if (key != "id" && key != "phase" && key != "x" && key != "y")
+        return "unexpected touch member \"" + key + "\"";
     if (!touch.contains("phase") || !touch["phase"].is_string()) return "a touch needs a \"phase\"";
   } else if (touch.is_string()) {
     if (std::string err = ScriptPlayer::OnlyMembers(e, {"touch", "id", "x", "y"}); !err.empty()) return err;
@@ -64,12 +65,14 @@ std::string CheckTouch(const Json& e) {
     return "\"touch\" takes down, move, up or cancel, or an object with id, phase, x, y";
   }
   Phase phase = PhaseNamed(touch.is_object() ? touch["phase"].get<std::string>() : touch.get<std::string>());
-  if (phase == Phase::Unknown) return "a touch phase is down (began), move (moved), up (ended) or cancel (canceled)";
+  if (phase == Phase::Unknown)
+    return "a touch phase is down (began), move (moved), up (ended) or cancel (canceled)";
   if (std::string err = CheckId(f); !err.empty()) return err;
   bool hasX = f.contains("x"), hasY = f.contains("y");
   if (hasX != hasY) return "a touch position needs both \"x\" and \"y\"";
   if (hasX && (!f["x"].is_number() || !f["y"].is_number())) return "\"x\" and \"y\" take numbers of pixels";
-  if ((phase == Phase::Down || phase == Phase::Move) && !hasX) return "a down or move touch needs \"x\" and \"y\"";
+  if ((phase == Phase::Down || phase == Phase::Move) && !hasX)
+    return "a down or move touch needs \"x\" and \"y\"";
   if (phase == Phase::Cancel && hasX) return "a cancelled touch takes no position";
   return {};
 }
@@ -85,11 +88,20 @@ std::string RunTouch(World& world, const Json& e) {
   Vec2 p = hasPos ? Vec2{f["x"].get<float>(), f["y"].get<float>()} : Vec2{};
   bool ok = false;
   switch (phase) {
-    case Phase::Down: ok = input->BeginTouch(id, p); break;
-    case Phase::Move: ok = input->MoveTouch(id, p); break;
-    case Phase::Up: ok = hasPos ? input->EndTouch(id, p) : input->EndTouch(id); break;
-    case Phase::Cancel: ok = input->CancelTouch(id); break;
-    case Phase::Unknown: break;
+    case Phase::Down:
+      ok = input->BeginTouch(id, p);
+      break;
+    case Phase::Move:
+      ok = input->MoveTouch(id, p);
+      break;
+    case Phase::Up:
+      ok = hasPos ? input->EndTouch(id, p) : input->EndTouch(id);
+      break;
+    case Phase::Cancel:
+      ok = input->CancelTouch(id);
+      break;
+    case Phase::Unknown:
+      break;
   }
   if (ok) return {};
   return "finger " + std::to_string(id) + (phase == Phase::Down ? " is already down" : " is not down");
@@ -101,7 +113,8 @@ std::string CheckDrag(const Json& e) {
   const Json& d = e["drag"];
   if (!d.is_object()) return "\"drag\" takes {\"id\", \"from\", \"to\", \"seconds\"}";
   for (auto& [key, _] : d.items())
-    if (key != "id" && key != "from" && key != "to" && key != "seconds") return "unexpected drag member \"" + key + "\"";
+    if (key != "id" && key != "from" && key != "to" && key != "seconds")
+      return "unexpected drag member \"" + key + "\"";
   if (std::string err = CheckId(d); !err.empty()) return err;
   if (!d.contains("from") || !d.contains("to")) return "a drag needs \"from\" and \"to\"";
   if (std::string err = CheckPoint(d["from"], "from"); !err.empty()) return err;
@@ -140,7 +153,8 @@ bool Related(const GameObject& a, const GameObject& b) {
 // ---- press: {"t":1,"press":"/Canvas/Pause"}: a finger down and up on the centre.
 std::string CheckPress(const Json& e) {
   if (std::string err = ScriptPlayer::OnlyMembers(e, {"press", "id"}); !err.empty()) return err;
-  if (!e["press"].is_string() || e["press"].get<std::string>().empty()) return "\"press\" takes a widget path";
+  if (!e["press"].is_string() || e["press"].get<std::string>().empty())
+    return "\"press\" takes a widget path";
   return CheckId(e);
 }
 
@@ -166,7 +180,8 @@ std::string RunPress(World& world, const Json& e) {
 // ---- slider: {"t":1,"slider":"/Canvas/Pause/Sens","value":40}
 std::string CheckSlider(const Json& e) {
   if (std::string err = ScriptPlayer::OnlyMembers(e, {"slider", "value"}); !err.empty()) return err;
-  if (!e["slider"].is_string() || e["slider"].get<std::string>().empty()) return "\"slider\" takes a widget path";
+  if (!e["slider"].is_string() || e["slider"].get<std::string>().empty())
+    return "\"slider\" takes a widget path";
   if (!e.contains("value") || !e["value"].is_number()) return "\"slider\" needs a number \"value\"";
   return {};
 }

@@ -59,8 +59,10 @@ void BM_FrameWithThreeFingers(benchmark::State& state) {
     x = x > 30 ? 0 : x + 1;
     in.MoveTouch(1, {5 + x, 5});
     in.MoveTouch(2, {600, 40 + x});
-    if (frame++ % 2 == 0) in.BeginTouch(3, {100 + x, 10});
-    else in.EndTouch(3);
+    if (frame++ % 2 == 0)
+      in.BeginTouch(3, {100 + x, 10});
+    else
+      in.EndTouch(3);
     w.Step(1.0f / 60);
   }
 }

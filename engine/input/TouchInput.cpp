@@ -32,7 +32,8 @@ std::string ReadInputSection(World& world, const nlohmann::json& j, LoadContext&
       widget = detail::ResolvePath(ctx, world, value.get<std::string>());
       if (!widget) return "path \"" + value.get<std::string>() + "\" names no object";
     } else if (key == "keyFingerReach") {
-      if (!value.is_number() || value.get<float>() < 0) return detail::Expected("a number of pixels, 0 or more", value);
+      if (!value.is_number() || value.get<float>() < 0)
+        return detail::Expected("a number of pixels, 0 or more", value);
       reach = value.get<float>();
     } else {
       return "unknown key (expected keyFinger, keyFingerReach)";
@@ -49,7 +50,8 @@ void TouchInput::SetWidgetLocator(WidgetLocator locator) { gLocator = locator; }
 
 const Touch& TouchInput::GetTouch(int index) const {
   if (index < 0 || index >= touchCount())
-    throw std::out_of_range("touch index " + std::to_string(index) + " outside 0.." + std::to_string(touchCount() - 1));
+    throw std::out_of_range("touch index " + std::to_string(index) + " outside 0.." +
+                            std::to_string(touchCount() - 1));
   return touches_[index];
 }
 
@@ -65,7 +67,8 @@ bool TouchInput::QueuedDown(int fingerId) const {
 bool TouchInput::IsFingerDown(int fingerId) const { return QueuedDown(fingerId) || Dragged(fingerId); }
 
 bool TouchInput::Dragged(int fingerId) const {
-  return std::any_of(drags_.begin(), drags_.end(), [&](const ScriptedDrag& d) { return d.fingerId == fingerId; });
+  return std::any_of(drags_.begin(), drags_.end(),
+                     [&](const ScriptedDrag& d) { return d.fingerId == fingerId; });
 }
 
 bool TouchInput::Drag(int fingerId, Vec2 from, Vec2 to, float seconds) {
@@ -153,7 +156,9 @@ TouchInput::Finger* TouchInput::FindFinger(int id) {
 void TouchInput::Step(FramePhase phase, World&) {
   if (phase != FramePhase::Input) return;
   // Fingers that ended last frame are gone; the rest start the frame stationary.
-  std::erase_if(fingers_, [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
+  std::erase_if(fingers_, [](const Finger& f) {
+    return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
+  });
   std::vector<std::pair<int, Vec2>> start;
   for (Finger& f : fingers_) {
     start.push_back({f.id, f.position});
@@ -189,7 +194,8 @@ void TouchInput::ApplyEvents() {
     if (!blocked) {
       switch (e.kind) {
         case EventKind::Begin:
-          if (f || isChanged(e.fingerId)) blocked = true;
+          if (f || isChanged(e.fingerId))
+            blocked = true;
           else {
             fingers_.push_back({e.fingerId, e.position, TouchPhase::Began});
             changed.push_back(e.fingerId);
@@ -223,8 +229,9 @@ void TouchInput::ApplyEvents() {
 }
 
 void TouchInput::StepKeyFinger() {
-  Vec2 dir{float(IsKeyDown(Key::D) || IsKeyDown(Key::Right)) - float(IsKeyDown(Key::A) || IsKeyDown(Key::Left)),
-           float(IsKeyDown(Key::W) || IsKeyDown(Key::Up)) - float(IsKeyDown(Key::S) || IsKeyDown(Key::Down))};
+  Vec2 dir{
+      float(IsKeyDown(Key::D) || IsKeyDown(Key::Right)) - float(IsKeyDown(Key::A) || IsKeyDown(Key::Left)),
+      float(IsKeyDown(Key::W) || IsKeyDown(Key::Up)) - float(IsKeyDown(Key::S) || IsKeyDown(Key::Down))};
   Vec2 centre, half;
   GameObject* widget = keyWidget_.Get();
   bool located = widget && gLocator && gLocator(*widget, &centre, &half);

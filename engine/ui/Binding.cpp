@@ -44,7 +44,8 @@ std::string Binding::FromJson(const nlohmann::json& j, Binding& b, LoadContext& 
       return "unknown binding key \"" + key + "\" (expected target, operation, argument)";
   auto target = j.find("target");
   auto operation = j.find("operation");
-  if (target == j.end() || !target->is_string()) return "a binding needs a string \"target\" (\"/Path#Type\")";
+  if (target == j.end() || !target->is_string())
+    return "a binding needs a string \"target\" (\"/Path#Type\")";
   if (operation == j.end() || !operation->is_string() || operation->get<std::string>().empty())
     return "a binding needs a string \"operation\"";
   b.argument = j.contains("argument") ? j["argument"] : nlohmann::json();

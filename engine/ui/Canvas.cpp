@@ -61,7 +61,8 @@ void CollectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
   std::vector<Canvas*> out;
   for (GameObject* root : world.Roots()) FindRoots(*root, out);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 

@@ -82,7 +82,8 @@ void FindHit(const GameObject& o, const LayoutFrame& frame, Vec2 point, Graphic*
 
 Graphic* EventSystem::Raycast(Vec2 screenPoint) const {
   Graphic* hit = nullptr;
-  for (Canvas* c : Canvas::RootCanvases(world_)) FindHit(c->gameObject(), LayoutFrame::OfCanvas(*c), screenPoint, hit);
+  for (Canvas* c : Canvas::RootCanvases(world_))
+    FindHit(c->gameObject(), LayoutFrame::OfCanvas(*c), screenPoint, hit);
   return hit;
 }
 
@@ -136,7 +137,8 @@ void EventSystem::ProcessTouch(const Touch& touch) {
       e.pressPosition = p->pressPosition;
       e.delta = touch.position - p->lastPosition;
       p->lastPosition = touch.position;
-      if (GameObject* receiver = p->receiver.Get()) Dispatch(world_, *receiver, "OnDrag", &Behaviour::OnDrag, e);
+      if (GameObject* receiver = p->receiver.Get())
+        Dispatch(world_, *receiver, "OnDrag", &Behaviour::OnDrag, e);
       break;
     }
     case TouchPhase::Stationary:

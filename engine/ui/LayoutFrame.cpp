@@ -36,7 +36,8 @@ LayoutFrame LayoutFrame::Child(const RectTransform* rt) const {
 }
 
 Rect LayoutFrame::ScreenRect() const {
-  return {pivotScreen.x + local.x * scale, pivotScreen.y + local.y * scale, local.width * scale, local.height * scale};
+  return {pivotScreen.x + local.x * scale, pivotScreen.y + local.y * scale, local.width * scale,
+          local.height * scale};
 }
 
 }  // namespace ash

@@ -26,7 +26,9 @@ std::shared_ptr<Sprite> Sprite::Load(World& world, const std::string& path, std:
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(world.DataPath(path).c_str(), &w, &h, &channels, 4);
   if (!data) {
-    if (error) *error = "cannot read sprite \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
+    if (error)
+      *error =
+          "cannot read sprite \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
     return nullptr;
   }
   auto sprite = FromPixels(path, w, h, std::vector<uint8_t>(data, data + size_t(w) * size_t(h) * 4));
@@ -35,7 +37,8 @@ std::shared_ptr<Sprite> Sprite::Load(World& world, const std::string& path, std:
   return sprite;
 }
 
-std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int height,
+                                           std::vector<uint8_t> rgba) {
   auto s = std::make_shared<Sprite>();
   s->path_ = std::move(name);
   s->width_ = width > 0 ? width : 0;

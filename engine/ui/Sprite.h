@@ -17,7 +17,8 @@ class Sprite {
   // Null with an error naming the file when it cannot be read.
   static std::shared_ptr<Sprite> Load(World& world, const std::string& path, std::string* error);
   // A sprite made in code (e.g. a plain square); rgba holds width*height*4 bytes.
-  static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba);
+  static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height,
+                                            std::vector<uint8_t> rgba);
 
   const std::string& path() const { return path_; }
   int width() const { return width_; }

@@ -7,9 +7,15 @@ namespace ash {
 
 // Where a text sits in its rectangle.
 enum class TextAnchor {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-  LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+  UpperLeft = 0,
+  UpperCenter = 1,
+  UpperRight = 2,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5,
+  LowerLeft = 6,
+  LowerCenter = 7,
+  LowerRight = 8,
 };
 
 // A line or block of text. Unlike images, texts catch no pointers unless asked, so
@@ -18,7 +24,7 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
 
-  std::string font;  // font asset path (TrueType); empty: the default font
+  std::string font;   // font asset path (TrueType); empty: the default font
   int fontSize = 24;  // canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
   std::string text;

@@ -27,7 +27,9 @@ class WidgetEvent {
   // errors are reported against it. Returns an id for RemoveListener.
   int AddListener(Component& owner, Listener listener) { return Add(&owner, std::move(listener)); }
   int AddListener(Listener listener) { return Add(nullptr, std::move(listener)); }
-  void RemoveListener(int id) { std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }); }
+  void RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+  }
   // Removes the listeners added in code; the scene's bindings stay.
   void RemoveAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
@@ -47,8 +49,10 @@ class WidgetEvent {
       try {
         e.fn(args...);
       } catch (const std::exception& ex) {
-        if (Component* owner = e.owner.Get()) owner->world().ReportError(*owner, "widget event listener", ex);
-        else Log::Error(Str("widget event listener failed: ", ex.what()));
+        if (Component* owner = e.owner.Get())
+          owner->world().ReportError(*owner, "widget event listener", ex);
+        else
+          Log::Error(Str("widget event listener failed: ", ex.what()));
       }
     }
   }

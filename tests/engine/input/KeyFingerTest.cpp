@@ -19,8 +19,8 @@ struct KeyFingerSpy : Behaviour {
   void OnDrag(const PointerEvent& e) override { Add("drag", e); }
   void OnPointerUp(const PointerEvent& e) override { Add("up", e); }
   void Add(const char* kind, const PointerEvent& e) {
-    log += std::string(log.empty() ? "" : " ") + kind + "@" + std::to_string(int(std::lround(e.position.x))) + "," +
-           std::to_string(int(std::lround(e.position.y)));
+    log += std::string(log.empty() ? "" : " ") + kind + "@" + std::to_string(int(std::lround(e.position.x))) +
+           "," + std::to_string(int(std::lround(e.position.y)));
   }
 };
 }  // namespace
@@ -113,7 +113,8 @@ TEST(KeyFinger, OnlyScenesThatNameAWidgetHaveOne) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"keyFinger":"/Canvas/Nope"})", "scenes/Keys.json: input.keyFinger: path \"/Canvas/Nope\" names no object"},
+      {R"({"keyFinger":"/Canvas/Nope"})",
+       "scenes/Keys.json: input.keyFinger: path \"/Canvas/Nope\" names no object"},
       {R"({"keyFinger":3})", "input.keyFinger: expected an object path or null"},
       {R"({"keyFingerReach":-1})", "input.keyFingerReach: expected a number of pixels"},
       {R"({"keys":"wasd"})", "input.keys: unknown key"},

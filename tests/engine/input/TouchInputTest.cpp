@@ -18,8 +18,8 @@ std::string Describe(const TouchInput& in) {
   std::string out;
   for (const Touch& t : in.touches()) {
     if (!out.empty()) out += " ";
-    out += std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase) + "@" + std::to_string(int(t.position.x)) + "," +
-           std::to_string(int(t.position.y));
+    out += std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase) + "@" +
+           std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y));
   }
   return out;
 }
@@ -41,23 +41,44 @@ void Play(const std::vector<Frame>& frames) {
 
 TEST(TouchInput, OneChangeOfPhasePerFingerAndFrame) {
   Play({
-      {[](TouchInput& in) { in.BeginTouch(1, {10, 10}); }, "1:Began@10,10"},
+      {[](TouchInput& in) {
+         in.BeginTouch(1, {10, 10});
+       },
+       "1:Began@10,10"},
       {nullptr, "1:Stationary@10,10"},
-      {[](TouchInput& in) { in.MoveTouch(1, {20, 10}), in.MoveTouch(1, {30, 15}); }, "1:Moved@30,15"},
+      {[](TouchInput& in) {
+         in.MoveTouch(1, {20, 10}), in.MoveTouch(1, {30, 15});
+       },
+       "1:Moved@30,15"},
       // A tap between two frames still shows both phases, one frame each.
-      {[](TouchInput& in) { in.BeginTouch(2, {100, 100}), in.EndTouch(2); }, "1:Stationary@30,15 2:Began@100,100"},
+      {[](TouchInput& in) {
+         in.BeginTouch(2, {100, 100}), in.EndTouch(2);
+       },
+       "1:Stationary@30,15 2:Began@100,100"},
       {nullptr, "1:Stationary@30,15 2:Ended@100,100"},
-      {[](TouchInput& in) { in.MoveTouch(1, {40, 40}), in.EndTouch(1, {45, 45}); }, "1:Moved@40,40"},
+      {[](TouchInput& in) {
+         in.MoveTouch(1, {40, 40}), in.EndTouch(1, {45, 45});
+       },
+       "1:Moved@40,40"},
       {nullptr, "1:Ended@45,45"},
       {nullptr, ""},
-      {[](TouchInput& in) { in.BeginTouch(3, {5, 5}), in.MoveTouch(3, {6, 6}), in.CancelTouch(3); }, "3:Began@5,5"},
+      {[](TouchInput& in) {
+         in.BeginTouch(3, {5, 5}), in.MoveTouch(3, {6, 6}), in.CancelTouch(3);
+       },
+       "3:Began@5,5"},
       {nullptr, "3:Moved@6,6"},
       {nullptr, "3:Canceled@6,6"},
-      {[](TouchInput& in) { in.BeginTouch(3, {7, 7}), in.EndTouch(3), in.BeginTouch(3, {8, 8}); }, "3:Began@7,7"},
+      {[](TouchInput& in) {
+         in.BeginTouch(3, {7, 7}), in.EndTouch(3), in.BeginTouch(3, {8, 8});
+       },
+       "3:Began@7,7"},
       {nullptr, "3:Ended@7,7"},
       {nullptr, "3:Began@8,8"},
       // A move back to where the finger was is no movement.
-      {[](TouchInput& in) { in.MoveTouch(3, {9, 9}), in.MoveTouch(3, {8, 8}); }, "3:Stationary@8,8"},
+      {[](TouchInput& in) {
+         in.MoveTouch(3, {9, 9}), in.MoveTouch(3, {8, 8});
+       },
+       "3:Stationary@8,8"},
   });
 }
 

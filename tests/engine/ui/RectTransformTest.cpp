@@ -34,16 +34,15 @@ TEST(RectTransform, ScaleFollowsTheMatchedSide) {
     float match, scale;
   };
   const Case cases[] = {
-      {{640, 360}, {1280, 720}, 0, 2},
-      {{640, 360}, {1280, 720}, 1, 2},
-      {{1280, 720}, {1280, 1440}, 0, 1},
-      {{1280, 720}, {1280, 1440}, 1, 2},
+      {{640, 360}, {1280, 720}, 0, 2},     {{640, 360}, {1280, 720}, 1, 2},
+      {{1280, 720}, {1280, 1440}, 0, 1},   {{1280, 720}, {1280, 1440}, 1, 2},
       {{1280, 720}, {2560, 360}, 0.5f, 1},  // twice as wide, half as high
-      {{0, 720}, {1280, 720}, 0, 1},         // no reference: no scaling
+      {{0, 720}, {1280, 720}, 0, 1},        // no reference: no scaling
   };
   for (const Case& c : cases) {
     Layout l(c.reference, c.screen, c.match);
-    EXPECT_NEAR(l.canvas->scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(l.canvas->scaleFactor(), c.scale, 1e-5f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
     EXPECT_NEAR(l.canvas->size().x * c.scale, c.screen.x, 1e-3f);
   }
 }
@@ -72,7 +71,10 @@ TEST(RectTransform, ScreenPointToLocalAtTheEdges) {
       {"left edge", {screen.xMin(), screen.center().y}, {local.xMin(), local.center().y}, true},
       {"right edge", {screen.xMax(), screen.center().y}, {local.xMax(), local.center().y}, false},
       {"top edge", {screen.center().x, screen.yMax()}, {local.center().x, local.yMax()}, false},
-      {"just inside the top edge", {screen.center().x, screen.yMax() - 0.5f}, {local.center().x, local.yMax() - 0.25f}, true},
+      {"just inside the top edge",
+       {screen.center().x, screen.yMax() - 0.5f},
+       {local.center().x, local.yMax() - 0.25f},
+       true},
       {"outside, to the left", {screen.xMin() - 2, screen.yMin()}, {local.xMin() - 1, local.yMin()}, false},
       {"pivot", {1200, 680}, {0, 0}, false},
   };

@@ -19,7 +19,8 @@ std::string At(int x, int y, int w, int h) {
 
 std::string ToggleObject(const std::string& name, int x, bool on) {
   return R"({"name":")" + name + R"(","components":[)" + At(x, 0, 100, 100) + R"(,{"type":"Image"},
-      {"type":"Toggle","fields":{"isOn":)" + (on ? "true" : "false") + R"(,"group":"/Canvas/Group",
+      {"type":"Toggle","fields":{"isOn":)" +
+         (on ? "true" : "false") + R"(,"group":"/Canvas/Group",
        "onValueChanged":[{"target":"/Probe#BindingProbe","operation":"Flag"}]}}]})";
 }
 
@@ -28,15 +29,20 @@ std::string SceneWith(const std::string& buttonBindings) {
     {"name":"Probe","components":[{"type":"BindingProbe"}]},
     {"name":"Canvas","components":[{"type":"Canvas"}],"children":[
       {"name":"Group","components":[{"type":"ToggleGroup"}]},
-      )" + ToggleObject("T1", 0, true) + "," + ToggleObject("T2", 200, false) + "," + ToggleObject("T3", 400, false) + R"(,
-      {"name":"Slider","components":[)" + At(0, 300, 200, 20) + R"(,{"type":"Image"},
+      )" +
+         ToggleObject("T1", 0, true) + "," + ToggleObject("T2", 200, false) + "," +
+         ToggleObject("T3", 400, false) + R"(,
+      {"name":"Slider","components":[)" +
+         At(0, 300, 200, 20) + R"(,{"type":"Image"},
         {"type":"Slider","fields":{"minValue":0,"maxValue":100,"wholeNumbers":true,"value":50,
           "handleRect":"/Canvas/Slider/Area/Handle",
           "onValueChanged":[{"target":"/Probe#BindingProbe","operation":"Value"}]}}],
        "children":[{"name":"Area","components":[{"type":"RectTransform","fields":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}}],
          "children":[{"name":"Handle","components":[{"type":"RectTransform","fields":{"sizeDelta":[20,20]}},{"type":"Image"}]}]}]},
-      {"name":"Button","components":[)" + At(600, 0, 100, 100) + R"(,{"type":"Image"},
-        {"type":"Button","fields":{"onClick":)" + buttonBindings + R"(}}]}
+      {"name":"Button","components":[)" +
+         At(600, 0, 100, 100) + R"(,{"type":"Image"},
+        {"type":"Button","fields":{"onClick":)" +
+         buttonBindings + R"(}}]}
     ]}]})";
 }
 
@@ -47,13 +53,16 @@ const char* kButtonBindings = R"([{"target":"/Probe#BindingProbe","operation":"C
 struct SceneWorld : WidgetWorld {
   SceneWorld() {
     std::string error;
-    EXPECT_TRUE(world.LoadSceneFromJson(SceneWith(kButtonBindings), "scenes/WidgetUnit.json", &error)) << error;
+    EXPECT_TRUE(world.LoadSceneFromJson(SceneWith(kButtonBindings), "scenes/WidgetUnit.json", &error))
+        << error;
     probe = world.FindByPath("/Probe")->GetComponent<BindingProbe>();
     Frame();
   }
   Toggle& T(int i) { return *world.FindByPath("/Canvas/T" + std::to_string(i))->GetComponent<Toggle>(); }
   Slider& slider() { return *world.FindByPath("/Canvas/Slider")->GetComponent<Slider>(); }
-  std::string States() { return std::string() + (T(1).isOn ? "1" : "0") + (T(2).isOn ? "1" : "0") + (T(3).isOn ? "1" : "0"); }
+  std::string States() {
+    return std::string() + (T(1).isOn ? "1" : "0") + (T(2).isOn ? "1" : "0") + (T(3).isOn ? "1" : "0");
+  }
   void Drag(std::initializer_list<Vec2> points) {
     auto it = points.begin();
     ASSERT_TRUE(input().BeginTouch(0, *it));
@@ -212,17 +221,19 @@ TEST(WidgetScene, BindingWithoutTypeFindsTheOperationAndArgumentFailuresAreLogge
   ctx.world = &s.world;
   ctx.resolveImmediately = true;
   b->onClick.bindings.resize(2);
-  ASSERT_EQ(Binding::FromJson(nlohmann::json::parse(R"({"target":"/Probe","operation":"Click"})"), b->onClick.bindings[0],
-                              ctx, false),
+  ASSERT_EQ(Binding::FromJson(nlohmann::json::parse(R"({"target":"/Probe","operation":"Click"})"),
+                              b->onClick.bindings[0], ctx, false),
             "");
-  ASSERT_EQ(Binding::FromJson(nlohmann::json::parse(R"({"target":"/Probe","operation":"Flag","argument":"yes"})"),
-                              b->onClick.bindings[1], ctx, false),
-            "");
+  ASSERT_EQ(
+      Binding::FromJson(nlohmann::json::parse(R"({"target":"/Probe","operation":"Flag","argument":"yes"})"),
+                        b->onClick.bindings[1], ctx, false),
+      "");
   LogCapture log;
   s.Tap(0, {650, 50});
   EXPECT_EQ(s.probe->clicks, 1);
   EXPECT_TRUE(s.probe->flags.empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "/Probe.Flag")) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "/Probe.Flag"))
+      << (log.Entries().empty() ? "" : log.Entries()[0].message);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Runner scripts that act on scenes/WidgetTest.json as a player's finger would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/RunnerSession.h"
 #include "engine/core/Log.h"
@@ -69,7 +69,8 @@ TEST(WidgetScript, PressAndSliderChangeTheBoundFields) {
     {"t":0.7,"drag":{"id":1,"from":[480,360],"to":[800,360],"seconds":0.2}},
     {"t":1.2,"touch":"down","id":2,"x":840,"y":460},
     {"t":1.3,"touch":{"id":2,"phase":"ended"}}
-  ])", 1.6, {kPanel, kCheck, kCheck2, kSens, kEcho});
+  ])",
+                          1.6, {kPanel, kCheck, kCheck2, kSens, kEcho});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.At(kPanel, 0.1), false);  // a click takes a frame down and a frame up
   EXPECT_EQ(r.At(kPanel, 0.3), true);
@@ -93,7 +94,8 @@ TEST(WidgetScript, EventsThatNoFingerCouldPlayStopTheRun) {
       {R"([{"t":0,"press":"/Canvas/Nope"}])", "/Canvas/Nope names no object"},
       {R"([{"t":0,"slider":"/Canvas/Pause","value":1}])", "/Canvas/Pause has no Slider"},
       {R"([{"t":0,"touch":"move","id":3,"x":1,"y":1}])", "finger 3 is not down"},
-      {R"([{"t":0,"touch":"down","x":1,"y":1},{"t":0,"touch":"down","x":2,"y":2}])", "finger 0 is already down"},
+      {R"([{"t":0,"touch":"down","x":1,"y":1},{"t":0,"touch":"down","x":2,"y":2}])",
+       "finger 0 is already down"},
       {R"([{"t":0,"touch":"wiggle","x":1,"y":1}])", "a touch phase is down"},
       {R"([{"t":0,"touch":"down","id":99,"x":1,"y":1}])", "\"id\" takes a finger id"},
       {R"([{"t":0,"drag":{"from":[0,0],"to":[1,1]}}])", "a drag needs \"seconds\""},
