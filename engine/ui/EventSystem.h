@@ -17,8 +17,9 @@ struct Touch;
 //
 // A pointer down hits the topmost shown raycast-target graphic under it (canvases by
 // sorting order, then draw order: later siblings and children on top). The receiver is
-// the nearest object from the hit up that has an active, enabled behaviour other than
-// the widget's own graphics, canvas and group; its behaviours get OnPointerDown, and
+// the nearest object from the hit up to its canvas that has an active, enabled
+// behaviour other than the widget's own graphics, canvas and group (none: the press is
+// taken by nothing, not passed below); its behaviours get OnPointerDown, and
 // later that pointer's OnDrag and OnPointerUp even outside its rectangle. A receiver
 // held by one pointer is not taken by another: a second pointer pressing on it gets
 // nothing until the first lets go.
