@@ -77,10 +77,11 @@ struct LitUniforms {
       unlit, cutout, ambient, lightCount, lightPos, lightDir, lightColor, lightInner, fogOn, fogColor, fog;
 };
 
+// depth: 0 none, 1 a renderbuffer, 2 a texture (sampled by depth of field).
 struct Target {
-  GLuint fbo = 0, color = 0, depth = 0;
+  GLuint fbo = 0, color = 0, depth = 0, depthBuffer = 0;
   int w = 0, h = 0;
-  void Ensure(int width, int height, bool withDepthTexture) {
+  void Ensure(int width, int height, int depthKind) {
     if (fbo && w == width && h == height) return;
     Release();
     w = width, h = height;
@@ -94,7 +95,12 @@ struct Target {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    if (withDepthTexture) {
+    if (depthKind == 1) {
+      glGenRenderbuffers(1, &depthBuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    } else if (depthKind == 2) {
       glGenTextures(1, &depth);
       glBindTexture(GL_TEXTURE_2D, depth);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -109,7 +115,8 @@ struct Target {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (color) glDeleteTextures(1, &color);
     if (depth) glDeleteTextures(1, &depth);
-    fbo = color = depth = 0;
+    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    fbo = color = depth = depthBuffer = 0;
   }
 };
 
@@ -180,12 +187,12 @@ class GlRenderer : public GpuRenderer {
     PostParams post = PostFor(renderer, cam, sh);
     GLuint outFbo = 0;
     if (renderer.offscreen()) {
-      output_.Ensure(width, height, true);
+      output_.Ensure(width, height, 1);
       outFbo = output_.fbo;
     }
     // Full size with no effect on: straight into the output, without a copy pass.
     bool direct = sw == width && sh == height && !post.Any();
-    if (!direct) scene_.Ensure(sw, sh, true);
+    if (!direct) scene_.Ensure(sw, sh, 2);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? outFbo : scene_.fbo);
     glViewport(0, 0, sw, sh);
     glDisable(GL_BLEND);
