@@ -37,7 +37,9 @@ class PhysicsWorld : public System {
 
   // First collider hit within maxDistance metres along direction (need not be unit)
   // whose object's layer is in mask. Fills hit when given and returns true on a hit.
-  // A zero direction, a non-positive or non-finite distance hit nothing.
+  // A ray does not hit a collider it starts inside (the camera inside the player's
+  // capsule). A zero direction or a non-positive distance hits nothing; an infinite
+  // distance is capped at 1e6 m.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr,
                LayerMask mask = LayerMask::DefaultRaycast(), TriggerQuery triggers = TriggerQuery::Ignore);
   // Every hit along the ray, nearest first.
