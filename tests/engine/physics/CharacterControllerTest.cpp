@@ -182,6 +182,23 @@ TEST(CharacterController, WalkingThroughATriggerReportsEnterStayExitToBoth) {
   EXPECT_EQ(volumeSpy->Count("TriggerEnter Player"), 2);
 }
 
+TEST(CharacterController, ThePlayersBodyDropsToPhysicsAtDeath) {
+  WalkScene s;
+  s.Box("Ledge", {0, 0.5f, 0}, {2, 1, 2});
+  s.Place({0, 1, 0});
+  s.Walk({}, 0.2f);
+  ASSERT_NEAR(s.Feet().y, 1.0f, 0.03f);
+  // The death steps: capsule on, body dynamic; nothing moves the controller any more.
+  s.player->GetComponent<CapsuleCollider>()->SetEnabled(true);
+  s.player->GetComponent<Rigidbody>()->isKinematic = false;
+  s.player->GetComponent<Rigidbody>()->AddImpulse({0, 0, 4});
+  s.Frames(180);
+  Vec3 p = s.Feet();
+  EXPECT_GT(p.z, 1.0f);          // pushed off the ledge
+  EXPECT_LT(p.y, 0.7f);          // and fell, not held up by its own controller capsule
+  EXPECT_GT(p.y, -0.2f);         // onto the floor, not through it
+}
+
 TEST(CharacterController, IsPushedOutOfADoorThatSwingsIntoIt) {
   WalkScene s;
   GameObject* door = s.Box("Door", {0, 1, 2}, {2, 2, 0.1f});
