@@ -91,7 +91,7 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
     if (o.scene.empty()) return "--headless needs --scene NAME";
     if (o.FrameBudget() < 0) return "--headless needs --seconds S or --frames N";
     if (!o.screenshotPath.empty()) return "--screenshot needs the renderer; run it without --headless";
-    if (o.fullscreen || o.fpsOverlay || o.width > 0) return "--size, --fullscreen and --fps-overlay need a window";
+    if (o.fullscreen || o.fpsOverlay) return "--fullscreen and --fps-overlay need a window";
   }
   return {};
 }
@@ -101,7 +101,8 @@ std::string RunnerUsage() {
          "  ashgrove [--scene NAME] [--size WxH] [--fullscreen] [--fps-overlay] [--prefs PATH]\n"
          "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N] ...\n"
          "  ashgrove --headless --scene NAME (--seconds S | --frames N) [--seed N] [--dt S]\n"
-         "           [--prefs PATH] [--script FILE] [--probe PATH]... [--probe-every S] [--log FILE]\n"
+         "           [--size WxH] [--prefs PATH] [--script FILE] [--probe PATH]... [--probe-every S]\n"
+         "           [--log FILE]\n"
          "\n"
          "  --dt S           fixed unscaled frame time (default 1/60 s)\n"
          "  --script FILE    JSON array of timed events: {\"t\":1,\"call\":\"/Obj#Type.Operation\"},\n"

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Screen.h"
 
 namespace ash {
 
@@ -43,6 +44,9 @@ bool RunnerSession::Begin() {
                  : options_.headless         ? std::string()
                                              : PreferenceStore::DefaultPath();
   world_ = std::make_unique<World>(wo);
+  // Headless, --size stands in for the window: widgets lay out for that screen.
+  if (options_.width > 0)
+    if (Screen* screen = world_->GetSystem<Screen>()) screen->SetSize(options_.width, options_.height);
 
   std::string err;
   if (!world_->LoadSceneNow(options_.SceneOrDefault(), &err)) return Fail(kExitScene, err);

@@ -16,6 +16,7 @@ ASH_COMPONENT(Canvas, ash::Behaviour) {
   t.Field("referenceResolution", &Canvas::referenceResolution);
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   t.Field("sortingOrder", &Canvas::sortingOrder);
+  t.ReadOnly("scaleFactor", &Canvas::scaleFactor);
 }
 
 float Canvas::scaleFactor() const {

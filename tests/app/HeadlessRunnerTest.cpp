@@ -188,6 +188,16 @@ struct BadRun {
   const char* message;
 };
 
+TEST_F(HeadlessRunnerTest, SizeSetsTheScreenThatWidgetsLayOutFor) {
+  for (auto [size, scale] : {std::pair{"1280x720", 1.0}, {"2560x1440", 2.0}, {"640x360", 0.5}}) {
+    RunResult r = Ashgrove({"--headless", "--scene", "WidgetTest", "--frames", "1", "--size", size, "--probe",
+                            "/Canvas#Canvas.scaleFactor"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    EXPECT_DOUBLE_EQ(r.lines[0]["value"].get<double>(), scale) << size;
+  }
+}
+
 TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) {
   const BadRun cases[] = {
       {"unknown argument", {"--headless", "--scene", "RunnerTest", "--frames", "1", "--fast"}, "", 2, "--fast"},
