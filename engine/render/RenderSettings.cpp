@@ -34,7 +34,7 @@ std::string ReadSection(World& world, const nlohmann::json& j, LoadContext& ctx)
     else err = "unknown key (fog, fogColor, fogStartDistance, fogEndDistance, ambientLight, skybox, lightmaps)";
     if (!err.empty()) return key + ": " + err;
   }
-  if (auto* r = world.GetSystem<Renderer>()) r->StageSceneSettings(std::move(s), std::move(l));
+  if (auto* r = world.GetSystem<Renderer>()) r->StageSceneSettings(std::move(s), std::move(l), ctx.roots ? *ctx.roots : std::vector<GameObject*>{});
   return {};
 }
 

@@ -28,14 +28,15 @@ void Renderer::Step(FramePhase phase, World&) {
   if (phase == FramePhase::Render && gpu_) Render();
 }
 
-void Renderer::StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps) {
+void Renderer::StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps, std::vector<GameObject*> roots) {
   staged_ = true;
+  stagedRoots_ = std::move(roots);
   stagedSettings_ = std::move(settings);
   stagedLightmaps_ = std::move(lightmaps);
 }
 
-std::string Renderer::OnSceneLoaded(World&) {
-  if (staged_) {
+std::string Renderer::OnSceneLoaded(World& world) {
+  if (staged_ && stagedRoots_ == world.Roots()) {
     settings_ = std::move(stagedSettings_);
     lightmaps_ = std::move(stagedLightmaps_);
   } else {
@@ -43,6 +44,7 @@ std::string Renderer::OnSceneLoaded(World&) {
     lightmaps_ = {};
   }
   staged_ = false;
+  stagedRoots_.clear();
   stagedSettings_ = {};
   stagedLightmaps_ = {};
   return {};

@@ -11,6 +11,7 @@
 namespace ash {
 
 class Camera;
+class GameObject;
 class Light;
 class PostProcessVolume;
 class RendererComponent;
@@ -74,7 +75,9 @@ class Renderer : public System {
   PostProcessVolume* activeVolume() const { return volumes_.empty() ? nullptr : volumes_.front(); }
 
   // Scene section "render": parsed during the load, applied once the new scene is in.
-  void StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps);
+  // roots are the objects of the scene being loaded: settings staged by a load that
+  // later failed are never applied to another scene.
+  void StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps, std::vector<GameObject*> roots);
 
  private:
   World& world_;
@@ -93,6 +96,7 @@ class Renderer : public System {
   bool staged_ = false;
   RenderSettings stagedSettings_;
   LightmapSettings stagedLightmaps_;
+  std::vector<GameObject*> stagedRoots_;
 };
 
 }  // namespace ash

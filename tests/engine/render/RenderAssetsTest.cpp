@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/SceneSections.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LightmapSettings.h"
@@ -96,6 +97,15 @@ TEST_F(RenderAssets, FaultsNameFileObjectAndField) {
     for (const char* m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << err;
   }
   EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, 12);
+
+  // A load that fails after its render section must not leak it into the next scene.
+  static const bool kFailing =
+      RegisterSceneSection("zz-failing", [](World&, const nlohmann::json&, LoadContext&) { return std::string("no"); });
+  ASSERT_TRUE(kFailing);
+  ASSERT_FALSE(Load(R"({"render": {"fogEndDistance": 99}, "zz-failing": {}})", &err));
+  EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, 12);
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Other"}]})", &err)) << err;
+  EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, RenderSettings{}.fogEndDistance);
 }
 
 // A material named by path is read once, but every renderer changes only its own copy.
