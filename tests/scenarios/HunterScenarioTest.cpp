@@ -81,8 +81,11 @@ TEST(HunterScenario, OldWomanSeesChasesAndLosesTheHiddenPlayer) {
   ASSERT_GE(probes[flag].size(), 30u);
 
   // Before the walk she stands at her waypoint, unaware; the wall hides the corridor.
-  for (const Sample& s : probes[flag])
-    if (s.t <= 1.0) EXPECT_FALSE(s.value.get<bool>()) << "t=" << s.t;
+  for (const Sample& s : probes[flag]) {
+    if (s.t <= 1.0) {
+      EXPECT_FALSE(s.value.get<bool>()) << "t=" << s.t;
+    }
+  }
 
   // Up the steps the player comes into view: she chases, heading for him.
   double sighted = -1;

@@ -136,7 +136,9 @@ TEST(HunterGait, MotionAroundATenthOfAMetrePerSecondDecidesWalkingOrStanding) {
       w.Frame();
     }
     vorna.agent->speed = c.speed;
-    if (!c.walking) ASSERT_EQ(vorna.agent->velocity().Length(), c.speed) << "she crawls at exactly her speed";
+    if (!c.walking) {
+      ASSERT_EQ(vorna.agent->velocity().Length(), c.speed) << "she crawls at exactly her speed";
+    }
     vorna.anim->Stop();
     w.Frame();
     EXPECT_EQ(vorna.agent->speed, c.walking ? 1.8f : c.speed);

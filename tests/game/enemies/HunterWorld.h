@@ -20,21 +20,21 @@ namespace hunters_test {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct MomRig {
-  ash::GameObject* object;
-  EnemyAIMom* ai;
-  ash::NavMeshAgent* agent;
-  ash::Animation* anim;
-  ash::Transform* head;
+  ash::GameObject* object = nullptr;
+  EnemyAIMom* ai = nullptr;
+  ash::NavMeshAgent* agent = nullptr;
+  ash::Animation* anim = nullptr;
+  ash::Transform* head = nullptr;
 };
 
 struct VornaRig {
-  ash::GameObject* object;
-  EnemyAIVorna* ai;
-  ash::NavMeshAgent* agent;
-  ash::Animation* anim;
-  ash::Transform* head;
-  ash::LookAtConstraint* look;
-  ash::Transform* noise;  // Object1
+  ash::GameObject* object = nullptr;
+  EnemyAIVorna* ai = nullptr;
+  ash::NavMeshAgent* agent = nullptr;
+  ash::Animation* anim = nullptr;
+  ash::Transform* head = nullptr;
+  ash::LookAtConstraint* look = nullptr;
+  ash::Transform* noise = nullptr;  // Object1
 };
 
 class HunterWorld {
