@@ -12,26 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/synth/Synth.h"
+
 namespace {
 
-constexpr int kRate = 22050;
-constexpr double kPi = 3.14159265358979323846;
-
-struct Noise {
-  uint64_t state;
-  double Next() {  // -1..1
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return double(state >> 11) / double(1ull << 52) - 1.0;
-  }
-};
-
-struct LowPass {
-  double a, y = 0;
-  explicit LowPass(double cutoffHz) : a(1 - std::exp(-2 * kPi * cutoffHz / kRate)) {}
-  double operator()(double x) { return y += a * (x - y); }
-};
+using namespace synth;
 
 // A rasping voice: a falling sawtooth pitch roughened by noise and a slow tremor.
 std::vector<double> Roar() {
@@ -70,29 +55,13 @@ std::vector<double> Loop(double length, double baseHz, double breathHz, double n
   return out;
 }
 
-bool WriteWav(const std::filesystem::path& path, const std::vector<double>& samples) {
+// Every sound peaks at 0.8.
+bool WriteScaled(const std::filesystem::path& path, std::vector<double> samples) {
   double peak = 1e-9;
   for (double s : samples) peak = std::max(peak, std::abs(s));
   const double gain = 0.8 / peak;
-  std::ofstream f(path, std::ios::binary);
-  if (!f) return false;
-  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  const uint32_t bytes = uint32_t(samples.size() * 2);
-  f.write("RIFF", 4);
-  u32(36 + bytes);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  f.write("data", 4);
-  u32(bytes);
-  for (double s : samples) u16(uint16_t(int16_t(std::lround(std::clamp(s * gain, -1.0, 1.0) * 32767))));
-  return bool(f);
+  for (double& s : samples) s *= gain;
+  return WriteWav(path, samples);
 }
 
 }  // namespace
@@ -115,7 +84,7 @@ int main(int argc, char** argv) {
       {"vorna_whisper.wav", Loop(2.0, 0, 2.0, 1.0, 4000, 0xd1b54a32d192ed03ull)},
   };
   for (const Out& o : outs) {
-    if (!WriteWav(dir / o.name, o.samples)) {
+    if (!WriteScaled(dir / o.name, o.samples)) {
       std::fprintf(stderr, "huntersounds: cannot write %s\n", (dir / o.name).c_str());
       return 1;
     }
