@@ -15,9 +15,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
-// The desktop bus library that SDL's video start-up loads keeps a cache for the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace ash {
 namespace {
 
