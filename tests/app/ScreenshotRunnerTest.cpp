@@ -1,0 +1,165 @@
+// The ashgrove executable with --screenshot: a real GL frame written as a PNG, with
+// the script and probes of the headless runner alongside. Pictures are of
+// scenes/WidgetTest.json, whose layout is fixed: the Pause button sits in the top
+// middle, the Echo slider of the hidden panel below the centre.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/render/Texture.h"
+
+namespace ash {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+  std::vector<Json> lines;
+};
+
+class ScreenshotRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("shot-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // envPrefix is put before the command, e.g. "env -u DISPLAY".
+  Outcome Ashgrove(const std::vector<std::string>& args, const std::string& envPrefix = "") {
+    std::string cmd = envPrefix + " " + Quote(ASHGROVE_EXE);
+    for (auto& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
+    Outcome r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = Slurp(dir / "stderr");
+    std::istringstream out(Slurp(dir / "stdout"));
+    for (std::string line; std::getline(out, line);) r.lines.push_back(Json::parse(line, nullptr, false));
+    return r;
+  }
+
+  // Runs WidgetTest into a screenshot; skips the test where no GL context can be made.
+  std::shared_ptr<Texture> Shot(std::vector<std::string> extra, Outcome* run = nullptr) {
+    std::string png = (dir / ("shot" + std::to_string(++shots) + ".png")).string();
+    std::vector<std::string> args = {"--scene", "WidgetTest", "--screenshot", png};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Outcome r = Ashgrove(args);
+    if (run) *run = r;
+    if (r.status != 0 && r.err.find("needs a display for its GL context") != std::string::npos) {
+      skipped = true;
+      return nullptr;
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string error;
+    auto texture = Texture::LoadFile(png, &error);
+    EXPECT_TRUE(texture) << error;
+    return texture;
+  }
+
+  std::string Script(const std::string& text) {
+    fs::path p = dir / "script.json";
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  fs::path dir;
+  int shots = 0;
+  bool skipped = false;
+};
+
+// Brightness (0..1) at a fractional position, y from the top of the picture.
+float Level(const Texture& t, float fx, float fy) {
+  Color c = t.GetPixel(int(fx * t.width()), int(fy * t.height()));
+  return (c.r + c.g + c.b) / 3;
+}
+
+TEST_F(ScreenshotRunnerTest, WritesTheFinalFrameAtTheGivenSizeTheRightWayUp) {
+  for (auto [size, w, h, scale] : {std::tuple{"320x180", 320, 180, 0.25}, {"640x360", 640, 360, 0.5}}) {
+    SCOPED_TRACE(size);
+    Outcome run;
+    auto shot = Shot({"--frames", "3", "--size", size, "--probe", "/Canvas#Canvas.scaleFactor"}, &run);
+    if (skipped) GTEST_SKIP() << run.err;
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), w);
+    EXPECT_EQ(shot->height(), h);
+    EXPECT_GT(Level(*shot, 0.47f, 40 / 180.0f), 0.9f) << "the Pause button, near the top";
+    EXPECT_LT(Level(*shot, 0.47f, 140 / 180.0f), 0.05f) << "nothing near the bottom";
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0]["frame"], 3);
+    EXPECT_DOUBLE_EQ(run.lines[0]["value"].get<double>(), scale);
+  }
+}
+
+TEST_F(ScreenshotRunnerTest, AScriptPlaysBeforeTheFrameIsTaken) {
+  std::string script = Script(R"([{"t":0.05,"press":"/Canvas/Pause"}])");
+  Outcome run;
+  auto before = Shot({"--seconds", "0.5", "--size", "320x180"});
+  if (skipped) GTEST_SKIP();
+  auto after = Shot({"--seconds", "0.5", "--size", "320x180", "--script", script, "--probe", "/Canvas/Panel.active"}, &run);
+  ASSERT_TRUE(before && after);
+  const float echoY = 115 / 180.0f;  // the Echo slider on the panel the press opens
+  EXPECT_LT(Level(*before, 0.5f, echoY), 0.05f);
+  EXPECT_GT(Level(*after, 0.5f, echoY), 0.9f);
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(run.lines[0]["value"], true);
+}
+
+TEST_F(ScreenshotRunnerTest, TheFrameTimeOverlayDrawsInTheTopLeftCornerOnly) {
+  auto plain = Shot({"--frames", "2", "--size", "320x180"});
+  if (skipped) GTEST_SKIP();
+  auto overlay = Shot({"--frames", "2", "--size", "320x180", "--fps-overlay"});
+  ASSERT_TRUE(plain && overlay);
+  auto differing = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Color a = plain->GetPixel(x, y), b = overlay->GetPixel(x, y);
+        n += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.05f;
+      }
+    return n;
+  };
+  EXPECT_GT(differing(0, 0, 160, 25), 100);
+  EXPECT_EQ(differing(0, 30, 320, 180), 0);
+}
+
+TEST_F(ScreenshotRunnerTest, WithoutADisplayTheWindowedGameSaysWhatToUseInOneLine) {
+  Outcome r = Ashgrove({"--scene", "WidgetTest"}, "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
+}
+
+TEST_F(ScreenshotRunnerTest, AnUnwritableFileFailsTheRunWithItsName) {
+  Outcome r = Ashgrove({"--scene", "WidgetTest", "--frames", "1", "--screenshot", "/nonexistent/dir/out.png"});
+  if (r.err.find("needs a display for its GL context") != std::string::npos) GTEST_SKIP() << r.err;
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("/nonexistent/dir/out.png"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace ash
