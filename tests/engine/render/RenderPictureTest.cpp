@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchInput.h"
 #include "engine/platform/Window.h"
@@ -165,6 +166,29 @@ TEST_F(RenderPicture, BlackLightmapEntriesDarkenTheLightmappedWalls) {
   EXPECT_LT(after, before * 0.3f);
 }
 
+// The cabinet has no lightmap (index -1): swapping the lightmaps leaves it, while
+// ambient and lights are all that light it.
+TEST_F(RenderPicture, ARendererWithoutALightmapIsLitByAmbientAndLightsOnly) {
+  LoadRoom();
+  SetFlashlight(false);
+  world_->Find("Lamp")->SetActive(false);
+  RenderSettings& rs = RenderSettings::Of(*world_);
+  rs.fog = false;
+  rs.ambientLight = Color{0.6f, 0.6f, 0.6f, 1};
+  GameObject* cam = world_->Find("Main Camera");
+  cam->transform().SetPosition({2.9f, 1.0f, 8.2f});  // 1.5 m in front of it, facing it
+  cam->transform().SetEulerAngles({0, 0, 0});
+  auto cabinet = [&] { return Shot().Mean(0.4f, 0.4f, 0.6f, 0.6f); };
+  float ambient = cabinet();
+  EXPECT_GT(ambient, 0.05f);
+  BlackLightmaps();
+  EXPECT_NEAR(cabinet(), ambient, 1.5f / 255) << "lightmaps do not reach it";
+  rs.ambientLight = Color::Black();
+  EXPECT_LT(cabinet(), 0.01f) << "no ambient and no lights: black";
+  world_->FindByPath("/Main Camera/Flashlight")->SetActive(true);
+  EXPECT_GT(cabinet(), 0.05f) << "a light reaches it";
+}
+
 TEST_F(RenderPicture, PostProcessingAtRestLeavesTheImageAndVignetteDarkensCorners) {
   LoadRoom();
   Aim(1.5f);
@@ -288,6 +312,49 @@ TEST_F(RenderPicture, SkinnedMeshFollowsItsBone) {
   p = Shot();
   EXPECT_GT(p.At(0.355f, 0.5f, 0), 0.95f);
   EXPECT_LT(p.At(0.645f, 0.5f, 0), 0.05f);
+}
+
+// Losing focus pauses the sound and lifts every finger; F3 toggles the frame-time overlay.
+TEST_F(RenderPicture, FocusLossPausesAudioAndF3TogglesTheOverlay) {
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  auto key = [](SDL_Keycode sym, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+  };
+  window_->PumpEvents();
+  AudioSystem* audio = world_->GetSystem<AudioSystem>();
+  TouchInput* touch = world_->GetSystem<TouchInput>();
+  ASSERT_TRUE(audio && touch);
+  ASSERT_TRUE(touch->BeginTouch(2, {10, 10}));
+  world_->Step(1 / 60.0f);
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  window_->PumpEvents();
+  world_->Step(1 / 60.0f);
+  EXPECT_TRUE(audio->paused());
+  EXPECT_FALSE(window_->focused());
+  ASSERT_EQ(touch->touchCount(), 1);
+  EXPECT_EQ(touch->GetTouch(0).phase, TouchPhase::Canceled);
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  window_->PumpEvents();
+  EXPECT_FALSE(audio->paused());
+
+  window_->SetOverlayRequested(false);
+  push(key(SDLK_F3, false));
+  window_->PumpEvents();
+  EXPECT_TRUE(window_->overlayRequested());
+  push(key(SDLK_F3, true));  // a held key repeats: no toggle
+  push(key(SDLK_F3, false));
+  window_->PumpEvents();
+  EXPECT_FALSE(window_->overlayRequested());
 }
 
 // The mouse is finger 0, in screen pixels with the origin at the bottom left.
