@@ -66,8 +66,7 @@ float EnemyAIMom::DistanceToPlayer() const { return Distance(transform().positio
 float EnemyAIMom::Motion() const { return navMeshAgent->velocity().Length(); }
 
 void EnemyAIMom::Start() {
-  int level = DifficultyLevel(world());
-  if (level >= 1 && level <= 4) AnimSpeed = kAnimSpeed[level - 1];
+  AnimSpeed = kAnimSpeed[DifficultyRow(DifficultyLevel(world()))];
   initialHeadRotation = headTransform->rotation();
   navMeshAgent = GetComponent<NavMeshAgent>();
   sonHedef = PickRandomWaypoint(world(), hedefNoktalari);

@@ -1,6 +1,9 @@
 // Creation, patrol, approach glance, proximity and hearing of both hunters.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/platform/PreferenceStore.h"
 #include "tests/game/enemies/HunterWorld.h"
 
 using namespace ash;
@@ -41,6 +44,22 @@ TEST(HunterCreation, OldWomanWalksAtOnce) {
   EXPECT_FALSE(vorna.ai->IdleTime);
   EXPECT_TRUE(w.RunUntil(0.5f, [&] { return vorna.anim->IsPlaying("Walk"); }));
   EXPECT_NEAR(vorna.agent->speed, 1.8f, 1e-6f);
+}
+
+// The mother's attack clip speed comes from the level once, on creation; a level
+// outside 1..4 plays as level 1, whatever the scene had set.
+TEST(HunterCreation, MotherTakesHerAttackSpeedFromTheLevelOnCreation) {
+  const std::pair<int, float> rows[] = {{1, 1.0f}, {2, 1.25f}, {3, 1.75f}, {4, 2.0f}, {0, 1.0f}, {7, 1.0f}};
+  for (auto [level, speed] : rows) {
+    HunterWorld w(level);
+    MomRig mom = w.AddMom({0, 0, 0});
+    mom.ai->AnimSpeed = 9;
+    w.Frame();
+    EXPECT_EQ(mom.ai->AnimSpeed, speed) << "level " << level;
+    w.world.prefs().SetInt("Difficulty", level % 4 + 1);
+    w.Frame();
+    EXPECT_EQ(mom.ai->AnimSpeed, speed) << "read on creation only, level " << level;
+  }
 }
 
 TEST(HunterPatrol, ArrivalIdlesForARandomWaitWithinTheBoundsThenWalksOn) {
