@@ -162,4 +162,26 @@ TEST(HunterGait, MotherFacesTheCameraWhileChasingAndResetsHerHeadOtherwise) {
   EXPECT_LT(Angle(mom.head->rotation(), initial), 0.01f);
 }
 
+// Unlike the mother, the old woman keeps her head where the chase left it.
+TEST(HunterGait, OldWomanFacesTheCameraWhileChasingAndNeverResetsHerHead) {
+  HunterWorld w;
+  VornaRig vorna = w.AddVorna({0, 0, 0});
+  vorna.agent->speed = 0;
+  w.PlacePlayer({6, 0, 6});
+  w.Frame();
+  Quat initial = vorna.head->rotation();
+  vorna.ai->seeplayer4 = true;
+  w.Frame();
+  Vec3 toCamera = (w.camera->position() - vorna.head->position()).Normalized();
+  EXPECT_GT(Dot(vorna.head->forward(), toCamera), 0.99f);
+  EXPECT_TRUE(vorna.look->enabled());
+  Quat chased = vorna.head->rotation();
+  vorna.ai->seeplayer4 = false;
+  w.PlacePlayer({-6, 0, 6});
+  w.Run(0.5f);
+  EXPECT_FALSE(vorna.look->enabled());
+  EXPECT_LT(Angle(vorna.head->rotation(), chased), 0.01f);
+  EXPECT_GT(Angle(vorna.head->rotation(), initial), 10.0f);
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 // The sight test and the wide visibility test of both eyes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "tests/game/enemies/HunterWorld.h"
@@ -121,6 +124,47 @@ TEST(HunterVision, ObstaclesOnTheMaskBlockTheRayOthersDoNot) {
   rig.vornaEye->ControlVisibility();
   EXPECT_TRUE(rig.mom.ai->seeplayer);
   EXPECT_TRUE(rig.vorna.ai->seeplayer4);
+}
+
+// The sight ray is cut at viewRadius: a wall beyond it does not hide the player. The red
+// debug line shows that ray, for 1 s, and only when the player is in the cone.
+TEST(HunterVision, SightRayAndItsDebugLineStopAtTheViewRadius) {
+  struct Line {
+    Vec3 from, to;
+    Color color;
+    float seconds;
+  };
+  std::vector<Line> lines;
+  DebugDraw::SetSink([&](const Vec3& from, const Vec3& to, const Color& c, float s) {
+    lines.push_back({from, to, c, s});
+  });
+  VisionRig rig(1);
+  lines.clear();
+  PlaceCamera(rig.w, 10, 0);
+  rig.w.AddBlock({0, 1.6f, 6}, {4, 4, 0.2f});
+  for (float radius : {150.0f, 4.0f}) {
+    SCOPED_TRACE(radius);
+    rig.momEye->viewRadius = rig.vornaEye->viewRadius = radius;
+    lines.clear();
+    rig.momEye->ControlVisibility();
+    rig.vornaEye->ControlVisibility();
+    bool cut = radius < 10;
+    EXPECT_EQ(rig.mom.ai->seeplayer, cut);
+    EXPECT_EQ(rig.vorna.ai->seeplayer4, cut);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const Line& l : lines) {
+      EXPECT_LT(Distance(l.from, kEye), 1e-4f);
+      EXPECT_LT(Distance(l.to, kEye + Vec3{0, 0, std::min(radius, 10.0f)}), 1e-3f);
+      EXPECT_EQ(l.color, Color::Red());
+      EXPECT_EQ(l.seconds, 1.0f);
+    }
+  }
+  lines.clear();
+  PlaceCamera(rig.w, 10, 170);
+  rig.momEye->ControlVisibility();
+  rig.vornaEye->ControlVisibility();
+  EXPECT_TRUE(lines.empty()) << "no line for a player outside the cone";
+  DebugDraw::SetSink(nullptr);
 }
 
 // Sight tests come every 0.5 s while the hunter does not chase and every 7 s while it
