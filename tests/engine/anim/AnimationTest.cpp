@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 using namespace ash;
 
@@ -205,6 +206,21 @@ TEST(Animation, TrackOnAnAudioVolumeMovesTheVolume) {
   r.anim->Play("Loud");
   r.world.Step(kDt);
   EXPECT_FLOAT_EQ(source->volume, 1);
+}
+
+TEST(Animation, TrackOnACameraFieldOfViewZoomsTheCamera) {
+  Rig r;
+  auto* camera = r.head->AddComponent<Camera>();
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = "Zoom";
+  clip->AddFloatTrack("Head", "Camera.fieldOfView", {{0, 60}, {1, 30}});
+  r.anim->AddClip(clip);
+  r.anim->Play("Zoom");
+  r.world.Step(kDt);
+  r.Run(0.5f);
+  EXPECT_NEAR(camera->fieldOfView, 45, 0.05f);
+  r.Run(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 30) << "held at the last key";
 }
 
 TEST(Animation, TracksWhoseTargetIsMissingAreSkippedWithAWarning) {
