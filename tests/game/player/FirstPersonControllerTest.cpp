@@ -213,6 +213,47 @@ TEST(FirstPersonController, AMissingReferenceStopsTheRestOfTheStep) {
   EXPECT_FLOAT_EQ(t.fpc->sensitivity, 2.0f) << "steps before the missing one ran";
 }
 
+TEST(FirstPersonController, EachMissingReferenceStopsTheStepThatUsesIt) {
+  // Which later steps still ran: the move, the sensitivity, recording the position.
+  // The pause mirror and gravity come after every use, so they never run.
+  struct Case {
+    const char* field;
+    bool moved, sensitivityRead, positionRecorded;
+  };
+  const Case cases[] = {
+      {"joystick", false, false, true},  // nothing moved: the last recorded position still holds
+      {"playerCamera", false, false, true}, {"characterController", false, false, true},
+      {"Anim_Holder", true, true, false},   {"SoundEffects", true, true, false},
+      {"StopMenu", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    PlayerWorld t;
+    t.player->transform().SetPosition({0, 3, 0});
+    t.Frames(2);  // falling, the joystick at rest: standing still stops the footstep source
+    ASSERT_LT(t.fpc->velocity.y, 0);
+    t.stopMenu->SetActive(true);
+    t.world.prefs().SetFloat("Sen", 75);
+    const std::string field = c.field;
+    if (field == "joystick") t.fpc->joystick.Reset();
+    if (field == "playerCamera") t.fpc->playerCamera.Reset();
+    if (field == "characterController") t.fpc->characterController.Reset();
+    if (field == "Anim_Holder") t.fpc->Anim_Holder.Reset();
+    if (field == "SoundEffects") t.fpc->SoundEffects.Reset();
+    if (field == "StopMenu") t.fpc->StopMenu.Reset();
+    const float y = t.player->transform().position().y;
+    const float vy = t.fpc->velocity.y;
+    LogCapture log;
+    t.Frames(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.field));
+    EXPECT_EQ(t.player->transform().position().y < y, c.moved);
+    EXPECT_FLOAT_EQ(t.fpc->sensitivity, c.sensitivityRead ? 3.0f : 2.0f);
+    EXPECT_EQ(t.fpc->lastPosition == t.player->transform().position(), c.positionRecorded);
+    EXPECT_FALSE(t.fpc->MenuEnabled);
+    EXPECT_EQ(t.fpc->velocity.y, vy);
+  }
+}
+
 TEST(FirstPersonController, AShortFootstepListIsReportedNotReadPastItsEnd) {
   PlayerWorld t;
   t.fpc->Footstep.clear();
