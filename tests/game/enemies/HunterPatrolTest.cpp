@@ -247,4 +247,38 @@ TEST_P(HunterHearingArrival, ForgetsTheNoiseOnlyWhenArrivingFast) {
 INSTANTIATE_TEST_SUITE_P(Arrivals, HunterHearingArrival,
                          ::testing::Values(HearingCase{1.5f, true}, HearingCase{0.05f, false}));
 
+// An unset reference stops the frame step where it is used, and the next frame tries
+// again: the chasing mother still heads for the player and shows her hunting indicator.
+TEST(HunterFailure, MissingCameraStopsEachFrameAtTheHeadTurn) {
+  HunterWorld w;
+  MomRig mom = w.AddMom({0, 0, 0});
+  w.Frame();
+  mom.ai->cameraTransform = nullptr;
+  mom.ai->seeplayer = true;
+  w.PlacePlayer({8, 0, 0});
+  LogCapture log;
+  w.Run(0.1f);
+  EXPECT_GE(log.Count(LogLevel::Error), 5u) << "one error a frame";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cameraTransform"));
+  EXPECT_LT(Flat(mom.agent->destination(), {8, 0, 0}), 0.3f);
+  EXPECT_TRUE(mom.ai->MomHunting->activeSelf());
+}
+
+// A patrol step that meets an unset waypoint ends the patrol for good; the frame steps
+// go on.
+TEST(HunterFailure, UnsetWaypointEndsThePatrol) {
+  HunterWorld w;
+  MomRig mom = w.AddMom({0, 0, 0});
+  mom.ai->hedefNoktalari.assign(1, Ref<Transform>());
+  LogCapture log;
+  w.Run(0.2f);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(w.world.RunningSequenceCount(), 0u);
+  mom.ai->seeplayer = true;
+  w.PlacePlayer({8, 0, 0});
+  w.Run(0.5f);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "the patrol did not start again";
+  EXPECT_LT(Flat(mom.agent->destination(), {8, 0, 0}), 0.3f);
+}
+
 }  // namespace
