@@ -27,7 +27,7 @@ class PreferenceStore {
   void SetFloat(const std::string& key, float value) { values_[key] = value; }
 
   const std::string& path() const { return path_; }
-  // $XDG_DATA_HOME/ashgrove/prefs.json, else ~/.local/share/ashgrove/prefs.json.
+  // $XDG_DATA_HOME/ashgrove/prefs.json when that is absolute, else ~/.local/share/ashgrove/prefs.json.
   static std::string DefaultPath();
 
  private:

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace ash {
@@ -129,6 +131,58 @@ TEST_F(PreferenceStoreTest, ACorruptFileIsSetAsideWithAWarningAndTheStoreStartsE
   PreferenceStore store(path);
   store.Load();
   EXPECT_TRUE(fs::exists(path + ".corrupt-2"));
+}
+
+TEST_F(PreferenceStoreTest, TheDefaultFileIsPerUserUnderTheXdgDataFolder) {
+  struct Case {
+    const char* xdg;  // null: unset
+    const char* home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/data/me", "/home/me", "/data/me/ashgrove/prefs.json"},
+      {nullptr, "/home/me", "/home/me/.local/share/ashgrove/prefs.json"},
+      {"", "/home/me", "/home/me/.local/share/ashgrove/prefs.json"},
+      {"relative/dir", "/home/me", "/home/me/.local/share/ashgrove/prefs.json"},  // invalid: ignored
+  };
+  auto keep = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto put = [](const char* name, const char* v) { v ? setenv(name, v, 1) : unsetenv(name); };
+  const auto xdg = keep("XDG_DATA_HOME"), home = keep("HOME");
+  for (const Case& c : cases) {
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    EXPECT_EQ(PreferenceStore::DefaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+  put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+  put("HOME", home ? home->c_str() : nullptr);
+}
+
+TEST_F(PreferenceStoreTest, TheWorldsStoreKeepsUnsavedWritesAcrossSceneLoads) {
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Next.json") << R"({"objects":[{"name":"N"}]})";
+  {
+    PreferenceStore saved(path);
+    saved.SetInt("Difficulty", 1);
+    ASSERT_TRUE(saved.Save());
+  }
+  WorldOptions options;
+  options.dataRoot = dir.string();
+  options.prefsPath = path;
+  World world(options);
+  EXPECT_EQ(world.prefs().GetInt("Difficulty"), 1) << "the file is read when the game starts";
+  world.prefs().SetInt("Difficulty", 3);
+  world.prefs().SetFloat("Sen", 40);
+  world.LoadScene("Next");
+  world.Step(0.25f);
+  ASSERT_EQ(world.SceneName(), "Next");
+  EXPECT_EQ(world.prefs().GetInt("Difficulty"), 3);
+  EXPECT_EQ(world.prefs().GetFloat("Sen"), 40.0f);
+  PreferenceStore onDisk(path);
+  onDisk.Load();
+  EXPECT_EQ(onDisk.GetInt("Difficulty"), 1) << "nothing is written without a save";
 }
 
 // Every reload after a SIGKILL at a random moment of a save loop finds a whole file:
