@@ -314,6 +314,50 @@ TEST_F(RenderPicture, SkinnedMeshFollowsItsBone) {
   EXPECT_LT(p.At(0.645f, 0.5f, 0), 0.05f);
 }
 
+// Touch-screen fingers get ids of their own (never the mouse's 0 or the key finger's),
+// in pixels with the origin at the bottom left.
+TEST_F(RenderPicture, FingerEventsBecomeTouches) {
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  };
+  window_->PumpEvents();
+  TouchInput* touch = world_->GetSystem<TouchInput>();
+  const float w = float(window_->drawableWidth()), h = float(window_->drawableHeight());
+  finger(SDL_FINGERDOWN, 7001, 0.25f, 0.25f);
+  finger(SDL_FINGERDOWN, 7002, 0.75f, 0.5f);
+  window_->PumpEvents();
+  world_->Step(1 / 60.0f);
+  ASSERT_EQ(touch->touchCount(), 2);
+  Touch a = touch->GetTouch(0), b = touch->GetTouch(1);
+  EXPECT_NE(a.fingerId, b.fingerId);
+  for (const Touch& t : {a, b}) {
+    EXPECT_NE(t.fingerId, 0);
+    EXPECT_NE(t.fingerId, TouchInput::kKeyFingerId);
+    EXPECT_EQ(t.phase, TouchPhase::Began);
+  }
+  EXPECT_NEAR(a.position.x, 0.25f * w, 1);
+  EXPECT_NEAR(a.position.y, 0.75f * h, 1);
+  finger(SDL_FINGERMOTION, 7001, 0.5f, 0.25f);
+  finger(SDL_FINGERUP, 7002, 0.75f, 0.5f);
+  window_->PumpEvents();
+  world_->Step(1 / 60.0f);
+  ASSERT_EQ(touch->touchCount(), 2);
+  EXPECT_EQ(touch->GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_NEAR(touch->GetTouch(0).position.x, 0.5f * w, 1);
+  EXPECT_EQ(touch->GetTouch(1).phase, TouchPhase::Ended);
+  finger(SDL_FINGERUP, 7001, 0.5f, 0.25f);
+  finger(SDL_FINGERMOTION, 7003, 0.1f, 0.1f);  // a finger never seen down is ignored
+  window_->PumpEvents();
+  world_->Step(1 / 60.0f);
+  world_->Step(1 / 60.0f);
+  EXPECT_EQ(touch->touchCount(), 0);
+}
+
 // Losing focus pauses the sound and lifts every finger; F3 toggles the frame-time overlay.
 TEST_F(RenderPicture, FocusLossPausesAudioAndF3TogglesTheOverlay) {
   auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
