@@ -42,7 +42,8 @@ class World {
   void Step(float unscaledDt);
   Time& time() { return time_; }
   const Time& time() const { return time_; }
-  void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  // Negative and NaN scales stop time rather than running it backwards or poisoning the clocks.
+  void SetTimeScale(float scale) { time_.timeScale = scale > 0 ? scale : 0; }
 
   // ---- Objects -----------------------------------------------------------------
   // Creates an active object under parent (or as a root of the scene).

@@ -93,6 +93,40 @@ TEST_F(SchedulerTest, WaitsFollowTheTimeScaleAndStandStillAtZero) {
   }
 }
 
+TEST_F(SchedulerTest, ScaledFrameTimeFollowsTheScaleAndUnscaledTimeGoesOn) {
+  struct Frame {
+    float scale, dt;
+    float delta;           // expected scaled frame time
+    double time, unscaled; // expected clocks after the frame
+  };
+  const Frame frames[] = {
+      {1, 0.25f, 0.25f, 0.25, 0.25},  {0.5f, 0.25f, 0.125f, 0.375, 0.5}, {0, 0.25f, 0, 0.375, 0.75},
+      {2, 0.25f, 0.5f, 0.875, 1.0},   {1, -1, 0, 0.875, 1.0},             // a negative frame counts as none
+      {1, std::nanf(""), 0, 0.875, 1.0},
+      {-1, 0.25f, 0, 0.875, 1.25},    // scales below 0 and NaN stop time
+      {std::nanf(""), 0.25f, 0, 0.875, 1.5},
+  };
+  uint64_t count = 0;
+  for (const Frame& f : frames) {
+    world->SetTimeScale(f.scale);
+    world->Step(f.dt);
+    const Time& t = world->time();
+    SCOPED_TRACE("scale " + std::to_string(f.scale) + ", dt " + std::to_string(f.dt));
+    EXPECT_EQ(t.deltaTime, f.delta);
+    EXPECT_EQ(t.unscaledDeltaTime, std::isfinite(f.dt) && f.dt > 0 ? f.dt : 0);
+    EXPECT_DOUBLE_EQ(t.time, f.time);
+    EXPECT_DOUBLE_EQ(t.unscaledTime, f.unscaled);
+    EXPECT_EQ(t.frameCount, ++count);
+  }
+  // A pause set during a frame step leaves that frame's time as it was.
+  world->SetTimeScale(1);
+  spy->onUpdate = [](Spy& s) { s.world().SetTimeScale(0); };
+  world->Step(0.25f);
+  EXPECT_EQ(world->time().deltaTime, 0.25f);
+  world->Step(0.25f);
+  EXPECT_EQ(world->time().deltaTime, 0.0f);
+}
+
 TEST_F(SchedulerTest, AWaitResumesOnTheFrameItsTimeHasPassedAfterAPause) {
   spy->StartSequence("W", WaitThenLog("W", 1.0f));
   StepFrames(*world, 2, 0.25f);  // 0.5 s waited
