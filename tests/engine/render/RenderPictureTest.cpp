@@ -295,6 +295,51 @@ TEST_F(RenderPicture, WidgetsDrawOverTheScene) {
   EXPECT_LT(text, 0.7f) << "glyphs, not a filled box";
 }
 
+// Text over the whole canvas lands where its alignment puts it, at its size and colour.
+TEST_F(RenderPicture, TextFollowsItsAlignmentSizeAndColour) {
+  struct Case {
+    int alignment;  // upper left 0 .. lower right 8
+    float size;
+    float cx, cy;   // expected centre of the ink, fractions of the picture, y from the top
+  };
+  const Case cases[] = {{0, 20, 0.1f, 0.1f}, {4, 20, 0.5f, 0.5f}, {8, 20, 0.9f, 0.9f},
+                        {2, 20, 0.9f, 0.1f}, {6, 20, 0.1f, 0.9f}, {4, 40, 0.5f, 0.5f}};
+  float height20 = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("alignment " + std::to_string(c.alignment) + " size " + std::to_string(c.size));
+    std::string err;
+    ASSERT_TRUE(world_->LoadSceneFromJson(R"({"objects": [
+        {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 180]}}], "children": [
+          {"name": "Label", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+            {"type": "Text", "fields": {"text": "HHHH", "fontSize": )" +
+                                              std::to_string(int(c.size)) + R"(, "alignment": )" +
+                                              std::to_string(c.alignment) + R"(, "color": [0, 1, 0, 1]}}]}]}]})",
+                                          "text.json", &err))
+        << err;
+    Picture p = Shot();
+    int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
+    bool onlyGreen = true;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) {
+        float g = p.At((x + 0.5f) / p.w, (y + 0.5f) / p.h, 1);
+        if (g < 0.5f) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        onlyGreen &= p.At((x + 0.5f) / p.w, (y + 0.5f) / p.h, 0) < 0.1f;
+      }
+    ASSERT_GE(x1, 0) << "no text drawn";
+    EXPECT_TRUE(onlyGreen);
+    EXPECT_NEAR((x0 + x1) / 2.0f / p.w, c.cx, 0.1f);
+    EXPECT_NEAR((y0 + y1) / 2.0f / p.h, c.cy, 0.1f);
+    float height = float(y1 - y0 + 1);
+    if (c.size == 20 && c.alignment == 4) height20 = height;
+    if (c.size == 40) {
+      EXPECT_NEAR(height / height20, 2.0f, 0.25f);
+    }
+  }
+}
+
 // Rigid skinning: vertices follow their bone, not the renderer's own transform.
 TEST_F(RenderPicture, SkinnedMeshFollowsItsBone) {
   std::string err;
