@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsTestSupport.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -22,6 +24,93 @@ TEST(Raycast, HitsTheFirstOfTwoBoxesAndReportsWhere) {
   EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
   EXPECT_EQ(hit.collider, hit.gameObject().GetComponent<Collider>());
+}
+
+TEST(Raycast, EveryShapeIsHitWhereItsCentreSizeAndObjectPlaceIt) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> build;  // on an object at (0, 0, 5)
+    float distance;                          // of a ray from the origin along +z
+  };
+  const Case cases[] = {
+      {"box with a centre offset",
+       [](GameObject& o) {
+         auto* b = o.AddComponent<BoxCollider>();
+         b->size = {2, 2, 2};
+         b->center = {0, 0, 1};
+       },
+       5},
+      {"box on a scaled object",
+       [](GameObject& o) {
+         o.transform().SetLocalScale({2, 2, 2});
+         auto* b = o.AddComponent<BoxCollider>();
+         b->size = {1, 1, 1};
+         b->center = {0, 0, 0.5f};
+       },
+       5},
+      {"box on a turned object",
+       [](GameObject& o) {
+         o.transform().SetEulerAngles({0, 90, 0});
+         o.AddComponent<BoxCollider>()->size = {4, 1, 1};
+       },
+       3},
+      {"sphere with a centre offset",
+       [](GameObject& o) {
+         auto* sp = o.AddComponent<SphereCollider>();
+         sp->radius = 1;
+         sp->center = {0, 0, 1};
+       },
+       5},
+      {"sphere on an unevenly scaled object takes the largest axis",
+       [](GameObject& o) {
+         o.transform().SetLocalScale({1, 3, 2});
+         o.AddComponent<SphereCollider>()->radius = 0.5f;
+       },
+       3.5f},
+      {"capsule along z",
+       [](GameObject& o) {
+         auto* c = o.AddComponent<CapsuleCollider>();
+         c->radius = 0.5f;
+         c->height = 3;
+         c->direction = 2;
+       },
+       3.5f},
+      {"capsule upright, hit on its side",
+       [](GameObject& o) {
+         auto* c = o.AddComponent<CapsuleCollider>();
+         c->radius = 0.5f;
+         c->height = 3;
+       },
+       4.5f},
+      {"capsule along x on an object turned to face the ray",
+       [](GameObject& o) {
+         o.transform().SetEulerAngles({0, 90, 0});
+         auto* c = o.AddComponent<CapsuleCollider>();
+         c->radius = 0.5f;
+         c->height = 3;
+         c->direction = 0;
+       },
+       3.5f},
+      {"capsule shorter than its caps is a sphere",
+       [](GameObject& o) {
+         auto* c = o.AddComponent<CapsuleCollider>();
+         c->radius = 0.5f;
+         c->height = 0.2f;
+         c->direction = 2;
+       },
+       4.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsScene s;
+    GameObject* o = s.world->CreateObject("Shape");
+    o->transform().SetPosition({0, 0, 5});
+    c.build(*o);
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics().Raycast({0, 0, 0}, {0, 0, 1}, 20, &hit));
+    EXPECT_NEAR(hit.distance, c.distance, 0.01f);  // Bullet's convex ray test on round sides
+    EXPECT_NEAR(hit.normal.z, -1, 0.01f);
+  }
 }
 
 TEST(Raycast, LengthAndDegenerateArguments) {
