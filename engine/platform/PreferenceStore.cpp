@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,8 +109,14 @@ bool PreferenceStore::Save() {
   if (path_.empty()) return true;
   Json doc = {{"version", 1}, {"int", Json::object()}, {"float", Json::object()}};
   for (auto& [k, v] : values_) {
-    if (auto* i = std::get_if<int>(&v)) doc["int"][k] = *i;
-    else doc["float"][k] = double(std::get<float>(v));
+    if (auto* i = std::get_if<int>(&v)) {
+      doc["int"][k] = *i;
+    } else if (float f = std::get<float>(v); std::isfinite(f)) {
+      doc["float"][k] = double(f);
+    } else {
+      // JSON has no NaN or infinity: written as null it would make the whole file corrupt.
+      Log::Warning(Str("preference \"", k, "\" is not a finite number and is not saved"));
+    }
   }
   std::string text = doc.dump(2) + "\n";
 

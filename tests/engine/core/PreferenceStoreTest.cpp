@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -79,6 +80,24 @@ TEST_F(PreferenceStoreTest, SavedValuesSurviveAReloadAndUnsavedOnesDoNot) {
   // A key keeps the type it was written with.
   EXPECT_EQ(again.GetFloat("Difficulty", -1), -1);
   EXPECT_EQ(again.GetInt("Sen", -1), -1);
+}
+
+TEST_F(PreferenceStoreTest, ANonFiniteFloatIsLeftOutOfTheFileAndCostsNoOtherValue) {
+  for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+    SetUp();
+    LogCapture log;
+    PreferenceStore store(path);
+    store.SetInt("Difficulty", 3);
+    store.SetFloat("Sen", 40);
+    store.SetFloat("Broken", bad);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Broken\""));
+    PreferenceStore again(path);
+    EXPECT_TRUE(again.Load()) << bad << ": the file must not read as corrupt";
+    EXPECT_EQ(again.GetInt("Difficulty"), 3);
+    EXPECT_EQ(again.GetFloat("Sen"), 40.0f);
+    EXPECT_FALSE(again.HasKey("Broken"));
+  }
 }
 
 TEST_F(PreferenceStoreTest, SavingCreatesTheFolderAndLeavesNoTemporaryFile) {
