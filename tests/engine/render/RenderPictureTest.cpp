@@ -15,6 +15,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 
 namespace ash {
 namespace {
@@ -293,6 +295,36 @@ TEST_F(RenderPicture, WidgetsDrawOverTheScene) {
   float text = p.Mean(0.2f, 0.6f, 0.8f, 0.9f);
   EXPECT_GT(text, 0.05f) << "glyphs in the lower half";
   EXPECT_LT(text, 0.7f) << "glyphs, not a filled box";
+}
+
+// A sprite is drawn the right way up, stretched over its rectangle and tinted by the colour.
+TEST_F(RenderPicture, ImageSpritesAreUprightStretchedAndTinted) {
+  std::string err;
+  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 180]}}], "children": [
+        {"name": "Picture", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+          {"type": "Image"}]}]}]})",
+                                        "sprite.json", &err))
+      << err;
+  // Two rows from the top down: red over blue.
+  auto* image = world_->FindByPath("/Canvas/Picture")->GetComponent<Image>();
+  image->sprite = Sprite::FromPixels("redblue", 1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+  struct Case {
+    Color tint;
+    float top[3], bottom[3];
+  };
+  const Case cases[] = {{Color::White(), {1, 0, 0}, {0, 0, 1}}, {Color{0, 1, 1, 1}, {0, 0, 0}, {0, 0, 1}}};
+  for (const Case& c : cases) {
+    image->color = c.tint;
+    Picture p = Shot();
+    for (int ch = 0; ch < 3; ++ch) {
+      EXPECT_NEAR(p.At(0.75f, 0.1f, ch), c.top[ch], 0.02f) << "top, channel " << ch;
+      EXPECT_NEAR(p.At(0.75f, 0.9f, ch), c.bottom[ch], 0.02f) << "bottom, channel " << ch;
+      EXPECT_LT(p.At(0.25f, 0.5f, ch), 0.02f) << "left of the rectangle";
+    }
+  }
 }
 
 // Text over the whole canvas lands where its alignment puts it, at its size and colour.
