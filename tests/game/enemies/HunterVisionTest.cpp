@@ -186,6 +186,21 @@ TEST(HunterVision, WhileChasingTheSightTestComesOnlyEverySevenSeconds) {
   EXPECT_NEAR(rig.w.world.time().time - lost, 0.5, 2 * kFrame);
 }
 
+// A test forced in between (a hiding spot's) that still sees the player leaves the
+// scheduled one where it was.
+TEST(HunterVision, AForcedSightTestDoesNotMoveTheNextScheduledOne) {
+  VisionRig rig(1);
+  PlaceCamera(rig.w, 10, 0);
+  ASSERT_TRUE(rig.w.RunUntil(0.6f, [&] { return rig.vornaEye->saw; }));
+  double sighted = rig.w.world.time().time;
+  rig.w.Run(3);
+  rig.vornaEye->ControlVisibility();
+  EXPECT_TRUE(rig.vorna.ai->seeplayer4);
+  PlaceCamera(rig.w, 10, 150);
+  ASSERT_TRUE(rig.w.RunUntil(8, [&] { return !rig.vorna.ai->seeplayer4; }));
+  EXPECT_NEAR(rig.w.world.time().time - sighted, 7.0, 2 * kFrame);
+}
+
 // Losing the player sends the hunter to a waypoint only when the eye had seen her;
 // a flag raised by the hunter itself just drops.
 TEST(HunterVision, NewNavOnlyAfterASighting) {
