@@ -297,6 +297,29 @@ TEST_F(RenderPicture, WidgetsDrawOverTheScene) {
   EXPECT_LT(text, 0.7f) << "glyphs, not a filled box";
 }
 
+// A point light in front of a white wall: the lit spot dims as the light moves away
+// and is gone once the wall is beyond its range.
+TEST_F(RenderPicture, PointLightsFadeWithDistanceToNothingAtTheirRange) {
+  std::string err;
+  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+      {"name": "Wall", "position": [0, 0, 6], "scale": [20, 20, 0.2], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
+      {"name": "Bulb", "components": [{"type": "Light", "fields": {"type": "point", "intensity": 1, "range": 4}}]}]})",
+                                        "bulb.json", &err))
+      << err;
+  GameObject* bulb = world_->Find("Bulb");
+  std::vector<float> levels;
+  for (float distance : {0.5f, 1.5f, 3.0f, 4.5f}) {
+    bulb->transform().SetPosition({0, 0, 5.9f - distance});
+    levels.push_back(Shot().Mean(0.45f, 0.45f, 0.55f, 0.55f));
+  }
+  EXPECT_GT(levels[0], 0.3f);
+  EXPECT_LT(levels[1], levels[0] - 0.05f);
+  EXPECT_LT(levels[2], levels[1] - 0.02f);
+  EXPECT_LT(levels[3], 0.01f) << "beyond the range";
+}
+
 // A sprite is drawn the right way up, stretched over its rectangle and tinted by the colour.
 TEST_F(RenderPicture, ImageSpritesAreUprightStretchedAndTinted) {
   std::string err;
