@@ -168,6 +168,18 @@ TEST(Rigidbodies, GravityOffAndTeleportFromCode) {
   EXPECT_GT(s.crate->transform().position().y, 4.9f);
 }
 
+TEST(Rigidbodies, ASpinningBodyWritesItsRotationBackToItsObject) {
+  DropScene s;
+  s.body->useGravity = false;
+  s.body->angularDrag = 0;
+  s.body->SetAngularVelocity({0, 1.5f, 0});  // rad/s about up
+  s.Frames(60);
+  // 1.5 rad in a second, turning +z toward +x.
+  const float expected = 1.5f * 180 / 3.14159265f;
+  EXPECT_NEAR(Angle(s.crate->transform().rotation(), Quat::AngleAxis(expected, Vec3::Up())), 0, 0.5f);
+  EXPECT_NEAR(s.crate->transform().position().y, 2.0f, 1e-3f) << "turning in place";
+}
+
 TEST(Rigidbodies, AnImpulseRightAfterActivationIsKept) {
   // A dropped tool: activated, placed, and thrown in the same frame.
   DropScene s;
