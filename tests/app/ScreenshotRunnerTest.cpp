@@ -62,12 +62,21 @@ class ScreenshotRunnerTest : public ::testing::Test {
     return r;
   }
 
+  // A run that opens a GL context. The driver it unloads at exit leaves allocations
+  // that the leak checker of a sanitizer build blames on unknown code; the renderer's
+  // own leaks are checked in process by the render tests, which keep their context.
+  Outcome WithGl(const std::vector<std::string>& args) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    return Ashgrove(args, "env ASAN_OPTIONS=" + Quote(options));
+  }
+
   // Runs WidgetTest into a screenshot; skips the test where no GL context can be made.
   std::shared_ptr<Texture> Shot(std::vector<std::string> extra, Outcome* run = nullptr) {
     std::string png = (dir / ("shot" + std::to_string(++shots) + ".png")).string();
     std::vector<std::string> args = {"--scene", "WidgetTest", "--screenshot", png};
     args.insert(args.end(), extra.begin(), extra.end());
-    Outcome r = Ashgrove(args);
+    Outcome r = WithGl(args);
     if (run) *run = r;
     if (r.status != 0 && r.err.find("needs a display for its GL context") != std::string::npos) {
       skipped = true;
@@ -155,7 +164,7 @@ TEST_F(ScreenshotRunnerTest, WithoutADisplayTheWindowedGameSaysWhatToUseInOneLin
 }
 
 TEST_F(ScreenshotRunnerTest, AnUnwritableFileFailsTheRunWithItsName) {
-  Outcome r = Ashgrove({"--scene", "WidgetTest", "--frames", "1", "--screenshot", "/nonexistent/dir/out.png"});
+  Outcome r = WithGl({"--scene", "WidgetTest", "--frames", "1", "--screenshot", "/nonexistent/dir/out.png"});
   if (r.err.find("needs a display for its GL context") != std::string::npos) GTEST_SKIP() << r.err;
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("/nonexistent/dir/out.png"), std::string::npos) << r.err;
