@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -73,8 +74,18 @@ struct Program {
 
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
-  GLint model, normalMat, view, proj, texST, lightmapST, skinned, bones, tex, lightmap, color, emission, useLightmap,
-      unlit, cutout, ambient, lightCount, lightPos, lightDir, lightColor, lightInner, fogOn, fogColor, fog;
+  GLint model, normalMat, view, proj, texST, lightmapST, skinned, bones, tex, lightmap, color, emission, cutoff, ambient,
+      lightCount, lightPos, lightDir, lightColor, lightInner, fogColor, fog;
+};
+
+// Lit shader variants, keyed by these bits.
+enum LitKey { kUnlit = 1, kLightmap = 2, kFog = 4, kLitVariants = 8 };
+
+struct LitVariant {
+  Program prog;
+  LitUniforms u{};
+  bool tried = false;
+  uint64_t frame = 0;  // the frame whose shared uniforms it holds
 };
 
 // depth: 0 none, 1 a renderbuffer, 2 a texture (sampled by depth of field).
@@ -136,17 +147,11 @@ Mat4 ModelMatrix(const Transform& t) {
 class GlRenderer : public GpuRenderer {
  public:
   bool Init(std::string* error) {
-    if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+    if (!BuildLit(0, error)) return false;
     if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!post_.Build(shaders::kPostVertex, shaders::kPostFragment, error)) return false;
     if (!postDof_.Build(shaders::kPostVertex, shaders::kPostFragment, error, "#define DEPTH_OF_FIELD\n")) return false;
     if (!ui_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-    const Program& p = lit_;
-    lu_ = {p.U("uModel"), p.U("uNormalMat"), p.U("uView"), p.U("uProj"), p.U("uTexST"), p.U("uLightmapST"),
-           p.U("uSkinned"), p.U("uBones"), p.U("uTex"), p.U("uLightmap"), p.U("uColor"), p.U("uEmission"),
-           p.U("uUseLightmap"), p.U("uUnlit"), p.U("uCutout"), p.U("uAmbient"), p.U("uLightCount"),
-           p.U("uLightPos"), p.U("uLightDir"), p.U("uLightColor"), p.U("uLightInner"), p.U("uFogOn"),
-           p.U("uFogColor"), p.U("uFog")};
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -170,8 +175,10 @@ class GlRenderer : public GpuRenderer {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
-    for (const Program* p : {&lit_, &sky_, &post_, &postDof_, &ui_})
+    for (const Program* p : {&sky_, &post_, &postDof_, &ui_})
       if (p->id) glDeleteProgram(p->id);
+    for (const LitVariant& v : lit_)
+      if (v.prog.id) glDeleteProgram(v.prog.id);
     // Assets that outlive us must not hand stale handles to the next context.
     GpuGarbage::NewGeneration();
   }
@@ -179,6 +186,7 @@ class GlRenderer : public GpuRenderer {
   void RenderFrame(World& world, Renderer& renderer, int width, int height, FrameStats& stats,
                    const std::string& overlay) override {
     FlushGarbage();
+    ++frame_;
     const QualityLevel& q = QualitySettings::Level(renderer.qualityLevel());
     quality_ = &q;
     int sw = std::max(1, int(std::lround(width * q.renderScale)));
@@ -233,6 +241,36 @@ class GlRenderer : public GpuRenderer {
   }
 
  private:
+  bool BuildLit(int key, std::string* error) {
+    LitVariant& v = lit_[key];
+    v.tried = true;
+    std::string defines;
+    if (key & kUnlit) defines += "#define UNLIT\n";
+    if (key & kLightmap) defines += "#define LIGHTMAP\n";
+    if (key & kFog) defines += "#define FOG\n";
+    if (!v.prog.Build(shaders::kLitVertex, shaders::kLitFragment, error, defines.c_str())) {
+      if (v.prog.id) glDeleteProgram(v.prog.id);
+      v.prog.id = 0;
+      return false;
+    }
+    const Program& p = v.prog;
+    v.u = {p.U("uModel"), p.U("uNormalMat"), p.U("uView"),       p.U("uProj"),       p.U("uTexST"),
+           p.U("uLightmapST"), p.U("uSkinned"), p.U("uBones"),  p.U("uTex"),        p.U("uLightmap"),
+           p.U("uColor"), p.U("uEmission"),   p.U("uCutoff"), p.U("uAmbient"),   p.U("uLightCount"), p.U("uLightPos"),
+           p.U("uLightDir"), p.U("uLightColor"), p.U("uLightInner"), p.U("uFogColor"), p.U("uFog")};
+    return true;
+  }
+
+  // Built on first use; one that fails to build is reported once and the base one stands in.
+  LitVariant& Lit(int key) {
+    LitVariant& v = lit_[key];
+    if (!v.tried) {
+      std::string error;
+      if (!BuildLit(key, &error)) Log::Error("lit shader variant " + std::to_string(key) + ": " + error);
+    }
+    return v.prog.id ? v : lit_[0];
+  }
+
   void FlushGarbage() {
     std::vector<uint32_t> t, b, a;
     GpuGarbage::Take(t, b, a);
@@ -342,6 +380,8 @@ class GlRenderer : public GpuRenderer {
     uint32_t first, count;
     float depth;
     bool transparent;
+    Vec3 centre;
+    float radius;  // bounding sphere, infinite for skinned meshes
   };
 
   // Opaque items, then the sky, then transparent items back to front.
@@ -381,12 +421,13 @@ class GlRenderer : public GpuRenderer {
       Mesh& mesh = *r->mesh;
       bool skinned = dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr;
       Vec3 centre = r->transform().position();
+      float radius = std::numeric_limits<float>::infinity();
       if (!skinned) {
         Mat4 model = ModelMatrix(r->transform());
         Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
         centre = model.TransformPoint((lo + hi) * 0.5f);
         Vec3 s = r->transform().lossyScale();
-        float radius = (hi - lo).Length() * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        radius = (hi - lo).Length() * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         if (!InFrustum(viewProj, centre, radius)) continue;
       }
       float depth = Dot(centre - camPos, camFwd);
@@ -398,7 +439,7 @@ class GlRenderer : public GpuRenderer {
         uint32_t first = mesh.subMeshes.empty() ? 0 : mesh.subMeshes[i].firstIndex;
         uint32_t n = mesh.subMeshes.empty() ? uint32_t(mesh.indices.size()) : mesh.subMeshes[i].indexCount;
         bool transparent = mat->color.a < 0.999f && mat->shader != "cutout";
-        items.push_back({r, mat, first, n, depth, transparent});
+        items.push_back({r, mat, first, n, depth, transparent, centre, radius});
       }
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -406,31 +447,31 @@ class GlRenderer : public GpuRenderer {
       return a.transparent ? a.depth > b.depth : a.depth < b.depth;
     });
 
+    LitVariant* current = nullptr;
+    auto use = [&](LitVariant& v) {
+      if (&v == current) return;
+      current = &v;
+      glUseProgram(v.prog.id);
+      if (v.frame == frame_) return;
+      v.frame = frame_;
+      const LitUniforms& u = v.u;
+      glUniformMatrix4fv(u.view, 1, GL_FALSE, view.m);
+      glUniformMatrix4fv(u.proj, 1, GL_FALSE, proj.m);
+      glUniform3f(u.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+      glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+      glUniform2f(u.fog, rs.fogStartDistance, rs.fogEndDistance);
+      glUniform1i(u.tex, 0);
+      glUniform1i(u.lightmap, 1);
+    };
     bool skyDrawn = sky == nullptr;
     auto drawSky = [&] {
       skyDrawn = true;
       // On the far plane behind everything: only uncovered pixels pay for it.
       DrawSky(*sky, view, proj, stats);
-      glUseProgram(lit_.id);
+      current = nullptr;
       glEnable(GL_DEPTH_TEST);
       glEnable(GL_CULL_FACE);
     };
-    glUseProgram(lit_.id);
-    glUniformMatrix4fv(lu_.view, 1, GL_FALSE, view.m);
-    glUniformMatrix4fv(lu_.proj, 1, GL_FALSE, proj.m);
-    glUniform3f(lu_.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-    glUniform1i(lu_.lightCount, count);
-    if (count) {
-      glUniform4fv(lu_.lightPos, count, pos);
-      glUniform4fv(lu_.lightDir, count, dir);
-      glUniform4fv(lu_.lightColor, count, col);
-      glUniform1fv(lu_.lightInner, count, inner);
-    }
-    glUniform1i(lu_.fogOn, rs.fog ? 1 : 0);
-    glUniform3f(lu_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform2f(lu_.fog, rs.fogStartDistance, rs.fogEndDistance);
-    glUniform1i(lu_.tex, 0);
-    glUniform1i(lu_.lightmap, 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -454,12 +495,21 @@ class GlRenderer : public GpuRenderer {
         }
       }
       RendererComponent& r = *it.r;
-      if (&r != last) {
+      const Material& m = *it.mat;
+      Texture* lmTex = nullptr;
+      if (r.lightmapIndex >= 0 && r.lightmapIndex < int(lm.lightmaps.size()))
+        lmTex = lm.lightmaps[r.lightmapIndex].lightmapColor.get();
+      int key = m.shader == "unlit" ? kUnlit : lmTex ? kLightmap : 0;
+      if (rs.fog) key |= kFog;
+      LitVariant* before = current;
+      use(Lit(key));
+      const LitUniforms& lu = current->u;
+      if (&r != last || current != before) {
         last = &r;
         Upload(*r.mesh);
         glBindVertexArray(r.mesh->gpuVao);
         if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
-          glUniform1i(lu_.skinned, 1);
+          glUniform1i(lu.skinned, 1);
           float bones[16 * shaders::kMaxBones];
           Mat4 own = ModelMatrix(r.transform());
           for (int b = 0; b < shaders::kMaxBones; ++b) {
@@ -467,30 +517,25 @@ class GlRenderer : public GpuRenderer {
             if (b < int(sk->bones.size()) && sk->bones[b]) m = ModelMatrix(*sk->bones[b].Get());
             std::memcpy(&bones[b * 16], m.m, sizeof m.m);
           }
-          glUniformMatrix4fv(lu_.bones, shaders::kMaxBones, GL_FALSE, bones);
+          glUniformMatrix4fv(lu.bones, shaders::kMaxBones, GL_FALSE, bones);
         } else {
-          glUniform1i(lu_.skinned, 0);
+          glUniform1i(lu.skinned, 0);
           Mat4 model = ModelMatrix(r.transform());
           float nm[9];
           NormalMatrix(model, nm);
-          glUniformMatrix4fv(lu_.model, 1, GL_FALSE, model.m);
-          glUniformMatrix3fv(lu_.normalMat, 1, GL_FALSE, nm);
+          glUniformMatrix4fv(lu.model, 1, GL_FALSE, model.m);
+          glUniformMatrix3fv(lu.normalMat, 1, GL_FALSE, nm);
         }
-        Texture* lmTex = nullptr;
-        if (r.lightmapIndex >= 0 && r.lightmapIndex < int(lm.lightmaps.size()))
-          lmTex = lm.lightmaps[r.lightmapIndex].lightmapColor.get();
-        glUniform1i(lu_.useLightmap, lmTex ? 1 : 0);
         if (lmTex) Bind(lmTex, 1, false);
+        UploadLightsReaching(lu, it.centre, it.radius, count, pos, dir, col, inner);
         const Vec4& so = r.lightmapScaleOffset;
-        glUniform4f(lu_.lightmapST, so.x, so.y, so.z, so.w);
+        glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
       }
-      const Material& m = *it.mat;
       Bind(m.mainTexture.get(), 0);
-      glUniform4f(lu_.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
-      glUniform4f(lu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-      glUniform3f(lu_.emission, m.emission.r, m.emission.g, m.emission.b);
-      glUniform1i(lu_.unlit, m.shader == "unlit" ? 1 : 0);
-      glUniform1i(lu_.cutout, m.shader == "cutout" ? 1 : 0);
+      glUniform4f(lu.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+      glUniform4f(lu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform3f(lu.emission, m.emission.r, m.emission.g, m.emission.b);
+      glUniform1f(lu.cutoff, m.shader == "cutout" ? 0.5f : -1.0f);
       glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(uintptr_t(it.first) * 4));
       ++stats.drawCalls;
       stats.triangles += int(it.count / 3);
@@ -500,6 +545,41 @@ class GlRenderer : public GpuRenderer {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+  }
+
+  // Only the lights whose range and cone can touch the bounding sphere: the shader
+  // loops over every light it is given, and one out of reach adds exactly zero.
+  static void UploadLightsReaching(const LitUniforms& u, Vec3 c, float radius, int count, const float* pos,
+                                   const float* dir, const float* col, const float* inner) {
+    float p[32], d[32], k[32], in[8];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+      if (pos[i * 4 + 3] < 1.5f && std::isfinite(radius)) {
+        Vec3 to = Vec3{c.x - pos[i * 4], c.y - pos[i * 4 + 1], c.z - pos[i * 4 + 2]};
+        float dist = to.Length(), range = col[i * 4 + 3];
+        const float margin = 1e-3f * (1 + range + radius);
+        if (dist - radius >= range + margin) continue;
+        if (pos[i * 4 + 3] > 0.5f && dist > radius + margin) {
+          // The cone, widened by the angle the sphere subtends.
+          float cosToCentre = (to.x * dir[i * 4] + to.y * dir[i * 4 + 1] + to.z * dir[i * 4 + 2]) / dist;
+          float toCentre = std::acos(std::clamp(cosToCentre, -1.0f, 1.0f));
+          float subtends = std::asin(std::min(radius / dist, 1.0f));
+          float outer = std::acos(std::clamp(dir[i * 4 + 3], -1.0f, 1.0f));
+          if (toCentre - subtends > outer + 0.01f) continue;
+        }
+      }
+      std::memcpy(&p[n * 4], &pos[i * 4], 4 * sizeof(float));
+      std::memcpy(&d[n * 4], &dir[i * 4], 4 * sizeof(float));
+      std::memcpy(&k[n * 4], &col[i * 4], 4 * sizeof(float));
+      in[n++] = inner[i];
+    }
+    glUniform1i(u.lightCount, n);
+    if (n) {
+      glUniform4fv(u.lightPos, n, p);
+      glUniform4fv(u.lightDir, n, d);
+      glUniform4fv(u.lightColor, n, k);
+      glUniform1fv(u.lightInner, n, in);
+    }
   }
 
   static bool InFrustum(const Mat4& vp, Vec3 c, float radius) {
@@ -614,8 +694,9 @@ class GlRenderer : public GpuRenderer {
     glDisable(GL_BLEND);
   }
 
-  Program lit_, sky_, post_, postDof_, ui_;
-  LitUniforms lu_{};
+  LitVariant lit_[kLitVariants];
+  Program sky_, post_, postDof_, ui_;
+  uint64_t frame_ = 0;
   GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
   Target scene_, output_;
   TexturePtr white_;

@@ -44,6 +44,8 @@ void main() {
 )";
 
 // Baked light (lightmap) or ambient, plus real-time lights, then linear fog.
+// UNLIT, LIGHTMAP and FOG pick the variant: a software rasteriser runs both sides
+// of a branch on uniforms, so every one left in costs each fragment.
 const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorldPos;
@@ -55,54 +57,56 @@ uniform sampler2D uTex;
 uniform sampler2D uLightmap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uUseLightmap;
-uniform int uUnlit;
-uniform int uCutout;
+uniform float uCutoff;        // alpha below which a fragment is dropped; -1 keeps all
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, type (0 point, 1 spot, 2 directional)
 uniform vec4 uLightDir[8];    // xyz forward, cos of the outer half angle
 uniform vec4 uLightColor[8];  // rgb * intensity, range
 uniform float uLightInner[8]; // cos of the inner half angle
-uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFog;            // start, end
 out vec4 fragColor;
 void main() {
   vec4 albedo = texture(uTex, vUv) * uColor;
-  if (uCutout == 1 && albedo.a < 0.5) discard;
+  // A uniform test, not a variant: without a discard llvmpipe measured slower here.
+  if (albedo.a < uCutoff) discard;
   vec3 rgb;
-  if (uUnlit == 1) {
-    rgb = albedo.rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uUseLightmap == 1 ? texture(uLightmap, vUv1).rgb : uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 l;
-      float att = 1.0;
-      if (uLightPos[i].w > 1.5) {
-        l = -uLightDir[i].xyz;
-      } else {
-        vec3 d = uLightPos[i].xyz - vWorldPos;
-        float dist = length(d);
-        l = d / max(dist, 1e-4);
-        float x = clamp(dist / uLightColor[i].w, 0.0, 1.0);
-        float fade = 1.0 - x * x;
-        att = fade * fade / (1.0 + 8.0 * x * x);
-        if (uLightPos[i].w > 0.5) {
-          float c = dot(-l, uLightDir[i].xyz);
-          att *= smoothstep(uLightDir[i].w, uLightInner[i], c);
-        }
+#ifdef UNLIT
+  rgb = albedo.rgb;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+#ifdef LIGHTMAP
+  vec3 light = texture(uLightmap, vUv1).rgb;
+#else
+  vec3 light = uAmbient;
+#endif
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 l;
+    float att = 1.0;
+    if (uLightPos[i].w > 1.5) {
+      l = -uLightDir[i].xyz;
+    } else {
+      vec3 d = uLightPos[i].xyz - vWorldPos;
+      float dist = length(d);
+      l = d / max(dist, 1e-4);
+      float x = clamp(dist / uLightColor[i].w, 0.0, 1.0);
+      float fade = 1.0 - x * x;
+      att = fade * fade / (1.0 + 8.0 * x * x);
+      if (uLightPos[i].w > 0.5) {
+        float c = dot(-l, uLightDir[i].xyz);
+        att *= smoothstep(uLightDir[i].w, uLightInner[i], c);
       }
-      light += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
     }
-    rgb = albedo.rgb * light + uEmission;
+    light += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
   }
-  if (uFogOn == 1) {
-    float f = clamp((uFog.y - vViewDist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    rgb = mix(uFogColor, rgb, f);
-  }
+  rgb = albedo.rgb * light + uEmission;
+#endif
+#ifdef FOG
+  float f = clamp((uFog.y - vViewDist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+  rgb = mix(uFogColor, rgb, f);
+#endif
   fragColor = vec4(rgb, albedo.a);
 }
 )";
