@@ -1,6 +1,5 @@
 // The ashgrove executable run headless on scenes/RunnerTest.json, end to end.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,30 +8,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/AshgroveRun.h"
+
 namespace ash {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-  std::vector<Json> lines;  // stdout, one JSON value per line
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using RunResult = test::AshgroveRun;
 
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
@@ -49,20 +33,7 @@ class HeadlessRunnerTest : public ::testing::Test {
     return p.string();
   }
 
-  RunResult Ashgrove(const std::vector<std::string>& args) {
-    std::string cmd = Quote(ASHGROVE_EXE);
-    for (auto& a : args) cmd += " " + Quote(a);
-    fs::path out = dir / "stdout", err = dir / "stderr";
-    cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    RunResult r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) r.lines.push_back(Json::parse(line, nullptr, false));
-    return r;
-  }
+  RunResult Ashgrove(const std::vector<std::string>& args) { return test::RunAshgrove(args, dir); }
 
   fs::path dir;
   int scripts = 0;
@@ -177,7 +148,7 @@ TEST_F(HeadlessRunnerTest, LogFileGetsTheLog) {
   RunResult r = Ashgrove(With({"--frames", "1", "--log", log, "--probe", "/Nowhere.position"}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.lines.at(0)["value"], nullptr) << "a probe of an absent object reads null";
-  EXPECT_NE(Slurp(log).find("/Nowhere.position"), std::string::npos);
+  EXPECT_NE(test::ReadFile(log).find("/Nowhere.position"), std::string::npos);
 }
 
 struct BadRun {

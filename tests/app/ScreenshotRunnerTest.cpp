@@ -3,7 +3,6 @@
 // scenes/WidgetTest.json, whose layout is fixed: the Pause button sits in the top
 // middle, the Echo slider of the hidden panel below the centre.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <sstream>
 
 #include "engine/render/Texture.h"
+#include "tests/support/AshgroveRun.h"
 
 namespace ash {
 namespace {
@@ -20,24 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Outcome {
-  int status = -1;
-  std::string err;
-  std::vector<Json> lines;
-};
+using Outcome = test::AshgroveRun;
+using test::ShellQuote;
 
 class ScreenshotRunnerTest : public ::testing::Test {
  protected:
@@ -50,16 +34,7 @@ class ScreenshotRunnerTest : public ::testing::Test {
 
   // envPrefix is put before the command, e.g. "env -u DISPLAY".
   Outcome Ashgrove(const std::vector<std::string>& args, const std::string& envPrefix = "") {
-    std::string cmd = envPrefix + " " + Quote(ASHGROVE_EXE);
-    for (auto& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
-    Outcome r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = Slurp(dir / "stderr");
-    std::istringstream out(Slurp(dir / "stdout"));
-    for (std::string line; std::getline(out, line);) r.lines.push_back(Json::parse(line, nullptr, false));
-    return r;
+    return test::RunAshgrove(args, dir, envPrefix);
   }
 
   // A run that opens a GL context. The driver it unloads at exit leaves allocations
@@ -68,7 +43,7 @@ class ScreenshotRunnerTest : public ::testing::Test {
   Outcome WithGl(const std::vector<std::string>& args) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    return Ashgrove(args, "env ASAN_OPTIONS=" + Quote(options));
+    return Ashgrove(args, "env ASAN_OPTIONS=" + ShellQuote(options));
   }
 
   // Runs WidgetTest into a screenshot; skips the test where no GL context can be made.

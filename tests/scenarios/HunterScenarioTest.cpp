@@ -2,7 +2,6 @@
 // chases and loses a player who hides under the loft bed; the mother sees a player in
 // the kitchen doorway and runs at him.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -12,35 +11,29 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/AshgroveRun.h"
+
+namespace ash {
 namespace {
 
 using Json = nlohmann::json;
 
-struct Sample {
-  double t;
-  Json value;
-};
-using Probes = std::map<std::string, std::vector<Sample>>;
+using test::ProbesByPath;
+using Sample = test::ProbeSample;
 
 std::string Script(const std::string& name) {
   return std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/" + name;
 }
 
-Probes RunScenario(const std::vector<std::string>& args, int* status) {
-  const std::string out = ::testing::TempDir() + "/hunter-chase-" + std::to_string(getpid()) + ".out";
-  std::string cmd = std::string("'") + ASHGROVE_EXE + "'";
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " >'" + out + "'";
-  int raw = std::system(cmd.c_str());
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  Probes probes;
-  std::ifstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    Json j = Json::parse(line, nullptr, false);
-    if (j.is_object() && j.contains("path")) probes[j["path"]].push_back({j["t"].get<double>(), j["value"]});
-  }
-  std::remove(out.c_str());
-  return probes;
+// Probe lines by path, in time order.
+ProbesByPath RunScenario(const std::vector<std::string>& args, int* status) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("hunter-chase-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const test::AshgroveRun run = test::RunAshgrove(args, dir);
+  std::filesystem::remove_all(dir);
+  *status = run.status;
+  return test::GroupProbes(run);
 }
 
 float Flat(const Json& a, const Json& b) {
@@ -54,7 +47,7 @@ TEST(HunterScenario, OldWomanSeesChasesAndLosesTheHiddenPlayer) {
   const std::string vorna = "/Vorna.position";
   const std::string player = "/Player.position";
   int status = 0;
-  Probes probes =
+  ProbesByPath probes =
       RunScenario({"--headless",
                    "--scene",
                    "Scene1",
@@ -118,7 +111,7 @@ TEST(HunterScenario, MotherSeesThePlayerInTheKitchenDoorAndRunsAtHim) {
   const std::string log = ::testing::TempDir() + "/mother-sees-" + std::to_string(getpid()) + ".log";
   int status = 0;
   // The old woman is taken out; the mother stands in the kitchen for her first idle wait.
-  Probes probes = RunScenario({"--headless",
+  ProbesByPath probes = RunScenario({"--headless",
                                "--scene",
                                "Scene1",
                                "--seed",
@@ -161,3 +154,4 @@ TEST(HunterScenario, MotherSeesThePlayerInTheKitchenDoorAndRunsAtHim) {
 }
 
 }  // namespace
+}  // namespace ash

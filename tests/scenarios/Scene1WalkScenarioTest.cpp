@@ -3,7 +3,6 @@
 // walk follows the new heading; the pause screen's buttons and slider as bound in
 // the scene.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,31 +13,25 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/AshgroveRun.h"
+
+namespace ash {
 namespace {
 
 using Json = nlohmann::json;
 
-struct Sample {
-  double t;
-  Json value;
-};
+using test::ProbesByPath;
+using Sample = test::ProbeSample;
 
 // Probe lines by path, in time order.
-std::map<std::string, std::vector<Sample>> RunScenario(const std::vector<std::string>& args, int* status) {
-  const std::string out = ::testing::TempDir() + "/scene1-walk-" + std::to_string(getpid()) + ".out";
-  std::string cmd = std::string("'") + ASHGROVE_EXE + "'";
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " >'" + out + "'";
-  int raw = std::system(cmd.c_str());
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::map<std::string, std::vector<Sample>> probes;
-  std::ifstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    Json j = Json::parse(line, nullptr, false);
-    if (j.is_object() && j.contains("path")) probes[j["path"]].push_back({j["t"].get<double>(), j["value"]});
-  }
-  std::remove(out.c_str());
-  return probes;
+ProbesByPath RunScenario(const std::vector<std::string>& args, int* status) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("scene1-walk-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const test::AshgroveRun run = test::RunAshgrove(args, dir);
+  std::filesystem::remove_all(dir);
+  *status = run.status;
+  return test::GroupProbes(run);
 }
 
 const Json& At(const std::vector<Sample>& samples, double t) {
@@ -121,3 +114,4 @@ TEST(Scene1Scenario, PauseScreenStopsTimeSetsSensitivityAndLeavesToTheMenu) {
 }
 
 }  // namespace
+}  // namespace ash
