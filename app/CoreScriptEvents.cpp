@@ -63,7 +63,8 @@ std::string CheckSet(const Json& e) {
   if (p.component.empty()) {
     if (p.member != "active" && p.member != "position" && p.member != "rotation")
       return "an object's settable members are active, position and rotation";
-  } else if (!p.type->FindField(p.member) && !(p.member == "enabled" && MemberPath::IsBehaviourType(*p.type))) {
+  } else if (!p.type->FindField(p.member) &&
+             !(p.member == "enabled" && MemberPath::IsBehaviourType(*p.type))) {
     return p.component + " has no field \"" + p.member + "\"";
   }
   return {};
@@ -88,9 +89,12 @@ std::string RunSet(World& world, const Json& e) {
       return {};
     }
     Vec3 v;
-    if (std::string err = FieldTraits<Vec3>::FromJson(value, v, ctx); !err.empty()) return p.member + ": " + err;
-    if (p.member == "position") obj->transform().SetPosition(v);
-    else obj->transform().SetEulerAngles(v);
+    if (std::string err = FieldTraits<Vec3>::FromJson(value, v, ctx); !err.empty())
+      return p.member + ": " + err;
+    if (p.member == "position")
+      obj->transform().SetPosition(v);
+    else
+      obj->transform().SetEulerAngles(v);
     return {};
   }
   Component* c = p.FindComponent(world);
@@ -124,8 +128,10 @@ std::string CheckPref(const Json& e) {
 
 std::string RunPref(World& world, const Json& e) {
   const std::string key = e["pref"].get<std::string>();
-  if (e.contains("int")) world.prefs().SetInt(key, e["int"].get<int>());
-  else world.prefs().SetFloat(key, e["float"].get<float>());
+  if (e.contains("int"))
+    world.prefs().SetInt(key, e["int"].get<int>());
+  else
+    world.prefs().SetFloat(key, e["float"].get<float>());
   return {};
 }
 

@@ -9,7 +9,8 @@ namespace ash {
 std::string MemberPath::Parse(const std::string& text, MemberPath& out) {
   out = {};
   if (text.size() < 2 || text[0] != '/')
-    return "\"" + text + "\" is not a scene path (\"/Object/Path#Component.member\" or \"/Object/Path.member\")";
+    return "\"" + text +
+           "\" is not a scene path (\"/Object/Path#Component.member\" or \"/Object/Path.member\")";
   size_t hash = text.find('#');
   if (hash != std::string::npos) {
     out.object = text.substr(0, hash);

@@ -12,10 +12,10 @@ struct TypeInfo;
 //   "/Player/Camera#PlayerEye.saw"   a component's member (field or operation)
 //   "/Player.position"               an object's own member (position, rotation, active)
 struct MemberPath {
-  std::string object;             // "/Player/Camera"
-  std::string component;          // "PlayerEye"; empty for an object member
-  std::string member;             // "saw", "position"
-  const TypeInfo* type = nullptr; // the registered component type
+  std::string object;              // "/Player/Camera"
+  std::string component;           // "PlayerEye"; empty for an object member
+  std::string member;              // "saw", "position"
+  const TypeInfo* type = nullptr;  // the registered component type
 
   // Splits and checks the text against the type registry (not the scene); returns an
   // error message, empty when fine.

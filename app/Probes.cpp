@@ -21,7 +21,8 @@ std::string Probe::Parse(const std::string& text, Probe& out) {
   if (p.component.empty()) {
     if (p.member != "position" && p.member != "rotation" && p.member != "active")
       return "\"" + text + "\": an object probe is .position, .rotation or .active";
-  } else if (!p.type->FindField(p.member) && !(p.member == "enabled" && MemberPath::IsBehaviourType(*p.type))) {
+  } else if (!p.type->FindField(p.member) &&
+             !(p.member == "enabled" && MemberPath::IsBehaviourType(*p.type))) {
     return "\"" + text + "\": " + p.component + " has no field \"" + p.member + "\"";
   }
   return {};
@@ -54,7 +55,8 @@ void Probes::Print(World& world, std::ostream& out) const {
   double t = std::round(world.time().unscaledTime * 1e6) / 1e6;
   for (const Probe& p : probes_) {
     out << "{\"t\":" << Json(t).dump() << ",\"frame\":" << world.time().frameCount
-        << ",\"path\":" << Json(p.text()).dump() << ",\"value\":" << TidyNumbers(p.Read(world)).dump() << "}\n";
+        << ",\"path\":" << Json(p.text()).dump() << ",\"value\":" << TidyNumbers(p.Read(world)).dump()
+        << "}\n";
   }
   out.flush();
 }
@@ -63,7 +65,7 @@ Json TidyNumbers(const Json& value) {
   if (value.is_number_float()) {
     double d = value.get<double>();
     if (!std::isfinite(d)) return nullptr;
-    float f = float(d) + 0.0f;  // no "-0.0"
+    float f = float(d) + 0.0f;         // no "-0.0"
     if (double(f) != d) return value;  // a true double keeps its digits
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, f);

@@ -44,23 +44,32 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
       return true;
     };
     std::string v;
-    if (arg == "--headless") o.headless = true;
-    else if (arg == "--help" || arg == "-h") o.help = true;
-    else if (arg == "--fullscreen") o.fullscreen = true;
-    else if (arg == "--fps-overlay") o.fpsOverlay = true;
-    else if (arg == "--scene" || arg == "--prefs" || arg == "--script" || arg == "--probe" || arg == "--log" ||
-             arg == "--screenshot" || arg == "--seed" || arg == "--dt" || arg == "--seconds" || arg == "--frames" ||
-             arg == "--probe-every" || arg == "--size") {
+    if (arg == "--headless")
+      o.headless = true;
+    else if (arg == "--help" || arg == "-h")
+      o.help = true;
+    else if (arg == "--fullscreen")
+      o.fullscreen = true;
+    else if (arg == "--fps-overlay")
+      o.fpsOverlay = true;
+    else if (arg == "--scene" || arg == "--prefs" || arg == "--script" || arg == "--probe" ||
+             arg == "--log" || arg == "--screenshot" || arg == "--seed" || arg == "--dt" ||
+             arg == "--seconds" || arg == "--frames" || arg == "--probe-every" || arg == "--size") {
       if (!value(v)) return arg + " needs a value";
       if (arg == "--scene") {
         if (v.empty() || v.find('/') != std::string::npos || v.find('\\') != std::string::npos || v[0] == '.')
           return "--scene takes a scene name from scenes/ (no path), got \"" + v + "\"";
         o.scene = v;
-      } else if (arg == "--prefs") o.prefsPath = v;
-      else if (arg == "--script") o.scriptPath = v;
-      else if (arg == "--probe") o.probes.push_back(v);
-      else if (arg == "--log") o.logPath = v;
-      else if (arg == "--screenshot") o.screenshotPath = v;
+      } else if (arg == "--prefs")
+        o.prefsPath = v;
+      else if (arg == "--script")
+        o.scriptPath = v;
+      else if (arg == "--probe")
+        o.probes.push_back(v);
+      else if (arg == "--log")
+        o.logPath = v;
+      else if (arg == "--screenshot")
+        o.screenshotPath = v;
       else if (arg == "--seed") {
         if (!ParseInteger(v, o.seed)) return "--seed takes a non-negative integer, got \"" + v + "\"";
       } else if (arg == "--dt") {
@@ -69,9 +78,11 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
         o.dt = float(d);
         o.dtGiven = true;
       } else if (arg == "--seconds") {
-        if (!ParseDouble(v, o.seconds) || o.seconds < 0) return "--seconds takes a number >= 0, got \"" + v + "\"";
+        if (!ParseDouble(v, o.seconds) || o.seconds < 0)
+          return "--seconds takes a number >= 0, got \"" + v + "\"";
       } else if (arg == "--frames") {
-        if (!ParseInteger(v, o.frames) || o.frames < 0) return "--frames takes an integer >= 0, got \"" + v + "\"";
+        if (!ParseInteger(v, o.frames) || o.frames < 0)
+          return "--frames takes an integer >= 0, got \"" + v + "\"";
       } else if (arg == "--probe-every") {
         if (!ParseDouble(v, o.probeEvery) || o.probeEvery <= 0)
           return "--probe-every takes seconds > 0, got \"" + v + "\"";
@@ -106,7 +117,8 @@ std::string RunnerUsage() {
          "\n"
          "  --dt S           fixed unscaled frame time (default 1/60 s)\n"
          "  --script FILE    JSON array of timed events: {\"t\":1,\"call\":\"/Obj#Type.Operation\"},\n"
-         "                   {\"t\":1,\"set\":\"/Obj#Type.field\",\"value\":3}, {\"t\":1,\"pref\":\"Key\",\"int\":3}\n"
+         "                   {\"t\":1,\"set\":\"/Obj#Type.field\",\"value\":3}, "
+         "{\"t\":1,\"pref\":\"Key\",\"int\":3}\n"
          "  --probe PATH     /Obj/Path#Type.field, /Obj/Path.position, .rotation or .active; printed\n"
          "                   as JSON lines at the end, or every --probe-every seconds\n"
          "  --prefs PATH     preference file (headless default: an empty store in memory)\n"

@@ -8,30 +8,30 @@ namespace ash {
 // Exit statuses of the ashgrove executable.
 enum ExitStatus : int {
   kExitOk = 0,
-  kExitFailure = 1,   // a fault while running (log file, windowed backend)
-  kExitUsage = 2,     // a bad command-line argument
-  kExitScene = 3,     // a scene failed to load
-  kExitScript = 4,    // a bad script, or a script event that could not be played
+  kExitFailure = 1,  // a fault while running (log file, windowed backend)
+  kExitUsage = 2,    // a bad command-line argument
+  kExitScene = 3,    // a scene failed to load
+  kExitScript = 4,   // a bad script, or a script event that could not be played
 };
 
 // The command line of ashgrove, for both the headless and the windowed runner.
 struct RunnerOptions {
   bool headless = false;
   bool help = false;
-  std::string scene;             // empty: "Menu" (windowed play)
+  std::string scene;  // empty: "Menu" (windowed play)
   uint64_t seed = 1;
-  float dt = 1.0f / 60.0f;       // unscaled seconds per frame
-  bool dtGiven = false;          // windowed play follows the display unless --dt is given
-  double seconds = -1;           // run length; below 0: not given
-  int64_t frames = -1;           // run length; below 0: not given
-  std::string prefsPath;         // empty: headless keeps the store in memory
+  float dt = 1.0f / 60.0f;  // unscaled seconds per frame
+  bool dtGiven = false;     // windowed play follows the display unless --dt is given
+  double seconds = -1;      // run length; below 0: not given
+  int64_t frames = -1;      // run length; below 0: not given
+  std::string prefsPath;    // empty: headless keeps the store in memory
   std::string scriptPath;
   std::vector<std::string> probes;
-  double probeEvery = 0;         // seconds; 0: probes once, at the end
+  double probeEvery = 0;  // seconds; 0: probes once, at the end
   std::string logPath;
   // Windowed and screenshot mode.
   std::string screenshotPath;
-  int width = 0, height = 0;     // 0: the runner's default size
+  int width = 0, height = 0;  // 0: the runner's default size
   bool fullscreen = false;
   bool fpsOverlay = false;
 

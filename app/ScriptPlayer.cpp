@@ -80,7 +80,8 @@ bool ScriptPlayer::LoadJson(const std::string& text, const std::string& file, st
     std::string kind;
     for (auto& [key, _] : e.items()) {
       if (!Kinds().count(key)) continue;
-      if (!kind.empty()) return fail(where + ": one event has one kind, got \"" + kind + "\" and \"" + key + "\"");
+      if (!kind.empty())
+        return fail(where + ": one event has one kind, got \"" + kind + "\" and \"" + key + "\"");
       kind = key;
     }
     if (kind.empty()) return fail(where + ": no event kind (known: " + known + ")");

@@ -92,7 +92,8 @@ int RunWindowed(const RunnerOptions& options) {
       // the clock (capped so that a stall is not one huge step).
       float dt = screenshot || options.dtGiven ? options.dt : float(std::clamp(real, 1e-4, 0.1));
       timer.Frame(real);
-      renderer->SetOverlayText(window->overlayRequested() ? timer.Text(renderer->stats().drawCalls) : std::string());
+      renderer->SetOverlayText(window->overlayRequested() ? timer.Text(renderer->stats().drawCalls)
+                                                          : std::string());
       if (!session.Step(dt)) {
         status = session.exitStatus();
         break;

@@ -42,7 +42,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 std::vector<BenchWorker*> Populate(World& world, int objects) {
   std::vector<BenchWorker*> workers;
-  for (int i = 0; i < objects; ++i) workers.push_back(world.CreateObject("W" + std::to_string(i))->AddComponent<BenchWorker>());
+  for (int i = 0; i < objects; ++i)
+    workers.push_back(world.CreateObject("W" + std::to_string(i))->AddComponent<BenchWorker>());
   world.Step(kDt);  // creation hooks
   return workers;
 }
@@ -53,8 +54,8 @@ void BM_FrameSteps(benchmark::State& state) {
   auto workers = Populate(world, kCount);
   for (auto _ : state) world.Step(kDt);
   benchmark::DoNotOptimize(workers[0]->level);
-  state.counters["per_behaviour"] =
-      benchmark::Counter(double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_behaviour"] = benchmark::Counter(
+      double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameSteps);
 
@@ -74,8 +75,8 @@ void BM_DirectUpdates(benchmark::State& state) {
     for (Behaviour* b : plain) b->Update();
     benchmark::ClobberMemory();
   }
-  state.counters["per_behaviour"] =
-      benchmark::Counter(double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_behaviour"] = benchmark::Counter(
+      double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DirectUpdates);
 
@@ -88,8 +89,8 @@ void BM_SequenceResumes(benchmark::State& state) {
   world.Step(kDt);
   for (auto _ : state) world.Step(kDt);
   if (world.RunningSequenceCount() != size_t(kCount)) state.SkipWithError("sequences ended");
-  state.counters["per_resume"] =
-      benchmark::Counter(double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_resume"] = benchmark::Counter(
+      double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceResumes);
 

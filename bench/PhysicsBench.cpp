@@ -26,13 +26,16 @@ std::unique_ptr<World> BoxField(int dynamicBodies) {
     GameObject* o = world->CreateObject("Box");
     o->transform().SetPosition({rng.Range(-30.0f, 30.0f), rng.Range(0.0f, 3.0f), rng.Range(-30.0f, 30.0f)});
     o->transform().SetEulerAngles({0, rng.Range(0.0f, 90.0f), 0});
-    o->AddComponent<BoxCollider>()->size = {rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f)};
+    o->AddComponent<BoxCollider>()->size = {rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f),
+                                            rng.Range(0.5f, 2.0f)};
   }
   for (int i = 0; i < dynamicBodies; ++i) {
     GameObject* o = world->CreateObject("Prop");
     o->transform().SetPosition({rng.Range(-5.0f, 5.0f), rng.Range(2.0f, 8.0f), rng.Range(-5.0f, 5.0f)});
-    if (i % 2) o->AddComponent<SphereCollider>()->radius = 0.2f;
-    else o->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+    if (i % 2)
+      o->AddComponent<SphereCollider>()->radius = 0.2f;
+    else
+      o->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
     o->AddComponent<Rigidbody>();
   }
   world->GetSystem<PhysicsWorld>()->StepOnce(1.0f / 60.0f);

@@ -22,8 +22,8 @@ void Behaviour::StartSequence(const std::string& name, Sequence sequence) {
 void Behaviour::StartSequence(const std::string& name) {
   const SequenceInfo* info = Type() ? Type()->FindSequence(name) : nullptr;
   if (!info) {
-    Log::Error(Str("Coroutine '", name, "' couldn't be started: ", TypeName(), " has no such sequence (object ",
-                   gameObject().Path(), ")"));
+    Log::Error(Str("Coroutine '", name, "' couldn't be started: ", TypeName(),
+                   " has no such sequence (object ", gameObject().Path(), ")"));
     return;
   }
   world().StartSequence(*this, name, info->make(*this));

@@ -23,7 +23,8 @@ class Component : public Object {
   const std::string& TypeName() const;
   const TypeInfo* Type() const { return type_; }
 
-  template <typename T> T* GetComponent() const;
+  template <typename T>
+  T* GetComponent() const;
 
   // Engine hooks: effective activity (object active in hierarchy and, for behaviours,
   // enabled) changed. Physics, audio and widgets hook in here.

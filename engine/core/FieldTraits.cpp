@@ -79,7 +79,8 @@ void SplitRef(const std::string& text, std::string& path, std::string& type) {
   type = hash == std::string::npos ? std::string() : text.substr(hash + 1);
 }
 
-Component* FindComponentForRef(GameObject& obj, const std::string& typeName, bool (*accepts)(const Component&)) {
+Component* FindComponentForRef(GameObject& obj, const std::string& typeName,
+                               bool (*accepts)(const Component&)) {
   const TypeInfo* wanted = typeName.empty() ? nullptr : TypeRegistry::Instance().Find(typeName);
   if (!typeName.empty() && !wanted) return nullptr;
   for (auto& c : obj.Components()) {

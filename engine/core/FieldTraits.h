@@ -154,8 +154,10 @@ struct FieldTraits<Color> {
   static std::string FromJson(const nlohmann::json& j, Color& v, LoadContext&) {
     float f[4] = {1, 1, 1, 1};
     std::string err;
-    if (j.is_array() && j.size() == 3) err = detail::ReadFloats(j, f, 3, "[r, g, b] or [r, g, b, a]");
-    else err = detail::ReadFloats(j, f, 4, "[r, g, b] or [r, g, b, a]");
+    if (j.is_array() && j.size() == 3)
+      err = detail::ReadFloats(j, f, 3, "[r, g, b] or [r, g, b, a]");
+    else
+      err = detail::ReadFloats(j, f, 4, "[r, g, b] or [r, g, b, a]");
     if (err.empty()) v = {f[0], f[1], f[2], f[3]};
     return err;
   }
@@ -198,8 +200,9 @@ struct FieldTraits<Ref<T>> {
       } else {
         Component* comp = detail::FindComponentForRef(
             *obj, typeName, [](const Component& cc) { return dynamic_cast<const T*>(&cc) != nullptr; });
-        if (!comp) return "object \"" + path + "\" has no component of the referenced type" +
-                          (typeName.empty() ? std::string() : " \"" + typeName + "\"");
+        if (!comp)
+          return "object \"" + path + "\" has no component of the referenced type" +
+                 (typeName.empty() ? std::string() : " \"" + typeName + "\"");
         *target = dynamic_cast<T*>(comp);
       }
       return {};

@@ -9,7 +9,8 @@
 namespace ash {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
-  transform_ = static_cast<Transform*>(Attach(std::make_unique<Transform>(), TypeInfoById(typeid(Transform))));
+  transform_ =
+      static_cast<Transform*>(Attach(std::make_unique<Transform>(), TypeInfoById(typeid(Transform))));
 }
 
 GameObject::~GameObject() = default;

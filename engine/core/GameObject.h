@@ -42,13 +42,18 @@ class GameObject : public Object {
   std::string Path() const;
   bool IsDestroyed() const { return destroyed_; }
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
   // Searches this object first, then its descendants depth-first; inactive ones too
   // when includeInactive.
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <typename T> T* AddComponent();
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* AddComponent();
   // Adds a registered component type by name; null for unknown names.
   Component* AddComponent(const std::string& typeName);
 

@@ -9,7 +9,8 @@ int Random::Range(int min, int maxExclusive) {
   uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(min));
   uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t r;
-  do r = engine_(); while (r >= limit);
+  do r = engine_();
+  while (r >= limit);
   return int(int64_t(min) + int64_t(r % span));
 }
 

@@ -52,8 +52,8 @@ struct SceneBuilder {
       ctx.objectPath = parentPath + "/?";
       return Fail("an object entry must be a JSON object");
     }
-    static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                                  "children"};
+    static const char* kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
+                                  "rotation", "scale", "components", "children"};
     auto nameIt = o.find("name");
     if (nameIt == o.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
       ctx.objectPath = parentPath + "/?";
@@ -80,9 +80,12 @@ struct SceneBuilder {
     if (auto it = o.find("layer"); it != o.end()) {
       ctx.field = "layer";
       int layer = -1;
-      if (it->is_string()) layer = world.NameToLayer(it->get<std::string>());
-      else if (it->is_number_integer()) layer = it->get<int>();
-      else return Fail(detail::Expected("a layer name or index", *it));
+      if (it->is_string())
+        layer = world.NameToLayer(it->get<std::string>());
+      else if (it->is_number_integer())
+        layer = it->get<int>();
+      else
+        return Fail(detail::Expected("a layer name or index", *it));
       if (layer < 0 || layer >= kLayerCount) return Fail("unknown layer " + it->dump());
       obj->SetLayer(layer);
     }
@@ -92,7 +95,8 @@ struct SceneBuilder {
       obj->activeSelf_ = it->get<bool>();
     }
     Vec3 pos, euler, scale = Vec3::One();
-    if (!ReadVec3(o, "position", pos) || !ReadVec3(o, "rotation", euler) || !ReadVec3(o, "scale", scale)) return false;
+    if (!ReadVec3(o, "position", pos) || !ReadVec3(o, "rotation", euler) || !ReadVec3(o, "scale", scale))
+      return false;
     obj->transform().SetLocalPosition(pos);
     obj->transform().SetLocalEulerAngles(euler);
     obj->transform().SetLocalScale(scale);
@@ -130,8 +134,10 @@ struct SceneBuilder {
     if (!type) return Fail("unknown component type \"" + typeName + "\"");
     if (!type->create) return Fail("component type \"" + typeName + "\" cannot be added from a scene");
     ash::Component* comp = nullptr;
-    if (typeName == "Transform") comp = &obj.transform();
-    else comp = obj.Attach(type->create(), type);
+    if (typeName == "Transform")
+      comp = &obj.transform();
+    else
+      comp = obj.Attach(type->create(), type);
     if (auto it = c.find("enabled"); it != c.end()) {
       ctx.field = typeName + ".enabled";
       auto* b = dynamic_cast<Behaviour*>(comp);

@@ -46,7 +46,7 @@ int SystemSlot(const std::type_info& type);
 }  // namespace ash
 
 // In the system's .cpp: ASH_SYSTEM(PhysicsWorld, 10);
-#define ASH_SYSTEM(Type, order)                                                                       \
-  [[maybe_unused]] static const int kAshSystem_##Type = ::ash::RegisterSystem(                        \
+#define ASH_SYSTEM(Type, order)                                                                           \
+  [[maybe_unused]] static const int kAshSystem_##Type = ::ash::RegisterSystem(                            \
       order, [](::ash::World& w) -> std::unique_ptr<::ash::System> { return std::make_unique<Type>(w); }, \
       typeid(Type))

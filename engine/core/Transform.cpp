@@ -53,7 +53,9 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return rotation() * Scale(lossyScale(), local) + position(); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return rotation() * Scale(lossyScale(), local) + position();
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 s = lossyScale();
@@ -108,8 +110,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     self.DetachRoot();
   }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else self.AttachRoot();
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    self.AttachRoot();
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);

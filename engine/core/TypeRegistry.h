@@ -83,9 +83,13 @@ class TypeBuilder {
     f.fromJson = [member](Component& c, const Json& j, LoadContext& ctx) {
       return FieldTraits<F>::FromJson(j, static_cast<T&>(c).*member, ctx);
     };
-    f.toJson = [member](const Component& c) { return FieldTraits<F>::ToJson(static_cast<const T&>(c).*member); };
+    f.toJson = [member](const Component& c) {
+      return FieldTraits<F>::ToJson(static_cast<const T&>(c).*member);
+    };
     if constexpr (FieldTraits<F>::kHasName) {
-      f.bindName = [member, name](Component& c) { FieldTraits<F>::BindName(static_cast<T&>(c).*member, name); };
+      f.bindName = [member, name](Component& c) {
+        FieldTraits<F>::BindName(static_cast<T&>(c).*member, name);
+      };
     }
     info_.fields.push_back(std::move(f));
     return *this;
@@ -99,7 +103,9 @@ class TypeBuilder {
     f.name = name;
     f.typeName = std::string(FieldTraits<V>::Name()) + " (read-only)";
     f.fromJson = [](Component&, const Json&, LoadContext&) { return std::string("is read-only"); };
-    f.toJson = [getter](const Component& c) { return FieldTraits<V>::ToJson((static_cast<const T&>(c).*getter)()); };
+    f.toJson = [getter](const Component& c) {
+      return FieldTraits<V>::ToJson((static_cast<const T&>(c).*getter)());
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -153,8 +159,10 @@ bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
   info.baseType = typeid(Base);
   if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
   info.isInstance = [](const Component& c) {
-    if constexpr (std::is_same_v<T, Component>) return true;
-    else return dynamic_cast<const T*>(&c) != nullptr;
+    if constexpr (std::is_same_v<T, Component>)
+      return true;
+    else
+      return dynamic_cast<const T*>(&c) != nullptr;
   };
   TypeBuilder<T> builder(info);
   describe(builder);
@@ -171,8 +179,8 @@ bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
 //   }
 // Fields are listed in declaration order. The library must be linked whole
 // (CMake: ash_link_whole) so that the registration is not dropped.
-#define ASH_COMPONENT(Type, Base)                                                                     \
-  static void AshDescribe_##Type(::ash::TypeBuilder<Type>& t);                                        \
-  [[maybe_unused]] static const bool kAshRegistered_##Type =                                          \
-      ::ash::RegisterType<Type, Base>(#Type, &AshDescribe_##Type);                                    \
+#define ASH_COMPONENT(Type, Base)                                  \
+  static void AshDescribe_##Type(::ash::TypeBuilder<Type>& t);     \
+  [[maybe_unused]] static const bool kAshRegistered_##Type =       \
+      ::ash::RegisterType<Type, Base>(#Type, &AshDescribe_##Type); \
   static void AshDescribe_##Type([[maybe_unused]] ::ash::TypeBuilder<Type>& t)

@@ -43,7 +43,8 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
   auto& entries = SystemEntries();
   std::vector<size_t> order(entries.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].order < entries[b].order; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a].order < entries[b].order; });
   systemsBySlot_.assign(entries.size(), nullptr);
   for (size_t i : order) {
     systems_.push_back(entries[i].factory(*this));
@@ -268,8 +269,8 @@ void World::OnObjectDeactivated(GameObject& object) {
 void World::ReportError(Component& c, const char* what, const std::exception& e) {
   std::string object = c.gameObject().Path();
   if (auto* missing = dynamic_cast<const MissingReferenceError*>(&e)) {
-    Log::Error(Str("MissingReferenceException: the field '", missing->Field(), "' of ", c.TypeName(), " on '", object,
-                   "' is not set or its target was destroyed (in ", what, ")"));
+    Log::Error(Str("MissingReferenceException: the field '", missing->Field(), "' of ", c.TypeName(), " on '",
+                   object, "' is not set or its target was destroyed (in ", what, ")"));
   } else {
     Log::Error(Str(c.TypeName(), " on '", object, "' failed in ", what, ": ", e.what()));
   }
@@ -280,8 +281,8 @@ void World::ReportError(Component& c, const char* what, const std::exception& e)
 void World::StartSequence(Behaviour& owner, const std::string& name, Sequence sequence) {
   if (!sequence) return;
   if (!owner.gameObject().activeInHierarchy()) {
-    Log::Error(Str("Coroutine '", name, "' couldn't be started because the game object '", owner.gameObject().Path(),
-                   "' is inactive"));
+    Log::Error(Str("Coroutine '", name, "' couldn't be started because the game object '",
+                   owner.gameObject().Path(), "' is inactive"));
     return;
   }
   auto s = std::make_unique<RunningSequence>();
@@ -303,8 +304,10 @@ bool World::ResumeSequence(RunningSequence& s) {
     if (promise.error) std::rethrow_exception(std::exchange(promise.error, nullptr));
   } catch (const std::exception& e) {
     // Built only here: a resume must stay cheap.
-    if (s.owner) ReportError(*s.owner, ("sequence " + s.name).c_str(), e);
-    else Log::Error(Str("sequence ", s.name, " failed after its object went: ", e.what()));
+    if (s.owner)
+      ReportError(*s.owner, ("sequence " + s.name).c_str(), e);
+    else
+      Log::Error(Str("sequence ", s.name, " failed after its object went: ", e.what()));
     ok = false;
   }
   s.running = false;
@@ -392,8 +395,10 @@ void World::RunScheduledCalls() {
     for (int guard = 0; guard < 10000; ++guard) {
       if (calls_[idx].dead || calls_[idx].due > time_.time + kTimeEpsilon) break;
       ScheduledCall call = calls_[idx];
-      if (call.period > 0) calls_[idx].due += call.period;
-      else calls_[idx].dead = true;
+      if (call.period > 0)
+        calls_[idx].due += call.period;
+      else
+        calls_[idx].dead = true;
       SafeCall(*call.owner, call.op->name.c_str(), [&] { call.op->call(*call.owner, nullptr, nullptr); });
       if (call.period <= 0) break;
     }
@@ -437,6 +442,8 @@ std::shared_ptr<void> World::FindAsset(const std::string& key) const {
   return it == assets_.end() ? nullptr : it->second;
 }
 
-void World::StoreAsset(const std::string& key, std::shared_ptr<void> asset) { assets_[key] = std::move(asset); }
+void World::StoreAsset(const std::string& key, std::shared_ptr<void> asset) {
+  assets_[key] = std::move(asset);
+}
 
 }  // namespace ash

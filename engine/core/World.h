@@ -22,10 +22,10 @@ class PreferenceStore;
 struct OperationInfo;
 
 struct WorldOptions {
-  std::string dataRoot;    // folder holding scenes/ and assets/; empty: the source tree
-  std::string prefsPath;   // preference file; empty: in memory only
+  std::string dataRoot;   // folder holding scenes/ and assets/; empty: the source tree
+  std::string prefsPath;  // preference file; empty: in memory only
   uint64_t seed = 1;
-  bool headless = true;    // no window: systems pick their headless backends
+  bool headless = true;  // no window: systems pick their headless backends
 };
 
 // The runtime: objects of the loaded scene, the frame clock, the scheduler, the
@@ -56,7 +56,8 @@ class World {
   GameObject* FindByPath(std::string_view path) const;
   const std::vector<GameObject*>& Roots() const { return roots_; }
   std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
-  template <typename T> T* FindComponent() const;  // first in scene order, active objects
+  template <typename T>
+  T* FindComponent() const;  // first in scene order, active objects
 
   // ---- Scenes ------------------------------------------------------------------
   // Loads scenes/<name>.json at the end of the frame; the old scene's objects go.
@@ -85,7 +86,8 @@ class World {
   const WorldOptions& options() const { return options_; }
   // Absolute path of a file under the data root ("assets/sounds/step1.wav").
   std::string DataPath(std::string_view relative) const;
-  template <typename T> T* GetSystem() const {
+  template <typename T>
+  T* GetSystem() const {
     static const int slot = SystemSlot(typeid(T));
     return slot >= 0 && slot < int(systemsBySlot_.size()) ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
   }
@@ -96,7 +98,8 @@ class World {
   // ---- Calls into game code ----------------------------------------------------
   // Runs f for component c; a missing reference or another error is logged naming
   // the component, the field and the object, and only this call stops.
-  template <typename F> bool SafeCall(Component& c, const char* what, F&& f);
+  template <typename F>
+  bool SafeCall(Component& c, const char* what, F&& f);
   void ReportError(Component& c, const char* what, const std::exception& e);
 
   // ---- Scheduler (use the Behaviour methods) -----------------------------------
@@ -151,9 +154,9 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<System*> systemsBySlot_;
 
-  std::vector<GameObject*> roots_;                   // scene order
-  std::vector<std::unique_ptr<GameObject>> owned_;   // every live object
-  std::vector<Behaviour*> behaviours_;               // creation order; null for freed
+  std::vector<GameObject*> roots_;                  // scene order
+  std::vector<std::unique_ptr<GameObject>> owned_;  // every live object
+  std::vector<Behaviour*> behaviours_;              // creation order; null for freed
   size_t freedBehaviours_ = 0;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<GameObject*> pendingDestroys_;

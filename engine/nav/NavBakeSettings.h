@@ -16,12 +16,12 @@ namespace ash {
 // roots (default: the whole scene). Doors and other moving static colliders are
 // kept out with a layer or a root of their own.
 struct NavBakeSettings {
-  float agentRadius = 0.4f;   // metres [limit: > 0]
-  float agentHeight = 1.8f;   // metres
-  float stepHeight = 0.4f;    // highest ledge an agent climbs, metres
-  float maxSlope = 45.0f;     // degrees
-  float cellSize = 0.1f;      // horizontal voxel size, metres [limit: > 0]
-  float cellHeight = 0.05f;   // vertical voxel size, metres [limit: > 0]
+  float agentRadius = 0.4f;  // metres [limit: > 0]
+  float agentHeight = 1.8f;  // metres
+  float stepHeight = 0.4f;   // highest ledge an agent climbs, metres
+  float maxSlope = 45.0f;    // degrees
+  float cellSize = 0.1f;     // horizontal voxel size, metres [limit: > 0]
+  float cellHeight = 0.05f;  // vertical voxel size, metres [limit: > 0]
   LayerMask layers = LayerMask::Everything();
   std::vector<std::string> roots;  // object paths; empty: the whole scene
 };

@@ -18,15 +18,15 @@ class NavMeshSystem;
 // it from code is kept until the agent turns it again.
 class NavMeshAgent : public Behaviour {
  public:
-  float speed = 3.5f;            // m/s
-  float angularSpeed = 120.0f;   // deg/s
-  float acceleration = 8.0f;     // m/s²
-  float stoppingDistance = 0.0f; // metres
-  float radius = 0.5f;           // separation from other agents, metres
+  float speed = 3.5f;             // m/s
+  float angularSpeed = 120.0f;    // deg/s
+  float acceleration = 8.0f;      // m/s²
+  float stoppingDistance = 0.0f;  // metres
+  float radius = 0.5f;            // separation from other agents, metres
   float height = 2.0f;
-  float baseOffset = 0.0f;       // object height above the mesh surface
+  float baseOffset = 0.0f;  // object height above the mesh surface
   bool updateRotation = true;
-  bool avoidOthers = true;       // keep apart from other agents; false: pass through them
+  bool avoidOthers = true;  // keep apart from other agents; false: pass through them
 
   // Returns false (with an error in the log) when the agent is not on a mesh.
   bool SetDestination(Vec3 target);

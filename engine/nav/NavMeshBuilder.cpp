@@ -165,27 +165,32 @@ NavMeshPtr NavMeshBuilder::Build(const NavGeometry& geo, const NavBakeSettings& 
   if (!rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("could not allocate the navigation heightfield");
   std::vector<unsigned char> areas(ntris, 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geo.vertices.data(), nverts, geo.triangles.data(), ntris,
-                          areas.data());
-  if (!rcRasterizeTriangles(&ctx, geo.vertices.data(), nverts, geo.triangles.data(), areas.data(), ntris, *solid.p,
-                            cfg.walkableClimb))
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geo.vertices.data(), nverts, geo.triangles.data(),
+                          ntris, areas.data());
+  if (!rcRasterizeTriangles(&ctx, geo.vertices.data(), nverts, geo.triangles.data(), areas.data(), ntris,
+                            *solid.p, cfg.walkableClimb))
     return fail("could not rasterise the navigation geometry");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
   if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p))
     return fail("could not build the compact heightfield");
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return fail("could not erode the walkable area");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p))
+    return fail("could not erode the walkable area");
   if (!rcBuildDistanceField(&ctx, *chf.p)) return fail("could not build the distance field");
   if (!rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea))
     return fail("could not build the walkable regions");
   if (!rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset.p))
     return fail("could not trace the region contours");
-  if (!rcBuildPolyMesh(&ctx, *cset.p, cfg.maxVertsPerPoly, *pmesh.p)) return fail("could not build the polygons");
-  if (!rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh.p))
+  if (!rcBuildPolyMesh(&ctx, *cset.p, cfg.maxVertsPerPoly, *pmesh.p))
+    return fail("could not build the polygons");
+  if (!rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                             *dmesh.p))
     return fail("could not build the detail mesh");
   if (pmesh.p->npolys == 0)
-    return fail("the bake found no walkable surface (check agentRadius, agentHeight, maxSlope and which colliders count)");
+    return fail(
+        "the bake found no walkable surface (check agentRadius, agentHeight, maxSlope and which colliders "
+        "count)");
 
   for (int i = 0; i < pmesh.p->npolys; ++i) {
     pmesh.p->flags[i] = 1;

@@ -165,13 +165,15 @@ struct NavMeshSystem::Impl {
     dtPolyRef ref;
     Vec3 onMesh;
     if (!Nearest(pos, 2.0f, &ref, &onMesh)) {
-      Log::Warning(Str("NavMeshAgent on '", a.gameObject().Path(), "' is not close enough to the navigation mesh"));
+      Log::Warning(
+          Str("NavMeshAgent on '", a.gameObject().Path(), "' is not close enough to the navigation mesh"));
       return;
     }
     dtCrowdAgentParams p = ParamsOf(a);
     a.crowdIndex_ = crowd->addAgent(&onMesh.x, &p);
     if (a.crowdIndex_ < 0) {
-      Log::Error(Str("NavMeshAgent on '", a.gameObject().Path(), "': the crowd is full (", kMaxAgents, " agents)"));
+      Log::Error(
+          Str("NavMeshAgent on '", a.gameObject().Path(), "': the crowd is full (", kMaxAgents, " agents)"));
       return;
     }
     a.hasPath_ = false;
@@ -210,7 +212,8 @@ struct NavMeshSystem::Impl {
     unsigned char flags[kMaxCorners];
     dtPolyRef refs[kMaxCorners];
     int n = 0;
-    if (dtStatusFailed(query->findStraightPath(&from.x, &to.x, path, npath, corners, flags, refs, &n, kMaxCorners)))
+    if (dtStatusFailed(
+            query->findStraightPath(&from.x, &to.x, path, npath, corners, flags, refs, &n, kMaxCorners)))
       return -1;
     float length = 0;
     Vec3 prev = from;
@@ -340,7 +343,8 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vec3 target) {
     return false;
   }
   if (!Finite(target)) {
-    Log::Error(Str("SetDestination: non-finite destination for the NavMeshAgent on '", agent.gameObject().Path(), "'"));
+    Log::Error(Str("SetDestination: non-finite destination for the NavMeshAgent on '",
+                   agent.gameObject().Path(), "'"));
     return false;
   }
   dtPolyRef endRef;
@@ -420,14 +424,17 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
     // Moved by game code since our last write: follow it.
     if (a->transform().Version() != a->writtenVersion_) {
       Vec3 now = a->transform().position();
-      if (Distance(now, a->writtenPosition_) > 1e-3f) Warp(*a, now);
-      else a->writtenVersion_ = a->transform().Version();
+      if (Distance(now, a->writtenPosition_) > 1e-3f)
+        Warp(*a, now);
+      else
+        a->writtenVersion_ = a->transform().Version();
     }
     if (a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
     dtCrowdAgentParams p = m.ParamsOf(*a);
     if (p.maxSpeed != ag->params.maxSpeed || p.maxAcceleration != ag->params.maxAcceleration ||
-        p.radius != ag->params.radius || p.height != ag->params.height || p.updateFlags != ag->params.updateFlags)
+        p.radius != ag->params.radius || p.height != ag->params.height ||
+        p.updateFlags != ag->params.updateFlags)
       m.crowd->updateAgentParameters(a->crowdIndex_, &p);
   }
   if (!(dt > 0)) return;
@@ -493,6 +500,5 @@ const bool kNavigationSection = RegisterSceneSection(
     });
 
 }  // namespace
-
 
 }  // namespace ash

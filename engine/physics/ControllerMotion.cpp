@@ -34,13 +34,15 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const PhysicsWorld::Impl& i, const Body& s, const btVector3& from, const btVector3& to)
       : ClosestConvexResultCallback(from, to), impl(i), self(s), motion(to - from) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* other = static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    auto* other =
+        static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
     return other && other != &self && other->kind != Body::Kind::Trigger && other->record != self.record &&
            !impl.BodiesIgnored(self, *other);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Surfaces we are leaving or sliding along do not stop us.
     if (n.dot(motion) >= -1e-6f * motion.length()) return 1;
     return ClosestConvexResultCallback::addSingleResult(r, true);
@@ -91,7 +93,8 @@ struct Motor {
       const Body* self;
       Ray(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
       bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* other = static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        auto* other =
+            static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
         return other && other->kind != Body::Kind::Trigger && other->record != self->record;
       }
     } ray(from, to);
@@ -102,9 +105,12 @@ struct Motor {
   }
 
   void Flag(Vec3 n) {
-    if (n.y > 0.5f) flags |= kCollidedBelow;
-    else if (n.y < -0.5f) flags |= kCollidedAbove;
-    else flags |= kCollidedSides;
+    if (n.y > 0.5f)
+      flags |= kCollidedBelow;
+    else if (n.y < -0.5f)
+      flags |= kCollidedAbove;
+    else
+      flags |= kCollidedSides;
   }
 
   // Moves as far as the hit allows, keeping the skin clear of the surface.
@@ -170,9 +176,10 @@ struct Motor {
         const Body* self;
         std::vector<std::pair<const btCollisionObject*, btVector3>> push;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-          auto* other = static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-          return other && other != self && other->kind != Body::Kind::Trigger && other->record != self->record &&
-                 !impl->BodiesIgnored(*self, *other);
+          auto* other =
+              static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+          return other && other != self && other->kind != Body::Kind::Trigger &&
+                 other->record != self->record && !impl->BodiesIgnored(*self, *other);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
@@ -227,7 +234,11 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
   const Vec3 offset = t.rotation() * body->localOffset;
   const Vec3 start = t.position() + offset;
 
-  Motor motor{m, *body, cc, static_cast<btConvexShape*>(body->shape.get()), std::max(cc.skinWidth, 0.001f),
+  Motor motor{m,
+              *body,
+              cc,
+              static_cast<btConvexShape*>(body->shape.get()),
+              std::max(cc.skinWidth, 0.001f),
               std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * 3.14159265f / 180.0f)};
   const Vec3 recovered = motor.Recover(start);
   const float halfHeight = static_cast<btCapsuleShape*>(body->shape.get())->getHalfHeight() +
@@ -311,7 +322,8 @@ void PhysicsWorld::Impl::ProbeController(Body& body, std::vector<phys::PairConta
     float grow;
     std::vector<phys::PairContact>* out;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* other = static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+      auto* other =
+          static_cast<Body*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
       return other && other != self && other->kind != Body::Kind::Trigger && impl->ShouldPair(*self, *other);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,

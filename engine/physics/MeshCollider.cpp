@@ -2,8 +2,8 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace ash {
 

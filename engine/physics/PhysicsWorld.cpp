@@ -40,7 +40,9 @@ class OverlapFilter : public btOverlapFilterCallback {
     if (!impl_.ShouldPair(*a, *b)) return false;
     // The controller reports its own contacts with solid colliders (see ProbeController);
     // Bullet only needs the pairs where something must react to it.
-    auto reacts = [](const Body& x) { return x.kind == Body::Kind::Trigger || (x.kind == Body::Kind::Rigid && !x.kinematic); };
+    auto reacts = [](const Body& x) {
+      return x.kind == Body::Kind::Trigger || (x.kind == Body::Kind::Rigid && !x.kinematic);
+    };
     if (a->kind == Body::Kind::Controller && !reacts(*b)) return false;
     if (b->kind == Body::Kind::Controller && !reacts(*a)) return false;
     return true;
@@ -86,8 +88,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const ColliderSha
       const auto& verts = *d.vertices;
       const auto& tris = *d.triangles;
       if (tris.empty() || tris.size() % 3 != 0) {
-        Log::Error(Str("MeshCollider on '", c.gameObject().Path(), "': triangles must hold a multiple of 3 indices (",
-                       tris.size(), ")"));
+        Log::Error(Str("MeshCollider on '", c.gameObject().Path(),
+                       "': triangles must hold a multiple of 3 indices (", tris.size(), ")"));
         return nullptr;
       }
       for (int i : tris)
@@ -106,8 +108,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const ColliderSha
       body.meshIndices.push_back(tris);
       auto& mv = body.meshVertices.back();
       auto& mi = body.meshIndices.back();
-      auto array = std::make_unique<btTriangleIndexVertexArray>(int(mi.size() / 3), mi.data(), int(3 * sizeof(int)),
-                                                                 int(mv.size() / 3), mv.data(), int(3 * sizeof(float)));
+      auto array =
+          std::make_unique<btTriangleIndexVertexArray>(int(mi.size() / 3), mi.data(), int(3 * sizeof(int)),
+                                                       int(mv.size() / 3), mv.data(), int(3 * sizeof(float)));
       auto shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
       body.meshes.push_back(std::move(array));
       return shape;
@@ -158,8 +161,10 @@ void PhysicsWorld::Impl::DropRecordIfEmpty(Record& r) {
 
 void PhysicsWorld::Impl::DestroyBodies(Record& r) {
   for (auto& b : r.bodies) {
-    if (auto* rb = b->rigid()) dynamics.removeRigidBody(rb);
-    else dynamics.removeCollisionObject(b->object.get());
+    if (auto* rb = b->rigid())
+      dynamics.removeRigidBody(rb);
+    else
+      dynamics.removeCollisionObject(b->object.get());
   }
   r.bodies.clear();
 }
@@ -178,15 +183,15 @@ uint64_t PhysicsWorld::Impl::KeyOf(const Record& r) const {
     const Collider* c = r.colliders[i];
     ColliderShape d;
     c->Describe(d);
-    for (float f : {float(int(d.kind)), float(c->isTrigger), d.center.x, d.center.y, d.center.z, d.halfExtents.x,
-                    d.halfExtents.y, d.halfExtents.z, d.radius, d.height, float(d.axis)})
+    for (float f : {float(int(d.kind)), float(c->isTrigger), d.center.x, d.center.y, d.center.z,
+                    d.halfExtents.x, d.halfExtents.y, d.halfExtents.z, d.radius, d.height, float(d.axis)})
       mix(f);
     if (d.vertices) mix(float(d.vertices->size())), mix(float(d.triangles->size()));
     if (const CharacterController* cc = r.controllers[i]) mix(cc->skinWidth);
   }
   if (const Rigidbody* rb = r.rigidbody)
-    for (float f : {1.0f, float(rb->isKinematic), rb->mass, float(rb->useGravity), float(rb->freezeRotation), rb->drag,
-                    rb->angularDrag})
+    for (float f : {1.0f, float(rb->isKinematic), rb->mass, float(rb->useGravity), float(rb->freezeRotation),
+                    rb->drag, rb->angularDrag})
       mix(f);
   return h;
 }
@@ -208,7 +213,8 @@ void PhysicsWorld::Impl::Rebuild(Record& r) {
     c->Describe(d);
     if (rb && !c->isTrigger && !IsController(c)) {
       if (dynamic && d.kind == ColliderShape::Kind::Mesh) {
-        Log::Warning(Str("MeshCollider on '", r.object->Path(), "' is left out of its dynamic Rigidbody: triangle ",
+        Log::Warning(Str("MeshCollider on '", r.object->Path(),
+                         "' is left out of its dynamic Rigidbody: triangle ",
                          "meshes can only be static or kinematic"));
         continue;
       }
@@ -230,7 +236,8 @@ void PhysicsWorld::Impl::Rebuild(Record& r) {
       c->Describe(d);
       auto child = MakeShape(*c, d, scale, *body);
       if (!child) continue;
-      btVector3 offset = d.kind == ColliderShape::Kind::Mesh ? btVector3(0, 0, 0) : ToBt(Scale(d.center, scale));
+      btVector3 offset =
+          d.kind == ColliderShape::Kind::Mesh ? btVector3(0, 0, 0) : ToBt(Scale(d.center, scale));
       shape->addChildShape(btTransform(btQuaternion::getIdentity(), offset), child.get());
       body->children.push_back(std::move(child));
       body->colliders.push_back(c);
@@ -282,7 +289,9 @@ void PhysicsWorld::Impl::Rebuild(Record& r) {
     body->record = &r;
     body->colliders.push_back(c);
     const bool controller = IsController(c);
-    body->kind = controller ? Body::Kind::Controller : c->isTrigger ? Body::Kind::Trigger : Body::Kind::Static;
+    body->kind = controller     ? Body::Kind::Controller
+                 : c->isTrigger ? Body::Kind::Trigger
+                                : Body::Kind::Static;
     body->moving = controller || rb != nullptr;
     ColliderShape d;
     c->Describe(d);
@@ -309,13 +318,15 @@ void PhysicsWorld::Impl::Rebuild(Record& r) {
       auto* cc = static_cast<CharacterController*>(c);
       auto* capsule = static_cast<btCapsuleShape*>(body->shape.get());
       float grow = std::max(cc->skinWidth, 0.0f) + 0.01f;
-      body->probeShape = std::make_unique<btCapsuleShape>(capsule->getRadius() + grow, 2 * capsule->getHalfHeight());
+      body->probeShape =
+          std::make_unique<btCapsuleShape>(capsule->getRadius() + grow, 2 * capsule->getHalfHeight());
       body->probe = std::make_unique<btCollisionObject>();
       body->probe->setCollisionShape(body->probeShape.get());
     }
     body->syncedVersion = ~0ull;
     SyncPose(*body);
-    dynamics.addCollisionObject(body->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics.addCollisionObject(body->object.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
     r.bodies.push_back(std::move(body));
   }
 }
@@ -377,8 +388,10 @@ void PhysicsWorld::Impl::Sync(bool full) {
 
 void PhysicsWorld::Impl::ForgetCollider(uint64_t id) {
   for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->first.first == id || it->first.second == id) it = pairs.erase(it);
-    else ++it;
+    if (it->first.first == id || it->first.second == id)
+      it = pairs.erase(it);
+    else
+      ++it;
   }
 }
 
@@ -479,19 +492,21 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     auto it = impl_->byObject.find(&c.gameObject());
     if (it == impl_->byObject.end()) return nullptr;
     for (auto& body : it->second->bodies)
-      if (std::find(body->colliders.begin(), body->colliders.end(), &c) != body->colliders.end()) return body.get();
+      if (std::find(body->colliders.begin(), body->colliders.end(), &c) != body->colliders.end())
+        return body.get();
     return nullptr;
   };
   Body* ba = bodyOf(a);
   Body* bb = bodyOf(b);
   if (ba && bb && ba->object->getBroadphaseHandle() && bb->object->getBroadphaseHandle())
-    impl_->broadphase.getOverlappingPairCache()->removeOverlappingPair(ba->object->getBroadphaseHandle(),
-                                                                       bb->object->getBroadphaseHandle(),
-                                                                       &impl_->dispatcher);
+    impl_->broadphase.getOverlappingPairCache()->removeOverlappingPair(
+        ba->object->getBroadphaseHandle(), bb->object->getBroadphaseHandle(), &impl_->dispatcher);
   impl_->pairs.erase({std::min(a.physicsId_, b.physicsId_), std::max(a.physicsId_, b.physicsId_)});
 }
 
-bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) const { return impl_->Ignored(a, b); }
+bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) const {
+  return impl_->Ignored(a, b);
+}
 
 void PhysicsWorld::Step(FramePhase phase, World& world) {
   if (phase != FramePhase::Physics) return;
@@ -529,19 +544,26 @@ struct Event {
 
 const char* NameOf(Event::Type t) {
   switch (t) {
-    case Event::Type::TriggerEnter: return "OnTriggerEnter";
-    case Event::Type::TriggerStay: return "OnTriggerStay";
-    case Event::Type::TriggerExit: return "OnTriggerExit";
-    case Event::Type::CollisionEnter: return "OnCollisionEnter";
-    case Event::Type::CollisionStay: return "OnCollisionStay";
+    case Event::Type::TriggerEnter:
+      return "OnTriggerEnter";
+    case Event::Type::TriggerStay:
+      return "OnTriggerStay";
+    case Event::Type::TriggerExit:
+      return "OnTriggerExit";
+    case Event::Type::CollisionEnter:
+      return "OnCollisionEnter";
+    case Event::Type::CollisionStay:
+      return "OnCollisionStay";
   }
   return "";
 }
 
 Vec3 VelocityOf(const Body* b, bool beforeStep) {
   if (!b) return {};
-  if (b->kind == Body::Kind::Controller) return static_cast<CharacterController*>(b->colliders[0])->velocity();
-  if (auto* rb = b->rigid()) return beforeStep && !b->kinematic ? b->preStepVelocity : FromBt(rb->getLinearVelocity());
+  if (b->kind == Body::Kind::Controller)
+    return static_cast<CharacterController*>(b->colliders[0])->velocity();
+  if (auto* rb = b->rigid())
+    return beforeStep && !b->kinematic ? b->preStepVelocity : FromBt(rb->getLinearVelocity());
   return {};
 }
 
@@ -656,7 +678,14 @@ void PhysicsWorld::StepOnce(float dt) {
     now[key] = {pc.trigger};
     Event e{pc.trigger ? (known ? Event::Type::TriggerStay : Event::Type::TriggerEnter)
                        : (known ? Event::Type::CollisionStay : Event::Type::CollisionEnter),
-            pc.a, pc.b, pc.a->Handle(), pc.b->Handle(), key.first, key.second, {}, {}};
+            pc.a,
+            pc.b,
+            pc.a->Handle(),
+            pc.b->Handle(),
+            key.first,
+            key.second,
+            {},
+            {}};
     if (!pc.trigger) {
       Vec3 rel = VelocityOf(pc.bodyB, !known) - VelocityOf(pc.bodyA, !known);
       e.forA.other = pc.b;
@@ -679,7 +708,9 @@ void PhysicsWorld::StepOnce(float dt) {
         if (c->physicsId_ == key.first) a = c;
         if (c->physicsId_ == key.second) b = c;
       }
-    if (a && b) events.push_back({Event::Type::TriggerExit, a, b, a->Handle(), b->Handle(), key.first, key.second, {}, {}});
+    if (a && b)
+      events.push_back(
+          {Event::Type::TriggerExit, a, b, a->Handle(), b->Handle(), key.first, key.second, {}, {}});
   }
   m.pairs = std::move(now);
   stepCount_++;
@@ -696,11 +727,21 @@ void PhysicsWorld::StepOnce(float dt) {
       if (!b->IsActiveAndEnabled()) continue;
       world_.SafeCall(*b, NameOf(e.type), [&] {
         switch (e.type) {
-          case Event::Type::TriggerEnter: b->OnTriggerEnter(other); break;
-          case Event::Type::TriggerStay: b->OnTriggerStay(other); break;
-          case Event::Type::TriggerExit: b->OnTriggerExit(other); break;
-          case Event::Type::CollisionEnter: b->OnCollisionEnter(collision); break;
-          case Event::Type::CollisionStay: b->OnCollisionStay(collision); break;
+          case Event::Type::TriggerEnter:
+            b->OnTriggerEnter(other);
+            break;
+          case Event::Type::TriggerStay:
+            b->OnTriggerStay(other);
+            break;
+          case Event::Type::TriggerExit:
+            b->OnTriggerExit(other);
+            break;
+          case Event::Type::CollisionEnter:
+            b->OnCollisionEnter(collision);
+            break;
+          case Event::Type::CollisionStay:
+            b->OnCollisionStay(collision);
+            break;
         }
       });
     }
@@ -713,7 +754,8 @@ void PhysicsWorld::StepOnce(float dt) {
       continue;
     }
     deliver(e, *e.a, *e.b, e.forA);
-    if (e.type == Event::Type::TriggerExit ? (e.ha->target && e.hb->target) : alive(e)) deliver(e, *e.b, *e.a, e.forB);
+    if (e.type == Event::Type::TriggerExit ? (e.ha->target && e.hb->target) : alive(e))
+      deliver(e, *e.b, *e.a, e.forB);
   }
 }
 
@@ -749,8 +791,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     // A ray that starts inside a collider does not hit it.
     if (r.m_hitFraction <= 1e-7f) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     auto* body = static_cast<Body*>(r.m_collisionObject->getUserPointer());
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     if (closestOnly) {
@@ -828,9 +871,10 @@ struct RayVisitor : btBroadphaseRayCallback {
     collector.m_closestHitFraction = limit;
     size_t before = collector.hits.size();
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), obj, shape, obj->getWorldTransform(),
-                                    collector);
-    if (collector.closestOnly && collector.hits.size() > 0 && (before == 0 || collector.hits.back().fraction < best))
+                                    btTransform(btQuaternion::getIdentity(), to), obj, shape,
+                                    obj->getWorldTransform(), collector);
+    if (collector.closestOnly && collector.hits.size() > 0 &&
+        (before == 0 || collector.hits.back().fraction < best))
       best = collector.hits.back().fraction;
     return true;
   }
@@ -862,8 +906,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
-                                                 TriggerQuery triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 LayerMask mask, TriggerQuery triggers) {
   std::vector<RaycastHit> out;
   if (!RayArgsValid(origin, direction, maxDistance)) return out;
   maxDistance = std::min(maxDistance, 1e6f);
@@ -885,7 +929,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask, TriggerQuery triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
+                                                   TriggerQuery triggers) {
   std::vector<Collider*> out;
   if (!phys::Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return out;
   impl_->Sync(false);

@@ -45,8 +45,8 @@ struct Body {
   enum class Kind { Static, Trigger, Rigid, Controller };
   Record* record = nullptr;
   Kind kind = Kind::Static;
-  bool moving = false;     // pairs with static colliders are tested
-  bool kinematic = false;  // rigid bodies only
+  bool moving = false;               // pairs with static colliders are tested
+  bool kinematic = false;            // rigid bodies only
   std::vector<Collider*> colliders;  // compound children (Rigid) or the one collider
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;
@@ -67,13 +67,15 @@ struct Body {
     if (kind != Kind::Rigid) return colliders[0];
     return childIndex >= 0 && childIndex < int(colliders.size()) ? colliders[childIndex] : colliders[0];
   }
-  btRigidBody* rigid() const { return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+  btRigidBody* rigid() const {
+    return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
+  }
 };
 
 // Everything of one GameObject that is in the world.
 struct Record {
   GameObject* object = nullptr;
-  std::vector<Collider*> colliders;  // registered, in registration order
+  std::vector<Collider*> colliders;               // registered, in registration order
   std::vector<CharacterController*> controllers;  // per collider: itself when a controller
   Rigidbody* rigidbody = nullptr;
   std::vector<std::unique_ptr<Body>> bodies;
@@ -115,7 +117,7 @@ struct PhysicsWorld::Impl {
   uint64_t nextId = 1;
   uint64_t syncedTransforms = ~0ull;  // Transform::LatestVersion() at the last pose sync
   bool anyDirty = false;
-  std::unordered_set<uint64_t> ignored;          // collider id pairs
+  std::unordered_set<uint64_t> ignored;                            // collider id pairs
   std::map<std::pair<uint64_t, uint64_t>, phys::PairState> pairs;  // touching last step
 
   phys::Record& RecordFor(GameObject& object);

@@ -46,7 +46,7 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   Vec3 pendingImpulse_;
   Vec3 pendingForce_;
-  Vec3 velocity_;         // mirrored from the body after each step
+  Vec3 velocity_;  // mirrored from the body after each step
   Vec3 angularVelocity_;
   bool velocityDirty_ = false;  // velocity_ set from code, to push into the body
   bool sleeping_ = false;

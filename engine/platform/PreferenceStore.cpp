@@ -26,9 +26,12 @@ std::string PreferenceStore::DefaultPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   fs::path base;
   // A relative XDG_DATA_HOME is invalid and ignored, or the file would move with the working folder.
-  if (xdg && fs::path(xdg).is_absolute()) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "share";
-  else base = ".";
+  if (xdg && fs::path(xdg).is_absolute())
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = fs::path(home) / ".local" / "share";
+  else
+    base = ".";
   return (base / "ashgrove" / "prefs.json").string();
 }
 

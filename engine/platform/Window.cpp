@@ -102,15 +102,32 @@ void Window::ApplyCursor() {
 namespace {
 bool KeyFor(SDL_Keycode k, Key* out) {
   switch (k) {
-    case SDLK_w: *out = Key::W; return true;
-    case SDLK_a: *out = Key::A; return true;
-    case SDLK_s: *out = Key::S; return true;
-    case SDLK_d: *out = Key::D; return true;
-    case SDLK_UP: *out = Key::Up; return true;
-    case SDLK_LEFT: *out = Key::Left; return true;
-    case SDLK_DOWN: *out = Key::Down; return true;
-    case SDLK_RIGHT: *out = Key::Right; return true;
-    default: return false;
+    case SDLK_w:
+      *out = Key::W;
+      return true;
+    case SDLK_a:
+      *out = Key::A;
+      return true;
+    case SDLK_s:
+      *out = Key::S;
+      return true;
+    case SDLK_d:
+      *out = Key::D;
+      return true;
+    case SDLK_UP:
+      *out = Key::Up;
+      return true;
+    case SDLK_LEFT:
+      *out = Key::Left;
+      return true;
+    case SDLK_DOWN:
+      *out = Key::Down;
+      return true;
+    case SDLK_RIGHT:
+      *out = Key::Right;
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -119,16 +136,20 @@ bool Window::PumpEvents() {
   TouchInput* touch = world_ ? world_->GetSystem<TouchInput>() : nullptr;
   // Screen pixels with the origin at the bottom left, as widgets expect.
   auto mousePos = [&](int x, int y) {
-    float sx = windowW_ > 0 ? float(drawableW_) / windowW_ : 1, sy = windowH_ > 0 ? float(drawableH_) / windowH_ : 1;
+    float sx = windowW_ > 0 ? float(drawableW_) / windowW_ : 1,
+          sy = windowH_ > 0 ? float(drawableH_) / windowH_ : 1;
     return Vec2{x * sx, drawableH_ - 1 - y * sy};
   };
   auto fingerPos = [&](float nx, float ny) { return Vec2{nx * drawableW_, (1 - ny) * drawableH_}; };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: closed_ = true; break;
+      case SDL_QUIT:
+        closed_ = true;
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+          UpdateSize();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
           focused_ = false;
           if (world_)
@@ -148,7 +169,8 @@ bool Window::PumpEvents() {
           mouseDown_ = touch->BeginTouch(0, mousePos(e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
-        if (touch && mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) touch->MoveTouch(0, mousePos(e.motion.x, e.motion.y));
+        if (touch && mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+          touch->MoveTouch(0, mousePos(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (touch && mouseDown_ && e.button.button == SDL_BUTTON_LEFT) {
@@ -157,7 +179,8 @@ bool Window::PumpEvents() {
         }
         break;
       case SDL_FINGERDOWN:
-        if (touch) touch->BeginTouch(FingerFor(e.tfinger.fingerId, true), fingerPos(e.tfinger.x, e.tfinger.y));
+        if (touch)
+          touch->BeginTouch(FingerFor(e.tfinger.fingerId, true), fingerPos(e.tfinger.x, e.tfinger.y));
         break;
       case SDL_FINGERMOTION:
         if (int id = FingerFor(e.tfinger.fingerId, false); touch && id >= 0)
@@ -177,7 +200,8 @@ bool Window::PumpEvents() {
         if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F3) overlay_ = !overlay_;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   ApplyCursor();

@@ -11,8 +11,8 @@ class World;
 struct WindowOptions {
   std::string title = "Ashgrove";
   int width = 1280, height = 720;  // window size in screen coordinates
-  bool fullscreen = false;          // desktop-sized borderless full screen
-  bool hidden = false;              // screenshots and tests
+  bool fullscreen = false;         // desktop-sized borderless full screen
+  bool hidden = false;             // screenshots and tests
   bool vsync = true;
 };
 

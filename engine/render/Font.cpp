@@ -18,8 +18,8 @@ namespace ash {
 
 namespace {
 constexpr int kAtlas = 1024;
-constexpr unsigned kFirstA = 32, kCountA = 224;       // U+0020..U+00FF
-constexpr unsigned kFirstB = 0x100, kCountB = 0x80;   // U+0100..U+017F
+constexpr unsigned kFirstA = 32, kCountA = 224;      // U+0020..U+00FF
+constexpr unsigned kFirstB = 0x100, kCountB = 0x80;  // U+0100..U+017F
 
 unsigned NextCodePoint(const std::string& s, size_t& i) {
   unsigned char c = s[i++];
@@ -102,8 +102,8 @@ float Font::Layout(const std::string& utf8, float size, std::vector<Quad>* quads
     if (cp == '\n' || cp == '\r') continue;
     const Glyph* g = Find(cp);
     if (quads && g->x1 > g->x0)
-      quads->push_back({pen + g->xoff * k, g->yoff * k, pen + g->xoff2 * k, g->yoff2 * k, g->x0 * inv, g->y0 * inv,
-                        g->x1 * inv, g->y1 * inv});
+      quads->push_back({pen + g->xoff * k, g->yoff * k, pen + g->xoff2 * k, g->yoff2 * k, g->x0 * inv,
+                        g->y0 * inv, g->x1 * inv, g->y1 * inv});
     pen += g->xadvance * k;
   }
   return pen;

@@ -15,7 +15,8 @@ struct GpuGarbage {
   static uint64_t Generation();
   static void NewGeneration();
   // Takes the queued handles (renderer only).
-  static void Take(std::vector<uint32_t>& textures, std::vector<uint32_t>& buffers, std::vector<uint32_t>& arrays);
+  static void Take(std::vector<uint32_t>& textures, std::vector<uint32_t>& buffers,
+                   std::vector<uint32_t>& arrays);
 };
 
 }  // namespace ash

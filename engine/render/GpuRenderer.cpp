@@ -74,8 +74,8 @@ struct Program {
 
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
-  GLint model, normalMat, view, proj, texST, lightmapST, skinned, bones, tex, lightmap, color, emission, cutoff, ambient,
-      lightCount, lightPos, lightDir, lightColor, lightInner, fogColor, fog;
+  GLint model, normalMat, view, proj, texST, lightmapST, skinned, bones, tex, lightmap, color, emission,
+      cutoff, ambient, lightCount, lightPos, lightDir, lightColor, lightInner, fogColor, fog;
 };
 
 // Lit shader variants, keyed by these bits.
@@ -119,7 +119,8 @@ struct Target {
     } else if (depthKind == 2) {
       glGenTextures(1, &depth);
       glBindTexture(GL_TEXTURE_2D, depth);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
       SetAttachmentSampling(GL_NEAREST);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
     }
@@ -152,7 +153,8 @@ class GlRenderer : public GpuRenderer {
     if (!BuildLit(0, error)) return false;
     if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!post_.Build(shaders::kPostVertex, shaders::kPostFragment, error)) return false;
-    if (!postDof_.Build(shaders::kPostVertex, shaders::kPostFragment, error, "#define DEPTH_OF_FIELD\n")) return false;
+    if (!postDof_.Build(shaders::kPostVertex, shaders::kPostFragment, error, "#define DEPTH_OF_FIELD\n"))
+      return false;
     if (!ui_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &uiVao_);
@@ -226,7 +228,8 @@ class GlRenderer : public GpuRenderer {
 
   std::vector<uint8_t> ReadPixels(int width, int height) override {
     std::vector<uint8_t> px(size_t(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, output_.fbo && output_.w == width && output_.h == height ? output_.fbo : 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                      output_.fbo && output_.w == width && output_.h == height ? output_.fbo : 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -256,10 +259,11 @@ class GlRenderer : public GpuRenderer {
       return false;
     }
     const Program& p = v.prog;
-    v.u = {p.U("uModel"), p.U("uNormalMat"), p.U("uView"),       p.U("uProj"),       p.U("uTexST"),
-           p.U("uLightmapST"), p.U("uSkinned"), p.U("uBones"),  p.U("uTex"),        p.U("uLightmap"),
-           p.U("uColor"), p.U("uEmission"),   p.U("uCutoff"), p.U("uAmbient"),   p.U("uLightCount"), p.U("uLightPos"),
-           p.U("uLightDir"), p.U("uLightColor"), p.U("uLightInner"), p.U("uFogColor"), p.U("uFog")};
+    v.u = {p.U("uModel"),      p.U("uNormalMat"), p.U("uView"),       p.U("uProj"),       p.U("uTexST"),
+           p.U("uLightmapST"), p.U("uSkinned"),   p.U("uBones"),      p.U("uTex"),        p.U("uLightmap"),
+           p.U("uColor"),      p.U("uEmission"),  p.U("uCutoff"),     p.U("uAmbient"),    p.U("uLightCount"),
+           p.U("uLightPos"),   p.U("uLightDir"),  p.U("uLightColor"), p.U("uLightInner"), p.U("uFogColor"),
+           p.U("uFog")};
     return true;
   }
 
@@ -306,7 +310,9 @@ class GlRenderer : public GpuRenderer {
     }
     if (tex->gpuFilter != filter) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                      mips ? GL_LINEAR_MIPMAP_NEAREST : linear ? GL_LINEAR : GL_NEAREST);
+                      mips     ? GL_LINEAR_MIPMAP_NEAREST
+                      : linear ? GL_LINEAR
+                               : GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
       GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -400,8 +406,10 @@ class GlRenderer : public GpuRenderer {
     for (Light* l : renderer.lights())
       if (l->IsActiveAndEnabled() && l->intensity > 0) lights.push_back(l);
     std::sort(lights.begin(), lights.end(), [&](Light* a, Light* b) {
-      float da = a->type == LightType::Directional ? -1 : Distance(a->transform().position(), camPos) - a->range;
-      float db = b->type == LightType::Directional ? -1 : Distance(b->transform().position(), camPos) - b->range;
+      float da =
+          a->type == LightType::Directional ? -1 : Distance(a->transform().position(), camPos) - a->range;
+      float db =
+          b->type == LightType::Directional ? -1 : Distance(b->transform().position(), camPos) - b->range;
       return da < db;
     });
     int count = std::min<int>(int(lights.size()), std::min(quality_->maxLights, shaders::kMaxLights));
@@ -436,8 +444,9 @@ class GlRenderer : public GpuRenderer {
       size_t subs = std::max<size_t>(1, mesh.subMeshes.size());
       for (size_t i = 0; i < subs; ++i) {
         const Material* mat = r->materials.empty() ? &defaultMaterial_
-                              : r->materials[std::min(i, r->materials.size() - 1)] ? r->materials[std::min(i, r->materials.size() - 1)].get()
-                                                                                    : &defaultMaterial_;
+                              : r->materials[std::min(i, r->materials.size() - 1)]
+                                  ? r->materials[std::min(i, r->materials.size() - 1)].get()
+                                  : &defaultMaterial_;
         uint32_t first = mesh.subMeshes.empty() ? 0 : mesh.subMeshes[i].firstIndex;
         uint32_t n = mesh.subMeshes.empty() ? uint32_t(mesh.indices.size()) : mesh.subMeshes[i].indexCount;
         bool transparent = mat->color.a < 0.999f && mat->shader != "cutout";
@@ -534,7 +543,8 @@ class GlRenderer : public GpuRenderer {
         glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
       }
       Bind(m.mainTexture.get(), 0);
-      glUniform4f(lu.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+      glUniform4f(lu.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                  m.mainTextureOffset.y);
       glUniform4f(lu.color, m.color.r, m.color.g, m.color.b, m.color.a);
       glUniform3f(lu.emission, m.emission.r, m.emission.g, m.emission.b);
       glUniform1f(lu.cutoff, m.shader == "cutout" ? 0.5f : -1.0f);
@@ -589,8 +599,8 @@ class GlRenderer : public GpuRenderer {
     for (int i = 0; i < 6; ++i) {
       int row = i / 2;
       float sign = (i % 2) ? -1.0f : 1.0f;
-      float a = vp(3, 0) + sign * vp(row, 0), b = vp(3, 1) + sign * vp(row, 1), cc = vp(3, 2) + sign * vp(row, 2),
-            d = vp(3, 3) + sign * vp(row, 3);
+      float a = vp(3, 0) + sign * vp(row, 0), b = vp(3, 1) + sign * vp(row, 1),
+            cc = vp(3, 2) + sign * vp(row, 2), d = vp(3, 3) + sign * vp(row, 3);
       float len = std::sqrt(a * a + b * b + cc * cc);
       if ((a * c.x + b * c.y + cc * c.z + d) / len < -radius) return false;
     }
@@ -611,7 +621,8 @@ class GlRenderer : public GpuRenderer {
     if (!quality_->postProcessing || !vol || !vol->profile) return r;
     const PostProcessProfile& p = *vol->profile;
     if (p.colorGrading.enabled) r.contrast = std::clamp(p.colorGrading.contrast, -100.0f, 100.0f);
-    if (p.vignette.enabled) r.vignette = std::clamp(p.vignette.intensity, 0.0f, 1.0f), r.smooth = p.vignette.smoothness;
+    if (p.vignette.enabled)
+      r.vignette = std::clamp(p.vignette.intensity, 0.0f, 1.0f), r.smooth = p.vignette.smoothness;
     if (p.depthOfField.enabled && cam) {
       // Thin lens: blur diameter on a 24 mm high sensor, in scene pixels.
       float f = std::max(p.depthOfField.focalLength, 1.0f) / 1000.0f;
@@ -623,10 +634,11 @@ class GlRenderer : public GpuRenderer {
     return r;
   }
 
-  void PostProcess(const PostParams& pp, Camera* cam, int sw, int sh, int width, int height, FrameStats& stats) {
+  void PostProcess(const PostParams& pp, Camera* cam, int sw, int sh, int width, int height,
+                   FrameStats& stats) {
     const bool dof = pp.dof;
-    const float focus = pp.focus, lens = pp.lens, maxCoc = pp.maxCoc, contrast = pp.contrast, vignette = pp.vignette,
-                smooth = pp.smooth;
+    const float focus = pp.focus, lens = pp.lens, maxCoc = pp.maxCoc, contrast = pp.contrast,
+                vignette = pp.vignette, smooth = pp.smooth;
     const Program& prog = dof ? postDof_ : post_;
     glUseProgram(prog.id);
     glDisable(GL_DEPTH_TEST);
@@ -663,7 +675,8 @@ class GlRenderer : public GpuRenderer {
       // A dark box behind the figures keeps them readable on any scene.
       float right = 10;
       for (auto& q : text) right = std::max(right, q.x1);
-      quads.push_back({4, height - size * 1.6f, right + 8, float(height - 4), 0, 0, 1, 1, {0, 0, 0, 0.6f}, nullptr});
+      quads.push_back(
+          {4, height - size * 1.6f, right + 8, float(height - 4), 0, 0, 1, 1, {0, 0, 0, 0.6f}, nullptr});
       quads.insert(quads.end(), text.begin(), text.end());
     }
     if (quads.empty()) return;
@@ -683,7 +696,9 @@ class GlRenderer : public GpuRenderer {
       for (; i < quads.size() && quads[i].texture == tex; ++i) {
         const UiQuad& q = quads[i];
         const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
-        auto vert = [&](float x, float y, float u, float vv) { v.insert(v.end(), {x, y, u, vv, c[0], c[1], c[2], c[3]}); };
+        auto vert = [&](float x, float y, float u, float vv) {
+          v.insert(v.end(), {x, y, u, vv, c[0], c[1], c[2], c[3]});
+        };
         vert(q.x0, q.y0, q.u0, q.v0), vert(q.x1, q.y0, q.u1, q.v0), vert(q.x1, q.y1, q.u1, q.v1);
         vert(q.x0, q.y0, q.u0, q.v0), vert(q.x1, q.y1, q.u1, q.v1), vert(q.x0, q.y1, q.u0, q.v1);
       }
@@ -711,7 +726,8 @@ class GlRenderer : public GpuRenderer {
 
 GpuRenderer* GpuRenderer::Create(std::string* error) {
   if (epoxy_gl_version() < 33) {
-    if (error) *error = "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
+    if (error)
+      *error = "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
     return nullptr;
   }
   auto* r = new GlRenderer();

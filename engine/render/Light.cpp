@@ -26,9 +26,12 @@ std::string FieldTraits<LightType, void>::FromJson(const nlohmann::json& j, Ligh
 
 nlohmann::json FieldTraits<LightType, void>::ToJson(const LightType& v) {
   switch (v) {
-    case LightType::Spot: return "spot";
-    case LightType::Directional: return "directional";
-    default: return "point";
+    case LightType::Spot:
+      return "spot";
+    case LightType::Directional:
+      return "directional";
+    default:
+      return "point";
   }
 }
 

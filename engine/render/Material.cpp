@@ -23,7 +23,8 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, LoadContex
     std::string err;
     if (key == "shader") {
       err = FieldTraits<std::string>::FromJson(value, m->shader, ctx);
-      if (err.empty() && m->shader != "standard" && m->shader != "unlit" && m->shader != "sky" && m->shader != "cutout")
+      if (err.empty() && m->shader != "standard" && m->shader != "unlit" && m->shader != "sky" &&
+          m->shader != "cutout")
         err = "unknown shader \"" + m->shader + "\" (standard, unlit, sky, cutout)";
     } else if (key == "color") {
       err = FieldTraits<Color>::FromJson(value, m->color, ctx);
@@ -38,7 +39,8 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, LoadContex
     } else if (key == "mainTextureOffset") {
       err = FieldTraits<Vec2>::FromJson(value, m->mainTextureOffset, ctx);
     } else if (key == "floats") {
-      if (!value.is_object()) err = detail::Expected("an object of name: number", value);
+      if (!value.is_object())
+        err = detail::Expected("an object of name: number", value);
       else
         for (auto& [name, f] : value.items()) {
           if (!f.is_number()) {

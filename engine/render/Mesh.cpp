@@ -146,7 +146,8 @@ std::shared_ptr<Mesh> Mesh::Cylinder(int segments) {
     for (int s = 0; s <= segments; ++s) {
       float u = float(s) / segments, a = u * 2 * kPi;
       Vec3 dir{std::cos(a), 0, std::sin(a)};
-      b.Vertex({dir.x * 0.5f, r ? 1.0f : -1.0f, dir.z * 0.5f}, dir, {u, float(r)}, {0.01f + 0.98f * u, 0.01f + 0.48f * r});
+      b.Vertex({dir.x * 0.5f, r ? 1.0f : -1.0f, dir.z * 0.5f}, dir, {u, float(r)},
+               {0.01f + 0.98f * u, 0.01f + 0.48f * r});
     }
   for (int s = 0; s < segments; ++s) {
     uint32_t i0 = base + s, i1 = i0 + 1, i2 = i0 + segments + 1, i3 = i2 + 1;
@@ -161,12 +162,13 @@ std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "sphere";
   Builder b{*mesh};
-  Revolve(b, segments, rings,
-          [](float t) {
-            float phi = -kPi / 2 + t * kPi;
-            return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::sin(phi), std::cos(phi)};
-          },
-          0, 1);
+  Revolve(
+      b, segments, rings,
+      [](float t) {
+        float phi = -kPi / 2 + t * kPi;
+        return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::sin(phi), std::cos(phi)};
+      },
+      0, 1);
   return mesh;
 }
 
@@ -176,17 +178,18 @@ std::shared_ptr<Mesh> Mesh::Capsule(int segments, int rings) {
   Builder b{*mesh};
   // Bottom cap, straight part, top cap, as one profile from y=-1 to y=1.
   int capRows = rings, rows = 2 * capRows + 1;
-  Revolve(b, segments, rows,
-          [capRows, rows](float t) {
-            int r = int(std::lround(t * rows));
-            if (r <= capRows) {
-              float phi = -kPi / 2 + float(r) / capRows * kPi / 2;
-              return Ring{0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::sin(phi), std::cos(phi)};
-            }
-            float phi = float(r - capRows - 1) / capRows * kPi / 2;
-            return Ring{0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::sin(phi), std::cos(phi)};
-          },
-          0, 1);
+  Revolve(
+      b, segments, rows,
+      [capRows, rows](float t) {
+        int r = int(std::lround(t * rows));
+        if (r <= capRows) {
+          float phi = -kPi / 2 + float(r) / capRows * kPi / 2;
+          return Ring{0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::sin(phi), std::cos(phi)};
+        }
+        float phi = float(r - capRows - 1) / capRows * kPi / 2;
+        return Ring{0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::sin(phi), std::cos(phi)};
+      },
+      0, 1);
   return mesh;
 }
 
@@ -249,10 +252,12 @@ template <typename T, size_t N>
 std::string ReadArray(const nlohmann::json& doc, const char* key, std::vector<T>& out) {
   auto it = doc.find(key);
   if (it == doc.end()) return {};
-  if (!it->is_array() || it->size() % N) return std::string("\"") + key + "\" must be a flat array of " + std::to_string(N) + "-number groups";
+  if (!it->is_array() || it->size() % N)
+    return std::string("\"") + key + "\" must be a flat array of " + std::to_string(N) + "-number groups";
   out.resize(it->size() / N);
   for (size_t i = 0; i < it->size(); ++i) {
-    if (!(*it)[i].is_number()) return std::string("\"") + key + "\" element " + std::to_string(i) + " is not a number";
+    if (!(*it)[i].is_number())
+      return std::string("\"") + key + "\" element " + std::to_string(i) + " is not a number";
     reinterpret_cast<float*>(out.data())[i] = (*it)[i].get<float>();
   }
   return {};
@@ -283,7 +288,8 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& path, std::string* error
     if (!it->is_array()) return std::string("\"") + key + "\" must be an array";
     for (auto& v : *it) {
       if (!v.is_number_integer() || v.get<long>() < 0 || v.get<long>() > max)
-        return std::string("\"") + key + "\" holds a value that is not an integer in 0.." + std::to_string(max);
+        return std::string("\"") + key + "\" holds a value that is not an integer in 0.." +
+               std::to_string(max);
       out.push_back(v.get<long>());
     }
     return {};
@@ -310,7 +316,9 @@ std::shared_ptr<Mesh> Mesh::Get(World& world, const std::string& name, std::stri
   std::shared_ptr<Mesh> mesh = Primitive(name);
   if (!mesh) {
     if (name.find('/') == std::string::npos) {
-      if (error) *error = "unknown mesh \"" + name + "\" (box, plane, quad, cylinder, sphere, capsule, or a file path)";
+      if (error)
+        *error =
+            "unknown mesh \"" + name + "\" (box, plane, quad, cylinder, sphere, capsule, or a file path)";
       return nullptr;
     }
     if (name.find("..") != std::string::npos || name[0] == '/') {

@@ -23,13 +23,13 @@ class Mesh {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Vec2> uv0;
-  std::vector<Vec2> uv1;            // lightmap UVs in 0..1, no overlaps
-  std::vector<uint8_t> boneIndex;   // empty, or one per vertex
+  std::vector<Vec2> uv1;           // lightmap UVs in 0..1, no overlaps
+  std::vector<uint8_t> boneIndex;  // empty, or one per vertex
   std::vector<uint32_t> indices;
   struct SubMesh {
     uint32_t firstIndex = 0, indexCount = 0;
   };
-  std::vector<SubMesh> subMeshes;   // empty: one covering all indices
+  std::vector<SubMesh> subMeshes;  // empty: one covering all indices
   std::string name;
 
   // Unit primitives centred on the origin (box 1x1x1, plane 10x10 facing up,

@@ -43,7 +43,9 @@ std::string FieldTraits<PostProcessProfilePtr>::FromJson(const nlohmann::json& j
     std::string err;
     if (key == "colorGrading") {
       Group g{value, key, {}, ctx};
-      err = g.Key("enabled", p->colorGrading.enabled).Key("contrast", p->colorGrading.contrast).Unknown({"enabled", "contrast"});
+      err = g.Key("enabled", p->colorGrading.enabled)
+                .Key("contrast", p->colorGrading.contrast)
+                .Unknown({"enabled", "contrast"});
     } else if (key == "vignette") {
       Group g{value, key, {}, ctx};
       err = g.Key("enabled", p->vignette.enabled)
@@ -70,7 +72,9 @@ nlohmann::json FieldTraits<PostProcessProfilePtr>::ToJson(const PostProcessProfi
   if (!v) return nullptr;
   return {{"colorGrading", {{"enabled", v->colorGrading.enabled}, {"contrast", v->colorGrading.contrast}}},
           {"vignette",
-           {{"enabled", v->vignette.enabled}, {"intensity", v->vignette.intensity}, {"smoothness", v->vignette.smoothness}}},
+           {{"enabled", v->vignette.enabled},
+            {"intensity", v->vignette.intensity},
+            {"smoothness", v->vignette.smoothness}}},
           {"depthOfField",
            {{"enabled", v->depthOfField.enabled},
             {"focusDistance", v->depthOfField.focusDistance},

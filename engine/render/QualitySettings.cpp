@@ -18,7 +18,9 @@ constexpr QualityLevel kLevels[QualitySettings::kLevelCount] = {
 };
 }  // namespace
 
-const QualityLevel& QualitySettings::Level(int level) { return kLevels[std::clamp(level, 0, kLevelCount - 1)]; }
+const QualityLevel& QualitySettings::Level(int level) {
+  return kLevels[std::clamp(level, 0, kLevelCount - 1)];
+}
 
 void QualitySettings::SetQualityLevel(World& world, int level) {
   if (auto* r = world.GetSystem<Renderer>()) r->SetQualityLevel(level);

@@ -7,11 +7,11 @@ class World;
 // Graphics quality levels 0 (lowest) to 3; the game sets them by number.
 struct QualityLevel {
   const char* name;
-  float renderScale;       // scene drawn at this fraction of the window size
-  bool postProcessing;     // colour grading, vignette, depth of field
-  bool linearFiltering;    // bilinear (else nearest) texture sampling
+  float renderScale;     // scene drawn at this fraction of the window size
+  bool postProcessing;   // colour grading, vignette, depth of field
+  bool linearFiltering;  // bilinear (else nearest) texture sampling
   bool mipmaps;
-  int maxLights;           // real-time lights per draw
+  int maxLights;  // real-time lights per draw
 };
 
 struct QualitySettings {

@@ -22,19 +22,27 @@ std::string ReadSection(World& world, const nlohmann::json& j, LoadContext& ctx)
   LightmapSettings l;
   for (auto& [key, value] : j.items()) {
     std::string err;
-    if (key == "fog") err = FieldTraits<bool>::FromJson(value, s.fog, ctx);
-    else if (key == "fogColor") err = FieldTraits<Color>::FromJson(value, s.fogColor, ctx);
-    else if (key == "fogStartDistance") err = FieldTraits<float>::FromJson(value, s.fogStartDistance, ctx);
-    else if (key == "fogEndDistance") err = FieldTraits<float>::FromJson(value, s.fogEndDistance, ctx);
-    else if (key == "ambientLight") err = FieldTraits<Color>::FromJson(value, s.ambientLight, ctx);
+    if (key == "fog")
+      err = FieldTraits<bool>::FromJson(value, s.fog, ctx);
+    else if (key == "fogColor")
+      err = FieldTraits<Color>::FromJson(value, s.fogColor, ctx);
+    else if (key == "fogStartDistance")
+      err = FieldTraits<float>::FromJson(value, s.fogStartDistance, ctx);
+    else if (key == "fogEndDistance")
+      err = FieldTraits<float>::FromJson(value, s.fogEndDistance, ctx);
+    else if (key == "ambientLight")
+      err = FieldTraits<Color>::FromJson(value, s.ambientLight, ctx);
     else if (key == "skybox") {
       err = FieldTraits<MaterialPtr>::FromJson(value, s.skybox, ctx);
       if (err.empty() && s.skybox && s.skybox->shader != "sky") err = "the sky material needs shader \"sky\"";
-    } else if (key == "lightmaps") err = FieldTraits<std::vector<LightmapData>>::FromJson(value, l.lightmaps, ctx);
-    else err = "unknown key (fog, fogColor, fogStartDistance, fogEndDistance, ambientLight, skybox, lightmaps)";
+    } else if (key == "lightmaps")
+      err = FieldTraits<std::vector<LightmapData>>::FromJson(value, l.lightmaps, ctx);
+    else
+      err = "unknown key (fog, fogColor, fogStartDistance, fogEndDistance, ambientLight, skybox, lightmaps)";
     if (!err.empty()) return key + ": " + err;
   }
-  if (auto* r = world.GetSystem<Renderer>()) r->StageSceneSettings(std::move(s), std::move(l), ctx.roots ? *ctx.roots : std::vector<GameObject*>{});
+  if (auto* r = world.GetSystem<Renderer>())
+    r->StageSceneSettings(std::move(s), std::move(l), ctx.roots ? *ctx.roots : std::vector<GameObject*>{});
   return {};
 }
 

@@ -28,7 +28,8 @@ void Renderer::Step(FramePhase phase, World&) {
   if (phase == FramePhase::Render && gpu_) Render();
 }
 
-void Renderer::StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps, std::vector<GameObject*> roots) {
+void Renderer::StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps,
+                                  std::vector<GameObject*> roots) {
   staged_ = true;
   stagedRoots_ = std::move(roots);
   stagedSettings_ = std::move(settings);
@@ -52,7 +53,9 @@ std::string Renderer::OnSceneLoaded(World& world) {
 
 void Renderer::OnSceneUnloading(World&) {}
 
-void Renderer::SetQualityLevel(int level) { quality_ = std::clamp(level, 0, QualitySettings::kLevelCount - 1); }
+void Renderer::SetQualityLevel(int level) {
+  quality_ = std::clamp(level, 0, QualitySettings::kLevelCount - 1);
+}
 
 std::string Renderer::AttachContext() {
   if (world_.options().headless) return "a headless world draws nothing";

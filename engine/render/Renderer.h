@@ -77,7 +77,8 @@ class Renderer : public System {
   // Scene section "render": parsed during the load, applied once the new scene is in.
   // roots are the objects of the scene being loaded: settings staged by a load that
   // later failed are never applied to another scene.
-  void StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps, std::vector<GameObject*> roots);
+  void StageSceneSettings(RenderSettings settings, LightmapSettings lightmaps,
+                          std::vector<GameObject*> roots);
 
  private:
   World& world_;

@@ -33,8 +33,8 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::Solid(Color c, std::string name) {
-  return std::make_shared<Texture>(1, 1, std::vector<uint8_t>{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
-                                   std::move(name));
+  return std::make_shared<Texture>(
+      1, 1, std::vector<uint8_t>{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, std::move(name));
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {

@@ -25,7 +25,8 @@ Texture* TextureOf(World& world, const SpritePtr& sprite) {
   if (!entry || entry->source.lock() != sprite) {
     entry = std::make_shared<SpriteTexture>();
     entry->source = sprite;
-    entry->texture = std::make_shared<Texture>(sprite->width(), sprite->height(), sprite->pixels(), sprite->path());
+    entry->texture =
+        std::make_shared<Texture>(sprite->width(), sprite->height(), sprite->pixels(), sprite->path());
     world.StoreAsset(key, entry);
   }
   return entry->texture.get();
@@ -37,8 +38,10 @@ std::shared_ptr<Font> FontOf(World& world, const std::string& path) {
   if (auto f = world.FindAsset(key)) return std::static_pointer_cast<Font>(f);
   std::string err;
   std::shared_ptr<Font> font;
-  if (path.empty()) font = Font::Default(world.DataPath(""));
-  else if (path.find("..") == std::string::npos) font = Font::Load(world.DataPath(path), &err);
+  if (path.empty())
+    font = Font::Default(world.DataPath(""));
+  else if (path.find("..") == std::string::npos)
+    font = Font::Load(world.DataPath(path), &err);
   if (!font && !path.empty()) {
     Log::Warning(Str("font \"", path, "\" not usable (", err, "); the default font is used"));
     font = Font::Default(world.DataPath(""));
@@ -52,8 +55,8 @@ void AppendLine(const Font& font, const std::string& line, float x, float baseli
   std::vector<Font::Quad> quads;
   font.Layout(line, size, &quads);
   for (auto& q : quads)
-    out.push_back({x + q.x0, baseline - q.y1, x + q.x1, baseline - q.y0, q.s0, 1 - q.t1, q.s1, 1 - q.t0, color,
-                   font.atlas().get()});
+    out.push_back({x + q.x0, baseline - q.y1, x + q.x1, baseline - q.y0, q.s0, 1 - q.t1, q.s1, 1 - q.t0,
+                   color, font.atlas().get()});
 }
 
 void AppendTextBlock(World& world, const Text& text, const Rect& r, float scale, std::vector<UiQuad>& out) {
@@ -92,7 +95,8 @@ void CollectWidgetQuads(World& world, int, int, std::vector<UiQuad>& out) {
   }
 }
 
-void AppendText(World& world, const char* text, float x, float y, float size, Color color, std::vector<UiQuad>& out) {
+void AppendText(World& world, const char* text, float x, float y, float size, Color color,
+                std::vector<UiQuad>& out) {
   auto font = FontOf(world, "");
   if (font) AppendLine(*font, text, x, y, size, color, out);
 }

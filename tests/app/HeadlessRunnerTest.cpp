@@ -21,8 +21,8 @@ using RunResult = test::AshgroveRun;
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("runner-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::path(::testing::TempDir()) / ("runner-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -48,10 +48,11 @@ std::vector<std::string> With(std::vector<std::string> extra) {
 }
 
 TEST_F(HeadlessRunnerTest, PrintsEachProbeAsOneJsonLineAtTheEnd) {
-  RunResult r = Ashgrove(With({"--seconds", "2", "--probe", "/Counter#RunnerTestCounter.frames", "--probe",
-                         "/Counter#RunnerTestCounter.ticks", "--probe", "/Counter#RunnerTestCounter.pulses", "--probe",
-                         "/Counter/Hidden.active", "--probe", "/Counter#RunnerTestCounter.target", "--probe",
-                         "/Mover.position", "--probe", "/Counter/Hidden.rotation"}));
+  RunResult r =
+      Ashgrove(With({"--seconds", "2", "--probe", "/Counter#RunnerTestCounter.frames", "--probe",
+                     "/Counter#RunnerTestCounter.ticks", "--probe", "/Counter#RunnerTestCounter.pulses",
+                     "--probe", "/Counter/Hidden.active", "--probe", "/Counter#RunnerTestCounter.target",
+                     "--probe", "/Mover.position", "--probe", "/Counter/Hidden.rotation"}));
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lines.size(), 7u) << r.out;
   // Keys in this order, so that the lines read well and diff well.
@@ -79,9 +80,10 @@ TEST_F(HeadlessRunnerTest, ScriptEventsPlayBetweenFramesAtTheirTimes) {
     {"t":1.25,"set":"/Mover#RunnerTestMover.enabled","value":false},
     {"t":1.5,"pref":"Sen","float":40}
   ])");
-  RunResult r = Ashgrove(With({"--frames", "6", "--dt", "0.25", "--script", script, "--probe-every", "0.5", "--probe",
-                         "/Counter#RunnerTestCounter.difficulty", "--probe", "/Counter/Hidden.active", "--probe",
-                         "/Counter#RunnerTestCounter.frames", "--probe", "/Counter#RunnerTestCounter.period"}));
+  RunResult r =
+      Ashgrove(With({"--frames", "6", "--dt", "0.25", "--script", script, "--probe-every", "0.5", "--probe",
+                     "/Counter#RunnerTestCounter.difficulty", "--probe", "/Counter/Hidden.active", "--probe",
+                     "/Counter#RunnerTestCounter.frames", "--probe", "/Counter#RunnerTestCounter.period"}));
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lines.size(), 12u) << r.out;
   auto value = [&](int print, int probe) { return r.lines[size_t(print * 4 + probe)]["value"]; };
@@ -99,8 +101,9 @@ TEST_F(HeadlessRunnerTest, ScriptEventsPlayBetweenFramesAtTheirTimes) {
 TEST_F(HeadlessRunnerTest, RunsWithTheSameSeedFrameTimeAndScriptPrintTheSameLines) {
   std::string script = Script(R"([{"t":0.3,"call":"/Counter#RunnerTestCounter.Reset"}])");
   auto run = [&](const char* seed) {
-    return Ashgrove(With({"--seconds", "1", "--seed", seed, "--dt", "0.02", "--script", script, "--probe-every",
-                          "0.25", "--probe", "/Mover.position", "--probe", "/Counter#RunnerTestCounter.frames"}));
+    return Ashgrove(
+        With({"--seconds", "1", "--seed", seed, "--dt", "0.02", "--script", script, "--probe-every", "0.25",
+              "--probe", "/Mover.position", "--probe", "/Counter#RunnerTestCounter.frames"}));
   };
   RunResult a = run("7"), b = run("7"), c = run("8");
   ASSERT_EQ(a.status, 0) << a.err;
@@ -135,7 +138,8 @@ TEST_F(HeadlessRunnerTest, ASceneThatFailsToLoadDuringTheRunEndsItWithTheSceneSt
 TEST_F(HeadlessRunnerTest, PreferencesComeFromTheGivenFile) {
   std::string prefs = (dir / "prefs.json").string();
   std::ofstream(prefs) << R"({"version":1,"int":{"Difficulty":4},"float":{}})";
-  RunResult r = Ashgrove(With({"--frames", "1", "--prefs", prefs, "--probe", "/Counter#RunnerTestCounter.difficulty"}));
+  RunResult r =
+      Ashgrove(With({"--frames", "1", "--prefs", prefs, "--probe", "/Counter#RunnerTestCounter.difficulty"}));
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(r.lines[0]["value"], 4);
@@ -171,7 +175,11 @@ TEST_F(HeadlessRunnerTest, SizeSetsTheScreenThatWidgetsLayOutFor) {
 
 TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) {
   const BadRun cases[] = {
-      {"unknown argument", {"--headless", "--scene", "RunnerTest", "--frames", "1", "--fast"}, "", 2, "--fast"},
+      {"unknown argument",
+       {"--headless", "--scene", "RunnerTest", "--frames", "1", "--fast"},
+       "",
+       2,
+       "--fast"},
       {"value missing", {"--headless", "--scene", "RunnerTest", "--frames"}, "", 2, "--frames needs a value"},
       {"no length", {"--headless", "--scene", "RunnerTest"}, "", 2, "--seconds S or --frames N"},
       {"both lengths", With({"--frames", "1", "--seconds", "1"}), "", 2, "not both"},
@@ -181,18 +189,24 @@ TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) 
       {"negative frames", With({"--frames", "-3"}), "", 2, "--frames"},
       {"seed not a number", With({"--frames", "1", "--seed", "x1"}), "", 2, "--seed"},
       {"scene as a path", {"--headless", "--scene", "../RunnerTest", "--frames", "1"}, "", 2, "scene name"},
-      {"scene not there", {"--headless", "--scene", "NoSuchScene", "--frames", "1"}, "", 3, "scenes/NoSuchScene.json"},
+      {"scene not there",
+       {"--headless", "--scene", "NoSuchScene", "--frames", "1"},
+       "",
+       3,
+       "scenes/NoSuchScene.json"},
       {"probe syntax", With({"--frames", "1", "--probe", "Counter.position"}), "", 2, "Counter.position"},
-      {"probe member", With({"--frames", "1", "--probe", "/Counter.speed"}), "", 2, ".position, .rotation or .active"},
-      {"probe field", With({"--frames", "1", "--probe", "/Counter#RunnerTestCounter.nope"}), "", 2, "no field"},
+      {"probe member", With({"--frames", "1", "--probe", "/Counter.speed"}), "", 2,
+       ".position, .rotation or .active"},
+      {"probe field", With({"--frames", "1", "--probe", "/Counter#RunnerTestCounter.nope"}), "", 2,
+       "no field"},
       {"probe type", With({"--frames", "1", "--probe", "/Counter#Nope.x"}), "", 2, "unknown component type"},
       {"script missing", With({"--frames", "1", "--script", "/nonexistent/s.json"}), "", 4, "cannot be read"},
       {"script bad JSON", With({"--frames", "1", "--script", "SCRIPT"}), "[{\"t\":1,", 4, "bad JSON"},
       {"script not an array", With({"--frames", "1", "--script", "SCRIPT"}), "{}", 4, "JSON array"},
       {"event without time", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"pref":"A","int":1}])", 4,
        "event 1: \"t\""},
-      {"event negative time", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"t":-1,"pref":"A","int":1}])", 4,
-       "\"t\""},
+      {"event negative time", With({"--frames", "1", "--script", "SCRIPT"}),
+       R"([{"t":-1,"pref":"A","int":1}])", 4, "\"t\""},
       {"unknown event kind", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"t":0,"jump":1}])", 4,
        "no event kind"},
       {"two kinds in one event", With({"--frames", "1", "--script", "SCRIPT"}),
@@ -201,14 +215,15 @@ TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) 
        R"([{"t":0,"call":"/Counter#RunnerTestCounter.Explode"}])", 4, "no operation \"Explode\""},
       {"operation given an argument", With({"--frames", "1", "--script", "SCRIPT"}),
        R"([{"t":0,"call":"/Counter#RunnerTestCounter.Reset","value":1}])", 4, "takes no argument"},
-      {"pref int and float", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"t":0,"pref":"A","int":1,"float":2}])",
-       4, "exactly one"},
-      {"pref int not an integer", With({"--frames", "1", "--script", "SCRIPT"}), R"([{"t":0,"pref":"A","int":1.5}])",
-       4, "32-bit integer"},
+      {"pref int and float", With({"--frames", "1", "--script", "SCRIPT"}),
+       R"([{"t":0,"pref":"A","int":1,"float":2}])", 4, "exactly one"},
+      {"pref int not an integer", With({"--frames", "1", "--script", "SCRIPT"}),
+       R"([{"t":0,"pref":"A","int":1.5}])", 4, "32-bit integer"},
       {"set without value", With({"--frames", "1", "--script", "SCRIPT"}),
        R"([{"t":0,"set":"/Counter#RunnerTestCounter.period"}])", 4, "needs a \"value\""},
       {"set of the wrong type, found when played", With({"--frames", "3", "--script", "SCRIPT"}),
-       R"([{"t":0.02,"set":"/Counter#RunnerTestCounter.period","value":"slow"}])", 4, "event 1 (t=0.02): period"},
+       R"([{"t":0.02,"set":"/Counter#RunnerTestCounter.period","value":"slow"}])", 4,
+       "event 1 (t=0.02): period"},
       {"call on an absent object, found when played", With({"--frames", "3", "--script", "SCRIPT"}),
        R"([{"t":0,"call":"/Ghost#RunnerTestCounter.Reset"}])", 4, "/Ghost names no object"},
       {"reference set to nothing", With({"--frames", "3", "--script", "SCRIPT"}),
@@ -220,7 +235,8 @@ TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) 
       if (a == "SCRIPT") a = Script(c.script);
     RunResult r = Ashgrove(args);
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": \"" << c.message << "\" not in: " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos)
+        << c.what << ": \"" << c.message << "\" not in: " << r.err;
     EXPECT_TRUE(r.out.empty()) << c.what << ": no probe lines from a failed run";
   }
 }

@@ -26,8 +26,8 @@ using test::ShellQuote;
 class ScreenshotRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("shot-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::path(::testing::TempDir()) / ("shot-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -103,7 +103,8 @@ TEST_F(ScreenshotRunnerTest, AScriptPlaysBeforeTheFrameIsTaken) {
   Outcome run;
   auto before = Shot({"--seconds", "0.5", "--size", "320x180"});
   if (skipped) GTEST_SKIP();
-  auto after = Shot({"--seconds", "0.5", "--size", "320x180", "--script", script, "--probe", "/Canvas/Panel.active"}, &run);
+  auto after = Shot(
+      {"--seconds", "0.5", "--size", "320x180", "--script", script, "--probe", "/Canvas/Panel.active"}, &run);
   ASSERT_TRUE(before && after);
   const float echoY = 115 / 180.0f;  // the Echo slider on the panel the press opens
   EXPECT_LT(Level(*before, 0.5f, echoY), 0.05f);

@@ -13,24 +13,26 @@ std::vector<std::string>& Played() {
 }
 
 const bool kMark = ScriptPlayer::RegisterKind(
-    "mark", {[](const nlohmann::json& e) {
-               if (std::string err = ScriptPlayer::OnlyMembers(e, {"mark"}); !err.empty()) return err;
-               return e["mark"].is_string() ? std::string() : std::string("\"mark\" takes a string");
-             },
-             [](World& world, const nlohmann::json& e) {
-               if (e["mark"] == "fail") return std::string("cannot mark");
-               Played().push_back(e["mark"].get<std::string>() + "@" + std::to_string(world.time().frameCount));
-               return std::string();
-             }});
+    "mark",
+    {[](const nlohmann::json& e) {
+       if (std::string err = ScriptPlayer::OnlyMembers(e, {"mark"}); !err.empty()) return err;
+       return e["mark"].is_string() ? std::string() : std::string("\"mark\" takes a string");
+     },
+     [](World& world, const nlohmann::json& e) {
+       if (e["mark"] == "fail") return std::string("cannot mark");
+       Played().push_back(e["mark"].get<std::string>() + "@" + std::to_string(world.time().frameCount));
+       return std::string();
+     }});
 
 TEST(ScriptPlayer, PlaysRegisteredKindsInTimeOrderThenFileOrder) {
   ASSERT_TRUE(kMark);
   Played().clear();
   ScriptPlayer script;
   std::string error;
-  ASSERT_TRUE(script.LoadJson(R"([{"t":0.5,"mark":"c"},{"t":0,"mark":"a"},{"t":0.5,"mark":"d"},{"t":0.25,"mark":"b"},
+  ASSERT_TRUE(
+      script.LoadJson(R"([{"t":0.5,"mark":"c"},{"t":0,"mark":"a"},{"t":0.5,"mark":"d"},{"t":0.25,"mark":"b"},
                                   {"t":9,"mark":"never"}])",
-                              "s.json", &error))
+                      "s.json", &error))
       << error;
   World world;
   for (int frame = 0; frame < 4; ++frame) {
@@ -46,7 +48,8 @@ TEST(ScriptPlayer, AKindsOwnChecksAndFailuresNameTheFileAndTheEvent) {
   ScriptPlayer script;
   std::string error;
   EXPECT_FALSE(script.LoadJson(R"([{"t":0,"mark":"a"},{"t":1,"mark":"b","extra":2}])", "s.json", &error));
-  EXPECT_NE(error.find("script s.json: event 2 (t=1): unexpected member \"extra\""), std::string::npos) << error;
+  EXPECT_NE(error.find("script s.json: event 2 (t=1): unexpected member \"extra\""), std::string::npos)
+      << error;
   EXPECT_EQ(script.EventCount(), 0u) << "a faulty script plays nothing";
 
   ASSERT_TRUE(script.LoadJson(R"([{"t":0,"mark":"fail"},{"t":0,"mark":"after"}])", "s.json", &error));

@@ -45,7 +45,8 @@ inline AshgroveRun RunAshgrove(const std::vector<std::string>& args, const std::
   r.out = ReadFile(out);
   r.err = ReadFile(err);
   std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) r.lines.push_back(nlohmann::json::parse(line, nullptr, false));
+  for (std::string line; std::getline(lines, line);)
+    r.lines.push_back(nlohmann::json::parse(line, nullptr, false));
   return r;
 }
 

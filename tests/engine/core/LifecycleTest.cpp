@@ -23,7 +23,8 @@ TEST_F(LifecycleTest, EveryCreationHookOfALoadedSceneRunsInSceneOrderBeforeAnyFr
     {"name":"A","components":[{"type":"Spy","fields":{"label":"A"}}],
      "children":[{"name":"C","components":[{"type":"Spy","fields":{"label":"C"}}]}]},
     {"name":"B","components":[{"type":"Spy","fields":{"label":"B"}}]}]})");
-  EXPECT_EQ(Journal::Lines(), (Lines{"OnEnable A", "OnEnable C", "OnEnable B", "Start A", "Start C", "Start B"}));
+  EXPECT_EQ(Journal::Lines(),
+            (Lines{"OnEnable A", "OnEnable C", "OnEnable B", "Start A", "Start C", "Start B"}));
   Journal::Clear();
   world->Step(0.25f);
   EXPECT_EQ(Journal::Lines(), (Lines{"Update A", "Update C", "Update B"}));
@@ -39,7 +40,8 @@ TEST_F(LifecycleTest, AnObjectThatStartsInactiveIsCreatedWhenFirstActivated) {
   world->FindByPath("/A")->SetActive(true);
   SpyOn(*world, "/D").SetEnabled(true);
   world->Step(0.25f);
-  EXPECT_EQ(Journal::Lines(), (Lines{"OnEnable A", "OnEnable D", "Start A", "Start D", "Update A", "Update D"}));
+  EXPECT_EQ(Journal::Lines(),
+            (Lines{"OnEnable A", "OnEnable D", "Start A", "Start D", "Update A", "Update D"}));
 
   // Creation happens once: deactivating and activating again only toggles enable hooks.
   Journal::Clear();
@@ -78,8 +80,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   Journal::Clear();
   world->Step(0.25f);
   EXPECT_TRUE(foundDuringFrame);
-  EXPECT_EQ(Journal::Lines(), (Lines{"Update A", "Update B", "Update C", "OnDisable C", "OnDestroy C", "OnDisable B",
-                                     "OnDestroy B"}));
+  EXPECT_EQ(Journal::Lines(), (Lines{"Update A", "Update B", "Update C", "OnDisable C", "OnDestroy C",
+                                     "OnDisable B", "OnDestroy B"}));
   EXPECT_EQ(world->FindByPath("/B"), nullptr);
   EXPECT_EQ(world->Find("C"), nullptr);
   EXPECT_FALSE(a.target);
@@ -97,8 +99,9 @@ TEST_F(LifecycleTest, LoadingASceneEndsTheOldOneAndStartsTheNewOneAtTheEndOfTheF
   options.dataRoot = root.string();
   World world(options);
   std::string error;
-  ASSERT_TRUE(world.LoadSceneFromJson(R"({"objects":[{"name":"A","components":[{"type":"Spy","fields":{"label":"A"}}]}]})",
-                                      "first.json", &error));
+  ASSERT_TRUE(world.LoadSceneFromJson(
+      R"({"objects":[{"name":"A","components":[{"type":"Spy","fields":{"label":"A"}}]}]})", "first.json",
+      &error));
   Journal::Clear();
   world.LoadScene("Next");
   world.Step(0.25f);
@@ -136,7 +139,8 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsTheParents) {
   struct Step {
     bool parent, child, childInHierarchy;
   };
-  for (Step s : {Step{true, true, true}, Step{false, true, false}, Step{false, false, false}, Step{true, false, false}}) {
+  for (Step s : {Step{true, true, true}, Step{false, true, false}, Step{false, false, false},
+                 Step{true, false, false}}) {
     p->SetActive(s.parent);
     c->SetActive(s.child);
     EXPECT_EQ(c->activeSelf(), s.child);
@@ -156,7 +160,8 @@ class PhaseJournal : public System {
   explicit PhaseJournal(World&) {}
   static inline bool enabled = false;
   void Step(FramePhase phase, World&) override {
-    static const char* kNames[] = {"Input", "Physics", "Agents", "Animation", "Constraints", "Render", "Audio"};
+    static const char* kNames[] = {"Input",       "Physics", "Agents", "Animation",
+                                   "Constraints", "Render",  "Audio"};
     if (enabled) Journal::Add(std::string("phase ") + kNames[int(phase)]);
   }
 };
@@ -175,9 +180,9 @@ TEST(FrameOrder, IsTheOneWrittenDownInWorldStep) {
   world->Step(0.5f);
   PhaseJournal::enabled = false;
   EXPECT_EQ(Journal::Lines(),
-            (std::vector<std::string>{"phase Input", "phase Physics", "Update A", "Update B", "Pulse A", "Tick A",
-                                      "phase Agents", "phase Animation", "phase Constraints", "OnDisable B",
-                                      "OnDestroy B", "phase Render", "phase Audio"}));
+            (std::vector<std::string>{"phase Input", "phase Physics", "Update A", "Update B", "Pulse A",
+                                      "Tick A", "phase Agents", "phase Animation", "phase Constraints",
+                                      "OnDisable B", "OnDestroy B", "phase Render", "phase Audio"}));
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ TEST(Rotation, EulerAnglesTurnAboutZThenXThenY) {
     Vec3 euler, v, expected;
   };
   const Case cases[] = {
-      {{0, 90, 0}, Vec3::Forward(), Vec3::Right()},      // positive yaw turns +z toward +x
-      {{90, 0, 0}, Vec3::Forward(), {0, -1, 0}},         // positive pitch looks down
-      {{-90, 0, 0}, Vec3::Forward(), Vec3::Up()},        // negative pitch looks up
-      {{0, 0, 90}, Vec3::Right(), Vec3::Up()},           // roll turns +x toward +y
-      {{0, 90, 90}, Vec3::Up(), Vec3::Forward()},        // z first: up -> -x; then y: -x -> +z
-      {{90, 90, 0}, Vec3::Right(), {0, 0, -1}},          // x first leaves right; y turns it to -z
-      {{90, 0, 90}, Vec3::Right(), {0, 0, 1}},           // z: right -> up; x: up -> +z
+      {{0, 90, 0}, Vec3::Forward(), Vec3::Right()},  // positive yaw turns +z toward +x
+      {{90, 0, 0}, Vec3::Forward(), {0, -1, 0}},     // positive pitch looks down
+      {{-90, 0, 0}, Vec3::Forward(), Vec3::Up()},    // negative pitch looks up
+      {{0, 0, 90}, Vec3::Right(), Vec3::Up()},       // roll turns +x toward +y
+      {{0, 90, 90}, Vec3::Up(), Vec3::Forward()},    // z first: up -> -x; then y: -x -> +z
+      {{90, 90, 0}, Vec3::Right(), {0, 0, -1}},      // x first leaves right; y turns it to -z
+      {{90, 0, 90}, Vec3::Right(), {0, 0, 1}},       // z: right -> up; x: up -> +z
       {{30, 45, 0}, Vec3::Forward(), {0.612372f, -0.5f, 0.612372f}},
   };
   for (const Case& c : cases) {
@@ -54,7 +54,8 @@ TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
   }
   ExpectNear(Quat::FromEuler(-30, 0, 0).ToEuler(), {330, 0, 0}, "pitch up reads as 330");
   // Straight up or down: the rotation still reads back as itself.
-  ExpectSameRotation(Quat::FromEuler(Quat::FromEuler(90, 30, 20).ToEuler()), Quat::FromEuler(90, 30, 20), "gimbal");
+  ExpectSameRotation(Quat::FromEuler(Quat::FromEuler(90, 30, 20).ToEuler()), Quat::FromEuler(90, 30, 20),
+                     "gimbal");
 }
 
 TEST(Rotation, SlerpBlendsAlongTheShortestArcWithTheFactorClamped) {
@@ -97,8 +98,8 @@ TEST(Rotation, UnsignedAngleBetweenVectors) {
     Vec3 a, b;
     float degrees;
   };
-  const Case cases[] = {{{1, 0, 0}, {0, 1, 0}, 90},  {{1, 0, 0}, {-1, 0, 0}, 180}, {{1, 0, 0}, {3, 0, 0}, 0},
-                        {{1, 1, 0}, {1, 0, 0}, 45},  {{0, 0, 1}, {0, 1, -1}, 135}, {{0, 0, 0}, {1, 0, 0}, 0},
+  const Case cases[] = {{{1, 0, 0}, {0, 1, 0}, 90}, {{1, 0, 0}, {-1, 0, 0}, 180}, {{1, 0, 0}, {3, 0, 0}, 0},
+                        {{1, 1, 0}, {1, 0, 0}, 45}, {{0, 0, 1}, {0, 1, -1}, 135}, {{0, 0, 0}, {1, 0, 0}, 0},
                         {{0, 0, 2}, {0, 2, 0}, 90}};
   for (const Case& c : cases) {
     EXPECT_NEAR(Angle(c.a, c.b), c.degrees, 1e-3f);

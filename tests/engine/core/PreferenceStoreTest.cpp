@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 class PreferenceStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("prefs-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::path(::testing::TempDir()) / ("prefs-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     path = (dir / "prefs.json").string();
@@ -243,7 +243,8 @@ TEST_F(PreferenceStoreTest, KillsInTheMiddleOfSavingNeverLeaveAHalfFile) {
     int g = store.GetInt("generation", -1);
     ASSERT_GE(g, lastGeneration) << "a save went backwards";
     for (int k = 0; k < kKeys; ++k)
-      ASSERT_EQ(store.GetFloat("key" + std::to_string(k), -1), float(g)) << "key " << k << " of generation " << g;
+      ASSERT_EQ(store.GetFloat("key" + std::to_string(k), -1), float(g))
+          << "key " << k << " of generation " << g;
     lastGeneration = g;
   }
   EXPECT_GE(kills, 20);

@@ -44,12 +44,14 @@ class SceneFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(SceneFaults, NameFileObjectAndFieldAndKeepTheRunningScene) {
   const FaultCase& c = GetParam();
-  auto world = MakeWorld(R"({"objects":[{"name":"Old","components":[{"type":"Spy","fields":{"label":"Old"}}]}]})");
+  auto world =
+      MakeWorld(R"({"objects":[{"name":"Old","components":[{"type":"Spy","fields":{"label":"Old"}}]}]})");
   Journal::Clear();
   std::string error;
   LogCapture log;
   EXPECT_FALSE(world->LoadSceneFromJson(c.scene, "scenes/Bad.json", &error));
-  for (const char* m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "\"" << m << "\" not in: " << error;
+  for (const char* m : c.mentions)
+    EXPECT_NE(error.find(m), std::string::npos) << "\"" << m << "\" not in: " << error;
   EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
   EXPECT_EQ(world->LastLoadError(), error);
 
@@ -71,37 +73,51 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFaults,
     ::testing::Values(
         FaultCase{"bad JSON", R"({"objects":[{"name":"New"})", {"bad JSON"}},
-        FaultCase{"unknown type", R"({"objects":[)" NEW_OBJECT R"(,{"name":"X","components":[{"type":"Nope"}]}]})",
+        FaultCase{"unknown type",
+                  R"({"objects":[)" NEW_OBJECT R"(,{"name":"X","components":[{"type":"Nope"}]}]})",
                   {"/X", "Nope", "unknown component type"}},
         FaultCase{"unknown field",
-                  R"({"objects":[)" NEW_OBJECT R"(,{"name":"X","components":[{"type":"Spy","fields":{"sped":1}}]}]})",
+                  R"({"objects":[)" NEW_OBJECT
+                  R"(,{"name":"X","components":[{"type":"Spy","fields":{"sped":1}}]}]})",
                   {"/X", "Spy.sped", "unknown field"}},
         FaultCase{"wrong value type",
-                  R"({"objects":[)" NEW_OBJECT R"(,{"name":"X","components":[{"type":"Spy","fields":{"speed":"fast"}}]}]})",
+                  R"({"objects":[)" NEW_OBJECT
+                  R"(,{"name":"X","components":[{"type":"Spy","fields":{"speed":"fast"}}]}]})",
                   {"/X", "Spy.speed", "expected a number, got a string"}},
         FaultCase{"integer field given a fraction",
                   R"({"objects":[{"name":"X","components":[{"type":"Spy","fields":{"count":1.5}}]}]})",
                   {"/X", "Spy.count", "expected an integer"}},
-        FaultCase{"reference naming nothing",
-                  R"({"objects":[)" NEW_OBJECT R"(,{"name":"X","children":[{"name":"Y","components":[{"type":"Spy","fields":{"target":"/Ghost"}}]}]}]})",
-                  {"/X/Y", "Spy.target", "/Ghost", "names no object"}},
-        FaultCase{"reference to an object without that component",
-                  R"({"objects":[)" NEW_OBJECT R"(,{"name":"Plain"},{"name":"X","components":[{"type":"Spy","fields":{"others":["/Plain"]}}]}]})",
-                  {"/X", "Spy.others", "/Plain", "no component"}},
+        FaultCase{
+            "reference naming nothing",
+            R"({"objects":[)" NEW_OBJECT
+            R"(,{"name":"X","children":[{"name":"Y","components":[{"type":"Spy","fields":{"target":"/Ghost"}}]}]}]})",
+            {"/X/Y", "Spy.target", "/Ghost", "names no object"}},
+        FaultCase{
+            "reference to an object without that component",
+            R"({"objects":[)" NEW_OBJECT
+            R"(,{"name":"Plain"},{"name":"X","components":[{"type":"Spy","fields":{"others":["/Plain"]}}]}]})",
+            {"/X", "Spy.others", "/Plain", "no component"}},
         FaultCase{"reference list element of the wrong type",
                   R"({"objects":[{"name":"X","components":[{"type":"Spy","fields":{"others":[3]}}]}]})",
                   {"/X", "Spy.others", "element 0"}},
-        FaultCase{"unknown object key", R"({"objects":[)" NEW_OBJECT R"(,{"name":"X","actve":false}]})",
+        FaultCase{"unknown object key",
+                  R"({"objects":[)" NEW_OBJECT R"(,{"name":"X","actve":false}]})",
                   {"/X", "actve", "unknown object key"}},
-        FaultCase{"wrong type of a transform", R"({"objects":[{"name":"X","position":[1,2]}]})",
+        FaultCase{"wrong type of a transform",
+                  R"({"objects":[{"name":"X","position":[1,2]}]})",
                   {"/X", "position", "3 numbers"}},
-        FaultCase{"unknown layer", R"({"objects":[{"name":"X","layer":"Nowhere"}]})", {"/X", "layer", "unknown layer"}},
-        FaultCase{"object without a name", R"({"objects":[{"name":"P","children":[{"tag":"x"}]}]})",
+        FaultCase{"unknown layer",
+                  R"({"objects":[{"name":"X","layer":"Nowhere"}]})",
+                  {"/X", "layer", "unknown layer"}},
+        FaultCase{"object without a name",
+                  R"({"objects":[{"name":"P","children":[{"tag":"x"}]}]})",
                   {"/P/?", "name"}},
-        FaultCase{"unknown section", R"({"objects":[], "renderr":{}})", {"renderr", "unknown scene section"}}),
+        FaultCase{
+            "unknown section", R"({"objects":[], "renderr":{}})", {"renderr", "unknown scene section"}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string name;
-      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 

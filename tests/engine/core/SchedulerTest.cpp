@@ -41,7 +41,8 @@ TEST_F(SchedulerTest, FirstStepRunsBeforeTheStarterGoesOn) {
     Journal::Add("starter goes on");
   };
   StepFrames(*world, 3, 0.25f);
-  EXPECT_EQ(Journal::Lines(), (Lines{"Update A", "S step 1", "starter goes on", "Update A", "S step 2", "Update A"}));
+  EXPECT_EQ(Journal::Lines(),
+            (Lines{"Update A", "S step 1", "starter goes on", "Update A", "S step 2", "Update A"}));
   EXPECT_EQ(world->RunningSequenceCount(), 0u);
 }
 
@@ -83,7 +84,8 @@ TEST_F(SchedulerTest, WaitsFollowTheTimeScaleAndStandStillAtZero) {
     int frames;  // frames of 0.25 s run
     bool woke;
   };
-  for (Case c : {Case{1, 3, false}, Case{1, 4, true}, Case{0.5f, 7, false}, Case{0.5f, 8, true}, Case{0, 100, false}}) {
+  for (Case c : {Case{1, 3, false}, Case{1, 4, true}, Case{0.5f, 7, false}, Case{0.5f, 8, true},
+                 Case{0, 100, false}}) {
     SetUp();
     world->SetTimeScale(c.scale);
     spy->StartSequence("W", WaitThenLog("W", 1.0f));
@@ -96,14 +98,17 @@ TEST_F(SchedulerTest, WaitsFollowTheTimeScaleAndStandStillAtZero) {
 TEST_F(SchedulerTest, ScaledFrameTimeFollowsTheScaleAndUnscaledTimeGoesOn) {
   struct Frame {
     float scale, dt;
-    float delta;           // expected scaled frame time
-    double time, unscaled; // expected clocks after the frame
+    float delta;            // expected scaled frame time
+    double time, unscaled;  // expected clocks after the frame
   };
   const Frame frames[] = {
-      {1, 0.25f, 0.25f, 0.25, 0.25},  {0.5f, 0.25f, 0.125f, 0.375, 0.5}, {0, 0.25f, 0, 0.375, 0.75},
-      {2, 0.25f, 0.5f, 0.875, 1.0},   {1, -1, 0, 0.875, 1.0},             // a negative frame counts as none
+      {1, 0.25f, 0.25f, 0.25, 0.25},
+      {0.5f, 0.25f, 0.125f, 0.375, 0.5},
+      {0, 0.25f, 0, 0.375, 0.75},
+      {2, 0.25f, 0.5f, 0.875, 1.0},
+      {1, -1, 0, 0.875, 1.0},  // a negative frame counts as none
       {1, std::nanf(""), 0, 0.875, 1.0},
-      {-1, 0.25f, 0, 0.875, 1.25},    // scales below 0 and NaN stop time
+      {-1, 0.25f, 0, 0.875, 1.25},  // scales below 0 and NaN stop time
       {std::nanf(""), 0.25f, 0, 0.875, 1.5},
   };
   uint64_t count = 0;
@@ -175,7 +180,7 @@ TEST_F(SchedulerTest, ARepeatingCallRunsAtItsPeriodAndCatchesUpOnLongFrames) {
     ticksAfterFrame.push_back(Journal::Count("Tick"));
   }
   EXPECT_EQ(ticksAfterFrame, (std::vector<size_t>{0, 1, 2, 3, 4}));  // at 0.5, 0.75, 1.0, 1.25
-  world->Step(1.0f);                                                   // 1.5, 1.75, 2.0, 2.25
+  world->Step(1.0f);                                                 // 1.5, 1.75, 2.0, 2.25
   EXPECT_EQ(Journal::Count("Tick"), 8u);
 }
 

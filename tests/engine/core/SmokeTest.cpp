@@ -18,7 +18,9 @@ ASH_COMPONENT(Counter, ash::Behaviour) { t.Field("speed", &Counter::speed); }
 TEST(Smoke, LoadsAndSteps) {
   World w;
   std::string err;
-  ASSERT_TRUE(w.LoadSceneFromJson(R"({"objects":[{"name":"A","components":[{"type":"Counter","fields":{"speed":3}}]}]})", "t.json", &err)) << err;
+  ASSERT_TRUE(w.LoadSceneFromJson(
+      R"({"objects":[{"name":"A","components":[{"type":"Counter","fields":{"speed":3}}]}]})", "t.json", &err))
+      << err;
   w.Step(1.0f / 60);
   auto* c = w.Find("A")->GetComponent<Counter>();
   EXPECT_EQ(c->updates, 1);

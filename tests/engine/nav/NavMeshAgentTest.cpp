@@ -7,8 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace ash::test {
 namespace {
@@ -142,7 +142,8 @@ TEST(NavMeshBake, UsesMeshesAndRoundShapesAndSkipsBodiesAndTriggers) {
   NavScene s;
   GameObject* ground = s.world->CreateObject("Ground");
   // Wound clockwise seen from above: a floor counts whichever way it faces.
-  ground->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+  ground->AddComponent<MeshCollider>()->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                                {0, 2, 1, 0, 3, 2});
   GameObject* pillar = s.world->CreateObject("Pillar");
   pillar->transform().SetPosition({0, 1, 0});
   pillar->AddComponent<SphereCollider>()->radius = 1.5f;
@@ -152,10 +153,11 @@ TEST(NavMeshBake, UsesMeshesAndRoundShapesAndSkipsBodiesAndTriggers) {
   s.Bake();
   Vec3 on;
   EXPECT_TRUE(s.nav().SamplePosition({4, 0, -4}, 0.1f, &on));
-  EXPECT_FALSE(s.nav().SamplePosition({1.2f, 0, 0}, 0.2f, &on));  // beside the sphere, inside the agent's radius
-  EXPECT_TRUE(s.nav().SamplePosition({3, 0, 3}, 0.1f, &on));   // a body is no obstacle
-  EXPECT_TRUE(s.nav().SamplePosition({-3, 0, -3}, 0.1f, &on)); // nor is a trigger
-  EXPECT_GT(s.nav().PathLength({-4, 0, 0}, {4, 0, 0}), 8.5f);  // round the sphere
+  EXPECT_FALSE(
+      s.nav().SamplePosition({1.2f, 0, 0}, 0.2f, &on));       // beside the sphere, inside the agent's radius
+  EXPECT_TRUE(s.nav().SamplePosition({3, 0, 3}, 0.1f, &on));  // a body is no obstacle
+  EXPECT_TRUE(s.nav().SamplePosition({-3, 0, -3}, 0.1f, &on));  // nor is a trigger
+  EXPECT_GT(s.nav().PathLength({-4, 0, 0}, {4, 0, 0}), 8.5f);   // round the sphere
 }
 
 TEST(NavMeshAgent, WithoutAMeshSetDestinationFailsWithAnError) {
@@ -248,8 +250,8 @@ struct TripsScene : NavScene {
         all = false;
         elapsed[i] += kNavDt;
         Vec3 p = agents[i]->transform().position();
-        ASSERT_LE(elapsed[i], budget[i]) << "trip " << trip << " agent " << i << " stalled at " << p.x << ", " << p.z
-                                         << " with " << agents[i]->remainingDistance() << " m to go";
+        ASSERT_LE(elapsed[i], budget[i]) << "trip " << trip << " agent " << i << " stalled at " << p.x << ", "
+                                         << p.z << " with " << agents[i]->remainingDistance() << " m to go";
       }
       if (all) return;
       Frames(1);

@@ -29,7 +29,8 @@ std::string SceneJson(const std::string& navigation) {
       {"name": "Player", "position": [3, 0, -3], "components": [
         {"type": "CharacterController", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0],
                                                    "stepOffset": 0.3, "slopeLimit": 45, "skinWidth": 0.02}}]}
-    ])" + navigation + "}";
+    ])" + navigation +
+         "}";
 }
 
 TEST(NavScene, BakesTheSectionAndRunsTheDeclaredComponents) {
@@ -67,8 +68,10 @@ TEST(NavScene, BakeSettingsAndFailuresNameTheFileAndSection) {
       {R"(, "navigation": {"cellSize": 0})", "navigation.cellSize: must be at least"},
       {R"(, "navigation": {"speed": 1})", "navigation.speed: unknown navigation setting"},
       {R"(, "navigation": {"roots": ["/Nowhere"]})", "navigation.roots: \"/Nowhere\" names no object"},
-      {R"(, "navigation": {"layers": ["Doors"], "roots": ["/House"]})", "scenes/Test.json: navigation: no static solid"},
-      {R"(, "navigation": {"maxSlope": 0, "layers": ["Doors"]})", "scenes/Test.json: navigation: the bake found no walkable"},
+      {R"(, "navigation": {"layers": ["Doors"], "roots": ["/House"]})",
+       "scenes/Test.json: navigation: no static solid"},
+      {R"(, "navigation": {"maxSlope": 0, "layers": ["Doors"]})",
+       "scenes/Test.json: navigation: the bake found no walkable"},
       {R"(, "navigation": [])", "navigation: expected an object"},
   };
   for (const Case& c : cases) {
@@ -97,7 +100,8 @@ TEST(NavScene, AFailedBakeKeepsTheSceneThatWasRunning) {
   EXPECT_EQ(nav.PolygonCount(), polygons);
   EXPECT_TRUE(world.FindByPath("/Hunter")->GetComponent<NavMeshAgent>()->SetDestination({3, 0, 3}));
   // A scene without the section has no mesh, even right after a failed bake.
-  EXPECT_FALSE(world.LoadSceneFromJson(SceneJson(R"(, "navigation": {"cellSize": -1})"), "scenes/C.json", &error));
+  EXPECT_FALSE(
+      world.LoadSceneFromJson(SceneJson(R"(, "navigation": {"cellSize": -1})"), "scenes/C.json", &error));
   ASSERT_TRUE(world.LoadSceneFromJson(SceneJson(""), "scenes/D.json", &error)) << error;
   EXPECT_FALSE(nav.HasMesh());
 }

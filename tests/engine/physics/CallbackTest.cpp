@@ -40,8 +40,8 @@ TEST(Triggers, EnterOnceStayEveryStepExitOnLeaving) {
   const std::vector<std::string> expected = {"TriggerEnter Ball", "TriggerStay Ball", "TriggerStay Ball",
                                              "TriggerExit Ball"};
   EXPECT_EQ(s.volumeSpy->events, expected);
-  const std::vector<std::string> mirrored = {"TriggerEnter Volume", "TriggerStay Volume", "TriggerStay Volume",
-                                             "TriggerExit Volume"};
+  const std::vector<std::string> mirrored = {"TriggerEnter Volume", "TriggerStay Volume",
+                                             "TriggerStay Volume", "TriggerExit Volume"};
   EXPECT_EQ(s.ballSpy->events, mirrored);
 }
 
@@ -208,7 +208,8 @@ TEST(Rigidbodies, KinematicBodiesReportContactsWithStaticColliders) {
 TEST(IgnoreCollision, StopsContactsBetweenThePair) {
   DropScene s;
   s.physics().IgnoreCollision(*s.crate->GetComponent<Collider>(), *s.floor->GetComponent<Collider>());
-  EXPECT_TRUE(s.physics().IsCollisionIgnored(*s.floor->GetComponent<Collider>(), *s.crate->GetComponent<Collider>()));
+  EXPECT_TRUE(
+      s.physics().IsCollisionIgnored(*s.floor->GetComponent<Collider>(), *s.crate->GetComponent<Collider>()));
   s.Frames(90);
   EXPECT_LT(s.crate->transform().position().y, -2.0f);  // fell through
   EXPECT_TRUE(s.crateSpy->events.empty());

@@ -55,12 +55,15 @@ struct WalkScene : PhysicsScene {
       Vec3 local = t.rotation().Inverse() * (c - t.position());
       Vec3 half = Scale(box->size, t.lossyScale()) * 0.5f;
       // Distance from the capsule's segment to the box, checked at a few points.
-      for (float dy = -(cc->height / 2 - cc->radius); dy <= cc->height / 2 - cc->radius + 1e-4f; dy += 0.05f) {
+      for (float dy = -(cc->height / 2 - cc->radius); dy <= cc->height / 2 - cc->radius + 1e-4f;
+           dy += 0.05f) {
         Vec3 p = local + t.rotation().Inverse() * Vec3{0, dy, 0};
-        Vec3 q{std::clamp(p.x, -half.x, half.x), std::clamp(p.y, -half.y, half.y), std::clamp(p.z, -half.z, half.z)};
+        Vec3 q{std::clamp(p.x, -half.x, half.x), std::clamp(p.y, -half.y, half.y),
+               std::clamp(p.z, -half.z, half.z)};
         float d = Distance(p, q);
         bool inside = q == p;
-        float pen = inside ? cc->radius + std::min({half.x - std::abs(p.x), half.y - std::abs(p.y), half.z - std::abs(p.z)})
+        float pen = inside ? cc->radius + std::min({half.x - std::abs(p.x), half.y - std::abs(p.y),
+                                                    half.z - std::abs(p.z)})
                            : cc->radius - d;
         worst = std::max(worst, pen);
       }
@@ -141,8 +144,10 @@ TEST(CharacterController, WalksSlopesUpToTheLimit) {
     ramp->transform().SetPosition({0, 0, 10 * std::cos(c.degrees * 3.14159265f / 180) + 1.0f});
     ramp->transform().Translate({0, 10 * std::sin(c.degrees * 3.14159265f / 180) - 0.1f, 0});
     s.Walk({0, 0, 2}, 3.0f);
-    if (c.climbs) EXPECT_GT(s.Feet().y, 1.0f) << c.degrees;
-    else EXPECT_LT(s.Feet().y, 0.35f) << c.degrees;
+    if (c.climbs)
+      EXPECT_GT(s.Feet().y, 1.0f) << c.degrees;
+    else
+      EXPECT_LT(s.Feet().y, 0.35f) << c.degrees;
     EXPECT_LT(s.Penetration(), 0.02f) << c.degrees;
   }
 }
@@ -194,9 +199,9 @@ TEST(CharacterController, ThePlayersBodyDropsToPhysicsAtDeath) {
   s.player->GetComponent<Rigidbody>()->AddImpulse({0, 0, 4});
   s.Frames(180);
   Vec3 p = s.Feet();
-  EXPECT_GT(p.z, 1.0f);          // pushed off the ledge
-  EXPECT_LT(p.y, 0.7f);          // and fell, not held up by its own controller capsule
-  EXPECT_GT(p.y, -0.2f);         // onto the floor, not through it
+  EXPECT_GT(p.z, 1.0f);   // pushed off the ledge
+  EXPECT_LT(p.y, 0.7f);   // and fell, not held up by its own controller capsule
+  EXPECT_GT(p.y, -0.2f);  // onto the floor, not through it
 }
 
 TEST(CharacterController, IsPushedOutOfADoorThatSwingsIntoIt) {

@@ -4,7 +4,9 @@
 
 namespace ash::test {
 
-int ContactSpy::Count(const std::string& line) const { return int(std::count(events.begin(), events.end(), line)); }
+int ContactSpy::Count(const std::string& line) const {
+  return int(std::count(events.begin(), events.end(), line));
+}
 
 GameObject* PhysicsScene::Box(const std::string& name, Vec3 position, Vec3 size, int layer) {
   GameObject* o = world->CreateObject(name);
@@ -14,7 +16,9 @@ GameObject* PhysicsScene::Box(const std::string& name, Vec3 position, Vec3 size,
   return o;
 }
 
-GameObject* PhysicsScene::Floor(float halfWidth) { return Box("Floor", {0, -0.5f, 0}, {2 * halfWidth, 1, 2 * halfWidth}); }
+GameObject* PhysicsScene::Floor(float halfWidth) {
+  return Box("Floor", {0, -0.5f, 0}, {2 * halfWidth, 1, 2 * halfWidth});
+}
 
 void PhysicsScene::Frames(int n, float dt) {
   for (int i = 0; i < n; ++i) world->Step(dt);

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "PhysicsTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
@@ -121,10 +121,10 @@ TEST(Raycast, LengthAndDegenerateArguments) {
     float length;
     bool hits;
   } cases[] = {
-      {{0, 0, 1}, 4.49f, false},      // stops short of the face at 4.5
+      {{0, 0, 1}, 4.49f, false},  // stops short of the face at 4.5
       {{0, 0, 1}, 4.51f, true},
-      {{0, 0, -1}, 100, false},       // wrong way
-      {{0, 0, 0}, 100, false},        // no direction
+      {{0, 0, -1}, 100, false},  // wrong way
+      {{0, 0, 0}, 100, false},   // no direction
       {{0, 0, 1}, 0, false},
       {{0, 0, 1}, -5, false},
       {{0, 0, 1}, std::numeric_limits<float>::infinity(), true},
@@ -174,10 +174,12 @@ TEST(Raycast, PassesThroughTriggersUnlessAsked) {
   RaycastHit hit;
   ASSERT_TRUE(s.physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
   EXPECT_EQ(hit.gameObject().name(), "Wall");
-  ASSERT_TRUE(s.physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit, LayerMask::DefaultRaycast(), TriggerQuery::Collide));
+  ASSERT_TRUE(s.physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, &hit, LayerMask::DefaultRaycast(),
+                                  TriggerQuery::Collide));
   EXPECT_EQ(hit.gameObject().name(), "HideSpot");
   EXPECT_EQ(s.physics().OverlapSphere({0, 0, 3}, 0.5f).size(), 0u);
-  EXPECT_EQ(s.physics().OverlapSphere({0, 0, 3}, 0.5f, LayerMask::Everything(), TriggerQuery::Collide).size(), 1u);
+  EXPECT_EQ(s.physics().OverlapSphere({0, 0, 3}, 0.5f, LayerMask::Everything(), TriggerQuery::Collide).size(),
+            1u);
 }
 
 TEST(Raycast, IgnoresTheColliderItStartsIn) {
@@ -286,7 +288,8 @@ TEST(OverlapSphere, FindsWhatTheSphereTouches) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> got;
-    for (Collider* col : s.physics().OverlapSphere(c.center, c.radius, c.mask)) got.push_back(col->gameObject().name());
+    for (Collider* col : s.physics().OverlapSphere(c.center, c.radius, c.mask))
+      got.push_back(col->gameObject().name());
     EXPECT_EQ(got, c.names) << c.center.x << "," << c.center.z << " r=" << c.radius;
   }
 }

@@ -27,7 +27,8 @@ TEST(Mesh, PrimitivesAreClosedOutwardAndLightmappable) {
     Vec3 centre = (m->boundsMin() + m->boundsMax()) * 0.5f;
     int inward = 0, faces = 0;
     for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
-      Vec3 a = m->positions[m->indices[t]], b = m->positions[m->indices[t + 1]], c = m->positions[m->indices[t + 2]];
+      Vec3 a = m->positions[m->indices[t]], b = m->positions[m->indices[t + 1]],
+           c = m->positions[m->indices[t + 2]];
       Vec3 n = Cross(b - a, c - a);
       if (n.Length() < 1e-7f) continue;  // pole rows
       ++faces;

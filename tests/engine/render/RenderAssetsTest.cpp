@@ -24,7 +24,8 @@ class RenderAssets : public testing::Test {
     root_ = fs::path(testing::TempDir()) / ("render_assets_" + std::to_string(::getpid()));
     fs::create_directories(root_ / "assets/materials");
     fs::create_directories(root_ / "assets/textures");
-    std::ofstream(root_ / "assets/materials/Wood.json") << R"({"color": [0.5, 0.4, 0.3], "mainTexture": "gen:planks"})";
+    std::ofstream(root_ / "assets/materials/Wood.json")
+        << R"({"color": [0.5, 0.4, 0.3], "mainTexture": "gen:planks"})";
     std::ofstream(root_ / "assets/textures/broken.png") << "not a picture";
     WorldOptions o;
     o.dataRoot = root_.string();
@@ -34,7 +35,9 @@ class RenderAssets : public testing::Test {
     world_.reset();
     fs::remove_all(root_);
   }
-  bool Load(const std::string& json, std::string* err) { return world_->LoadSceneFromJson(json, "test.json", err); }
+  bool Load(const std::string& json, std::string* err) {
+    return world_->LoadSceneFromJson(json, "test.json", err);
+  }
 
   fs::path root_;
   std::unique_ptr<World> world_;
@@ -42,9 +45,12 @@ class RenderAssets : public testing::Test {
 
 TEST_F(RenderAssets, RenderSectionAppliesAndResetsWithTheNextScene) {
   std::string err;
-  ASSERT_TRUE(Load(R"({"render": {"fog": true, "fogColor": [1, 0, 0], "fogStartDistance": 0.1, "fogEndDistance": 40,
+  ASSERT_TRUE(
+      Load(R"({"render": {"fog": true, "fogColor": [1, 0, 0], "fogStartDistance": 0.1, "fogEndDistance": 40,
       "ambientLight": [0, 0, 0, 1], "skybox": {"shader": "sky", "floats": {"_Rotation": 15}},
-      "lightmaps": [{"lightmapColor": "gen:black"}, {"lightmapColor": "gen:white"}]}})", &err)) << err;
+      "lightmaps": [{"lightmapColor": "gen:black"}, {"lightmapColor": "gen:white"}]}})",
+           &err))
+      << err;
   RenderSettings& rs = RenderSettings::Of(*world_);
   EXPECT_TRUE(rs.fog);
   EXPECT_EQ(rs.fogColor, (Color{1, 0, 0, 1}));
@@ -76,7 +82,8 @@ TEST_F(RenderAssets, FaultsNameFileObjectAndField) {
       {R"({"render": {"fogColour": [1, 0, 0]}})", {"test.json", "fogColour", "unknown key"}},
       {R"({"render": {"fogStartDistance": "near"}})", {"test.json", "fogStartDistance", "number"}},
       {R"({"render": {"skybox": {"shader": "standard"}}})", {"skybox", "sky"}},
-      {R"({"render": {"lightmaps": [{"lightmapColor": "assets/textures/missing.png"}]}})", {"lightmaps", "missing.png"}},
+      {R"({"render": {"lightmaps": [{"lightmapColor": "assets/textures/missing.png"}]}})",
+       {"lightmaps", "missing.png"}},
       {R"({"objects": [{"name": "Wall", "components": [{"type": "MeshRenderer", "fields": {"mesh": "teapot"}}]}]})",
        {"test.json", "/Wall", "mesh", "teapot"}},
       {R"({"objects": [{"name": "Wall", "components": [{"type": "MeshRenderer", "fields":
@@ -99,8 +106,8 @@ TEST_F(RenderAssets, FaultsNameFileObjectAndField) {
   EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, 12);
 
   // A load that fails after its render section must not leak it into the next scene.
-  static const bool kFailing =
-      RegisterSceneSection("zz-failing", [](World&, const nlohmann::json&, LoadContext&) { return std::string("no"); });
+  static const bool kFailing = RegisterSceneSection(
+      "zz-failing", [](World&, const nlohmann::json&, LoadContext&) { return std::string("no"); });
   ASSERT_TRUE(kFailing);
   ASSERT_FALSE(Load(R"({"render": {"fogEndDistance": 99}, "zz-failing": {}})", &err));
   EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, 12);
@@ -149,7 +156,9 @@ TEST_F(RenderAssets, MainCameraPrefersTheTaggedEnabledOne) {
 TEST_F(RenderAssets, HeadlessWorldDrawsNothing) {
   std::string err;
   ASSERT_TRUE(Load(R"({"objects": [{"name": "Eyes", "components": [{"type": "Camera"}]},
-      {"name": "Box", "components": [{"type": "MeshRenderer", "fields": {"mesh": "box"}}]}]})", &err)) << err;
+      {"name": "Box", "components": [{"type": "MeshRenderer", "fields": {"mesh": "box"}}]}]})",
+                   &err))
+      << err;
   Renderer* r = world_->GetSystem<Renderer>();
   ASSERT_TRUE(r);
   EXPECT_NE(r->AttachContext(), "");

@@ -1,10 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <SDL.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -41,7 +40,9 @@ struct Picture {
     return n ? float(sum / n) : 0;
   }
   float Corners() const {
-    return (Mean(0, 0, 0.1f, 0.1f) + Mean(0.9f, 0, 1, 0.1f) + Mean(0, 0.9f, 0.1f, 1) + Mean(0.9f, 0.9f, 1, 1)) / 4;
+    return (Mean(0, 0, 0.1f, 0.1f) + Mean(0.9f, 0, 1, 0.1f) + Mean(0, 0.9f, 0.1f, 1) +
+            Mean(0.9f, 0.9f, 1, 1)) /
+           4;
   }
   // Mean step between horizontal neighbours: falls as the picture blurs.
   float Detail(float x0, float y0, float x1, float y1) const {
@@ -49,7 +50,8 @@ struct Picture {
     int n = 0;
     for (int y = int(y0 * h); y < int(y1 * h); ++y)
       for (int x = int(x0 * w); x + 1 < int(x1 * w); ++x, ++n)
-        for (int c = 0; c < 3; ++c) sum += std::abs(px[(size_t(y) * w + x) * 4 + c] - px[(size_t(y) * w + x + 1) * 4 + c]);
+        for (int c = 0; c < 3; ++c)
+          sum += std::abs(px[(size_t(y) * w + x) * 4 + c] - px[(size_t(y) * w + x + 1) * 4 + c]);
     return n ? float(sum / n) : 0;
   }
   int MaxDifference(const Picture& o) const {
@@ -355,7 +357,7 @@ TEST_F(RenderPicture, TextFollowsItsAlignmentSizeAndColour) {
   struct Case {
     int alignment;  // upper left 0 .. lower right 8
     float size;
-    float cx, cy;   // expected centre of the ink, fractions of the picture, y from the top
+    float cx, cy;  // expected centre of the ink, fractions of the picture, y from the top
   };
   const Case cases[] = {{0, 20, 0.1f, 0.1f}, {4, 20, 0.5f, 0.5f}, {8, 20, 0.9f, 0.9f},
                         {2, 20, 0.9f, 0.1f}, {6, 20, 0.1f, 0.9f}, {4, 40, 0.5f, 0.5f}};
@@ -370,7 +372,8 @@ TEST_F(RenderPicture, TextFollowsItsAlignmentSizeAndColour) {
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
             {"type": "Text", "fields": {"text": "HHHH", "fontSize": )" +
                                               std::to_string(int(c.size)) + R"(, "alignment": )" +
-                                              std::to_string(c.alignment) + R"(, "color": [0, 1, 0, 1]}}]}]}]})",
+                                              std::to_string(c.alignment) +
+                                              R"(, "color": [0, 1, 0, 1]}}]}]}]})",
                                           "text.json", &err))
         << err;
     Picture p = Shot();
