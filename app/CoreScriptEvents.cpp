@@ -2,6 +2,7 @@
 // "pref". Widget and touch events live beside the input and widget services.
 #include <string>
 
+#include "app/AppRegistry.h"
 #include "app/MemberPath.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Behaviour.h"
@@ -135,9 +136,12 @@ std::string RunPref(World& world, const Json& e) {
   return {};
 }
 
-[[maybe_unused]] const bool kCall = ScriptPlayer::RegisterKind("call", {CheckCall, RunCall});
-[[maybe_unused]] const bool kSet = ScriptPlayer::RegisterKind("set", {CheckSet, RunSet});
-[[maybe_unused]] const bool kPref = ScriptPlayer::RegisterKind("pref", {CheckPref, RunPref});
-
 }  // namespace
+
+void AddCoreScriptEvents() {
+  ScriptPlayer::AddKind("call", {CheckCall, RunCall});
+  ScriptPlayer::AddKind("set", {CheckSet, RunSet});
+  ScriptPlayer::AddKind("pref", {CheckPref, RunPref});
+}
+
 }  // namespace ash

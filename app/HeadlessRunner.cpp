@@ -3,20 +3,6 @@
 
 namespace ash {
 
-namespace {
-RunnerEntry& WindowedEntry() {
-  static RunnerEntry entry = nullptr;
-  return entry;
-}
-}  // namespace
-
-bool RegisterWindowedRunner(RunnerEntry entry) {
-  WindowedEntry() = entry;
-  return true;
-}
-
-RunnerEntry WindowedRunner() { return WindowedEntry(); }
-
 int RunHeadless(const RunnerOptions& options) {
   RunnerSession session(options);
   if (!session.Begin()) return session.exitStatus();

@@ -3,6 +3,7 @@
 // polling components see the touches); "slider" sets a slider as a drag would.
 #include <string>
 
+#include "app/AppRegistry.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -196,10 +197,13 @@ std::string RunSlider(World& world, const Json& e) {
   return {};
 }
 
-[[maybe_unused]] const bool kTouch = ScriptPlayer::RegisterKind("touch", {CheckTouch, RunTouch});
-[[maybe_unused]] const bool kDrag = ScriptPlayer::RegisterKind("drag", {CheckDrag, RunDrag});
-[[maybe_unused]] const bool kPress = ScriptPlayer::RegisterKind("press", {CheckPress, RunPress});
-[[maybe_unused]] const bool kSlider = ScriptPlayer::RegisterKind("slider", {CheckSlider, RunSlider});
-
 }  // namespace
+
+void AddInputScriptEvents() {
+  ScriptPlayer::AddKind("touch", {CheckTouch, RunTouch});
+  ScriptPlayer::AddKind("drag", {CheckDrag, RunDrag});
+  ScriptPlayer::AddKind("press", {CheckPress, RunPress});
+  ScriptPlayer::AddKind("slider", {CheckSlider, RunSlider});
+}
+
 }  // namespace ash

@@ -1,7 +1,11 @@
 #include <iostream>
 
+#include "app/AppRegistry.h"
 #include "app/RunnerOptions.h"
 #include "app/Runners.h"
+#include "engine/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/GameTypes.h"
 
 int main(int argc, char** argv) {
   ash::RunnerOptions options;
@@ -14,8 +18,8 @@ int main(int argc, char** argv) {
     std::cout << ash::RunnerUsage();
     return ash::kExitOk;
   }
-  if (options.headless) return ash::RunHeadless(options);
-  if (ash::RunnerEntry windowed = ash::WindowedRunner()) return windowed(options);
-  std::cerr << "ashgrove: this build has no windowed mode yet; run with --headless (ashgrove --help)\n";
-  return ash::kExitFailure;
+  ash::RegisterEngine();
+  RegisterGameTypes(ash::TypeRegistry::Instance());
+  ash::RegisterApp();
+  return options.headless ? ash::RunHeadless(options) : ash::RunWindowed(options);
 }

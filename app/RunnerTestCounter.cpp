@@ -1,48 +1,13 @@
-// Behaviour of scenes/RunnerTest.json: counts frames, a repeating scheduled call and
-// the steps of a waiting sequence; follows a preference and a referenced object; can
-// load a scene and quit.
-#include "engine/core/Behaviour.h"
+#include "app/RunnerTestCounter.h"
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace ash {
 
-class RunnerTestCounter : public Behaviour {
- public:
-  float period = 0.5f;  // seconds between ticks
-  Ref<GameObject> target;
-  int frames = 0;
-  int ticks = 0;
-  int pulses = 0;
-  int difficulty = 0;
-  float targetHeight = 0;
-  std::string nextScene;  // what LoadNext loads
-
-  void Start() override {
-    InvokeRepeating("Tick", period, period);
-    StartSequence("Pulse");
-  }
-  void Update() override {
-    ++frames;
-    difficulty = world().prefs().GetInt("Difficulty", 1);
-    targetHeight = target->transform().position().y;
-  }
-  void Tick() { ++ticks; }
-  void Reset() { frames = ticks = pulses = 0; }
-  void LoadNext() { world().LoadScene(nextScene); }
-  void Quit() { world().Quit(); }
-  Sequence Pulse() {
-    for (;;) {
-      ++pulses;
-      co_await Wait{1.0f};
-    }
-  }
-};
-
-ASH_COMPONENT(RunnerTestCounter, ash::Behaviour) {
+void RunnerTestCounter::Describe(TypeBuilder<RunnerTestCounter>& t) {
   t.Field("period", &RunnerTestCounter::period);
   t.Field("target", &RunnerTestCounter::target);
   t.Field("frames", &RunnerTestCounter::frames);
@@ -56,6 +21,28 @@ ASH_COMPONENT(RunnerTestCounter, ash::Behaviour) {
   t.Operation("LoadNext", &RunnerTestCounter::LoadNext);
   t.Operation("Quit", &RunnerTestCounter::Quit);
   t.Sequence("Pulse", &RunnerTestCounter::Pulse);
+}
+
+void RunnerTestCounter::Start() {
+  InvokeRepeating("Tick", period, period);
+  StartSequence("Pulse");
+}
+
+void RunnerTestCounter::Update() {
+  ++frames;
+  difficulty = world().prefs().GetInt("Difficulty", 1);
+  targetHeight = target->transform().position().y;
+}
+
+void RunnerTestCounter::LoadNext() { world().LoadScene(nextScene); }
+
+void RunnerTestCounter::Quit() { world().Quit(); }
+
+Sequence RunnerTestCounter::Pulse() {
+  for (;;) {
+    ++pulses;
+    co_await Wait{1.0f};
+  }
 }
 
 }  // namespace ash

@@ -3,14 +3,10 @@
 
 namespace ash {
 
-using RunnerEntry = int (*)(const RunnerOptions& options);
-
 // No window, a fixed frame time: loads the scene, plays the script, prints the probes.
 int RunHeadless(const RunnerOptions& options);
 
-// The windowed runner (play and screenshots) registers itself from its own file:
-//   static const bool kRegistered = RegisterWindowedRunner(&RunWindowed);
-bool RegisterWindowedRunner(RunnerEntry entry);
-RunnerEntry WindowedRunner();
+// A window and a GL context: plays, or writes a screenshot of the last frame.
+int RunWindowed(const RunnerOptions& options);
 
 }  // namespace ash

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Assert.h"
+
 namespace ash {
 
 using Json = nlohmann::json;
@@ -19,9 +21,9 @@ std::map<std::string, ScriptEventKind>& Kinds() {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-bool ScriptPlayer::RegisterKind(const std::string& key, ScriptEventKind kind) {
+void ScriptPlayer::AddKind(const std::string& key, ScriptEventKind kind) {
+  ASH_ASSERT(!Kinds().count(key), "a script event kind is added twice");
   Kinds()[key] = std::move(kind);
-  return true;
 }
 
 std::vector<std::string> ScriptPlayer::KindNames() {

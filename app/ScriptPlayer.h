@@ -10,8 +10,7 @@ namespace ash {
 class World;
 
 // One kind of script event, named by the member that marks it ("call", "set", "pref").
-// Other app/*.cpp files add kinds with a static registration:
-//   static const bool kTouch = ScriptPlayer::RegisterKind("touch", {CheckTouch, RunTouch});
+// The app's kinds are added by RegisterApp (AppRegistry.h).
 struct ScriptEventKind {
   // Checks an event when the script is read, before the scene exists; returns an
   // error message, empty when fine. May be empty.
@@ -25,7 +24,8 @@ struct ScriptEventKind {
 // frame that starts at or after its time; events of equal time play in file order.
 class ScriptPlayer {
  public:
-  static bool RegisterKind(const std::string& key, ScriptEventKind kind);
+  // A key added twice is a bug.
+  static void AddKind(const std::string& key, ScriptEventKind kind);
   // Registered kind names, sorted.
   static std::vector<std::string> KindNames();
   // Error text when event has members other than "t" and these; empty when fine.

@@ -51,6 +51,8 @@ int NoDisplay(const RunnerOptions& options, const std::string& why) {
   return kExitFailure;
 }
 
+}  // namespace
+
 int RunWindowed(const RunnerOptions& options) {
   const bool screenshot = !options.screenshotPath.empty();
   if (!screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -115,9 +117,5 @@ int RunWindowed(const RunnerOptions& options) {
   }
   return status;
 }
-
-const bool kRegistered = RegisterWindowedRunner(&RunWindowed);
-
-}  // namespace
 
 }  // namespace ash

@@ -15,6 +15,10 @@ namespace ash {
 
 class BenchWorker : public Behaviour {
  public:
+  static void Describe(TypeBuilder<BenchWorker>& t) {
+    t.Field("phase", &BenchWorker::phase);
+    t.Sequence("EveryFrame", &BenchWorker::EveryFrame);
+  }
   float phase = 0;
   float level = 0;
   // A little work, as a typical game step does: read the frame time, blend a value.
@@ -30,17 +34,14 @@ class BenchWorker : public Behaviour {
   }
 };
 
-ASH_COMPONENT(BenchWorker, ash::Behaviour) {
-  t.Field("phase", &BenchWorker::phase);
-  t.Sequence("EveryFrame", &BenchWorker::EveryFrame);
-}
-
 namespace {
 
 constexpr int kCount = 1000;
 constexpr float kDt = 1.0f / 60.0f;
 
 std::vector<BenchWorker*> Populate(World& world, int objects) {
+  if (!TypeRegistry::Instance().Find("BenchWorker"))
+    TypeRegistry::Instance().Add<BenchWorker, Behaviour>("BenchWorker");
   std::vector<BenchWorker*> workers;
   for (int i = 0; i < objects; ++i)
     workers.push_back(world.CreateObject("W" + std::to_string(i))->AddComponent<BenchWorker>());

@@ -355,7 +355,7 @@ void Animation::OnDisable() {
   if (auto* sys = world().GetSystem<AnimationSystem>()) sys->Remove(*this);
 }
 
-ASH_COMPONENT(Animation, ash::Behaviour) {
+void Animation::Describe(ash::TypeBuilder<Animation>& t) {
   t.Field("clips", &Animation::clips);
   t.Field("defaultClip", &Animation::defaultClip);
   t.Field("playAutomatically", &Animation::playAutomatically);

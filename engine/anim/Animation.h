@@ -19,6 +19,7 @@ struct FieldInfo;
 // nothing. While disabled or inactive nothing is sampled; playback state is kept.
 class Animation : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<Animation>& t);
   static constexpr float kDefaultFade = 0.25f;  // seconds
 
   // Scene fields.

@@ -30,6 +30,4 @@ void AnimationSystem::Add(LookAtConstraint& c) {
 
 void AnimationSystem::Remove(LookAtConstraint& c) { std::erase(constraints_, &c); }
 
-ASH_SYSTEM(AnimationSystem, 50);
-
 }  // namespace ash

@@ -39,7 +39,7 @@ void LookAtConstraint::OnDisable() {
   if (auto* sys = world().GetSystem<AnimationSystem>()) sys->Remove(*this);
 }
 
-ASH_COMPONENT(LookAtConstraint, ash::Behaviour) {
+void LookAtConstraint::Describe(ash::TypeBuilder<LookAtConstraint>& t) {
   t.Field("target", &LookAtConstraint::target);
   t.Field("source", &LookAtConstraint::source);
   t.Field("worldUp", &LookAtConstraint::worldUp);

@@ -11,6 +11,7 @@ namespace ash {
 // writes nothing, so the transform keeps whatever the clips (or game code) set.
 class LookAtConstraint : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<LookAtConstraint>& t);
   Ref<Transform> target;      // what to look at; unset while enabled: an error is logged once
   Ref<Transform> source;      // the transform to turn; unset: this object's own
   Vec3 worldUp = Vec3::Up();  // up hint of the aimed rotation

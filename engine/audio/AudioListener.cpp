@@ -1,7 +1,6 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 namespace ash {
@@ -13,7 +12,5 @@ void AudioListener::OnEnable() {
 void AudioListener::OnDisable() {
   if (auto* sys = world().GetSystem<AudioSystem>()) sys->Remove(*this);
 }
-
-ASH_COMPONENT(AudioListener, ash::Behaviour) {}
 
 }  // namespace ash

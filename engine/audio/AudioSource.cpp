@@ -35,7 +35,7 @@ void AudioSource::OnDisable() {
   }
 }
 
-ASH_COMPONENT(AudioSource, ash::Behaviour) {
+void AudioSource::Describe(ash::TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip);
   t.Field("playOnAwake", &AudioSource::playOnAwake);
   t.Field("loop", &AudioSource::loop);

@@ -15,6 +15,7 @@ namespace ash {
 // ahead (set now, Play later) never cuts the step still sounding.
 class AudioSource : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<AudioSource>& t);
   AudioClipPtr clip;
   bool playOnAwake = true;  // Play whenever the source becomes active and enabled
   bool loop = false;        // may change while playing

@@ -142,6 +142,4 @@ void AudioSystem::Add(AudioListener& l) {
 }
 void AudioSystem::Remove(AudioListener& l) { std::erase(listeners_, &l); }
 
-ASH_SYSTEM(AudioSystem, 90);
-
 }  // namespace ash

@@ -9,6 +9,8 @@ class GameObject;
 class Transform;
 class World;
 struct TypeInfo;
+template <typename T>
+class TypeBuilder;  // a component's static Describe lists its fields with one
 
 // Something attached to a GameObject and owned by it.
 class Component : public Object {

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneSections.h"
@@ -161,12 +162,12 @@ struct SceneBuilder {
   }
 };
 
-bool RegisterSceneSection(const std::string& key, SceneSectionHandler handler) {
+void SceneSections::Add(const std::string& key, SceneSectionHandler handler) {
+  ASH_ASSERT(!Sections().count(key), "a scene section is added twice");
   Sections()[key] = std::move(handler);
-  return true;
 }
 
-const SceneSectionHandler* FindSceneSection(const std::string& key) {
+const SceneSectionHandler* SceneSections::Find(const std::string& key) {
   auto it = Sections().find(key);
   return it == Sections().end() ? nullptr : &it->second;
 }
@@ -219,7 +220,7 @@ bool World::LoadParsedScene(const void* jsonPtr, const std::string& file, std::s
   };
   if (!doc.is_object()) return fail(ctx.Describe("a scene file must be a JSON object"));
   for (auto& [key, _] : doc.items())
-    if (key != "objects" && key != "layers" && !FindSceneSection(key)) {
+    if (key != "objects" && key != "layers" && !SceneSections::Find(key)) {
       ctx.field = key;
       return fail(ctx.Describe("unknown scene section"));
     }
@@ -268,7 +269,7 @@ bool World::LoadParsedScene(const void* jsonPtr, const std::string& file, std::s
       if (key == "objects" || key == "layers") continue;
       ctx.objectPath.clear();
       ctx.field = key;
-      std::string err = (*FindSceneSection(key))(*this, value, ctx);
+      std::string err = (*SceneSections::Find(key))(*this, value, ctx);
       if (!err.empty()) {
         ok = loader.Fail(err);
         break;

@@ -1,6 +1,6 @@
 #pragma once
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace ash {
@@ -11,9 +11,14 @@ struct LoadContext;
 // A top-level section of a scene file other than "objects" and "layers", read by the
 // service that owns it ("render", "navigation"). Handlers run after every object of
 // the new scene exists and its references resolved, before the scene replaces the
-// old one; a returned message fails the load.
+// old one; a returned message fails the load. Sections are added by RegisterEngineTypes;
+// a key no handler owns is an "unknown scene section".
 using SceneSectionHandler = std::function<std::string(World&, const nlohmann::json&, LoadContext&)>;
-bool RegisterSceneSection(const std::string& key, SceneSectionHandler handler);
-const SceneSectionHandler* FindSceneSection(const std::string& key);
+class SceneSections {
+ public:
+  // A key added twice is a bug.
+  static void Add(const std::string& key, SceneSectionHandler handler);
+  static const SceneSectionHandler* Find(const std::string& key);
+};
 
 }  // namespace ash

@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 namespace ash {
 
@@ -20,7 +23,7 @@ enum class FramePhase {
 };
 
 // An engine service living in a World (physics, navigation, clips, audio, widgets,
-// input, rendering). Every registered system is created with each World.
+// input, rendering). Every listed system is created with each World (SystemRegistry).
 class System {
  public:
   virtual ~System() = default;
@@ -38,15 +41,40 @@ class System {
   virtual void OnSceneUnloading(World& world) { (void)world; }
 };
 
-using SystemFactory = std::function<std::unique_ptr<System>(World&)>;
-// Registers a system type; order sets the calling order within a phase (lower first).
-int RegisterSystem(int order, SystemFactory factory, const std::type_info& type);
-int SystemSlot(const std::type_info& type);
+using SystemFactory = std::unique_ptr<System> (*)(World&);
+
+// The engine systems of every World, in frame order: each World creates them in list
+// order, and calls each one's Step in the phases it is listed for, in list order.
+// Filled once at start (RegisterEngineSystems); tests may append their own.
+class SystemRegistry {
+ public:
+  struct Entry {
+    std::type_index type;
+    std::string name;
+    std::vector<FramePhase> phases;  // empty: a service with no frame step
+    std::string reason;              // why it sits where it does
+    SystemFactory create;
+  };
+
+  static SystemRegistry& Instance();
+  template <typename T>
+  void Add(const char* name, std::initializer_list<FramePhase> phases, const char* reason) {
+    Add(Entry{typeid(T), name, phases, reason,
+              [](World& w) -> std::unique_ptr<System> { return std::make_unique<T>(w); }});
+  }
+  // A type listed twice is a bug.
+  void Add(Entry entry);
+  const std::vector<Entry>& Entries() const { return entries_; }
+  // Index of the entry for type, -1 when none.
+  int Slot(const std::type_info& type) const;
+  // The first fault of a list (two entries sharing a slot, an entry's phases out of
+  // frame order); empty when sound.
+  static std::string Check(const std::vector<Entry>& entries);
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+const char* FramePhaseName(FramePhase phase);
 
 }  // namespace ash
-
-// In the system's .cpp: ASH_SYSTEM(PhysicsWorld, 10);
-#define ASH_SYSTEM(Type, order)                                                                           \
-  [[maybe_unused]] static const int kAshSystem_##Type = ::ash::RegisterSystem(                            \
-      order, [](::ash::World& w) -> std::unique_ptr<::ash::System> { return std::make_unique<Type>(w); }, \
-      typeid(Type))

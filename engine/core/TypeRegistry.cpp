@@ -1,9 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
-#include "engine/core/Behaviour.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 
 namespace ash {
 
@@ -13,11 +11,9 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 void TypeRegistry::Add(TypeInfo info) {
-  for (auto& t : types_)
-    if (t->name == info.name) {
-      Log::Error(Str("component type registered twice: ", info.name));
-      return;
-    }
+  ASH_ASSERT(!Find(info.name), "a component type is registered twice");
+  ASH_ASSERT(info.baseType == std::type_index(typeid(Object)) || Find(info.baseType),
+             "a component type is registered before its base type");
   types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
 }
 
@@ -79,10 +75,5 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   for (auto& f : fields) out.push_back(&f);
   return out;
 }
-
-// The engine's own base types, so that derived registrations find them.
-ASH_COMPONENT(Component, Object) {}
-ASH_COMPONENT(Behaviour, Component) {}
-ASH_COMPONENT(Transform, Component) {}
 
 }  // namespace ash

@@ -58,9 +58,19 @@ struct TypeInfo {
   std::vector<const FieldInfo*> AllFields() const;
 };
 
+template <typename T>
+class TypeBuilder;
+
+// Every component type a scene can name. Filled once at start by explicit lists
+// (RegisterEngineTypes, one Register...Types per game area); a type missing from
+// them is an "unknown component type" when a scene names it.
 class TypeRegistry {
  public:
   static TypeRegistry& Instance();
+  // Registers T as name, with the fields and operations of its static Describe (when
+  // it has one). Base must be registered before T.
+  template <typename T, typename Base>
+  void Add(const char* name);
   void Add(TypeInfo info);
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
@@ -152,7 +162,8 @@ class TypeBuilder {
 };
 
 template <typename T, typename Base>
-bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+void TypeRegistry::Add(const char* name) {
+  static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "Base must be a base class of T");
   TypeInfo info;
   info.name = name;
   info.type = typeid(T);
@@ -164,23 +175,12 @@ bool RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
     else
       return dynamic_cast<const T*>(&c) != nullptr;
   };
-  TypeBuilder<T> builder(info);
-  describe(builder);
-  TypeRegistry::Instance().Add(std::move(info));
-  return true;
+  // A type without fields or operations of its own needs no Describe.
+  if constexpr (requires(TypeBuilder<T> & t) { T::Describe(t); }) {
+    TypeBuilder<T> builder(info);
+    T::Describe(builder);
+  }
+  Add(std::move(info));
 }
 
 }  // namespace ash
-
-// In one .cpp per component:
-//   ASH_COMPONENT(FirstPersonController, ash::Behaviour) {
-//     t.Field("speed", &FirstPersonController::speed);
-//     t.Operation("RandomAgain", &FirstPersonController::RandomAgain);
-//   }
-// Fields are listed in declaration order. The library must be linked whole
-// (CMake: ash_link_whole) so that the registration is not dropped.
-#define ASH_COMPONENT(Type, Base)                                  \
-  static void AshDescribe_##Type(::ash::TypeBuilder<Type>& t);     \
-  [[maybe_unused]] static const bool kAshRegistered_##Type =       \
-      ::ash::RegisterType<Type, Base>(#Type, &AshDescribe_##Type); \
-  static void AshDescribe_##Type([[maybe_unused]] ::ash::TypeBuilder<Type>& t)

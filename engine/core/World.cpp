@@ -15,13 +15,6 @@
 
 namespace ash {
 
-struct SystemEntry {
-  int order;
-  SystemFactory factory;
-  std::type_index type;
-};
-std::vector<SystemEntry>& SystemEntries();
-
 namespace {
 // Slack for comparing accumulated frame times with due times (float frame times
 // summed in double drift by far less than this).
@@ -40,15 +33,11 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
   layerNames_[4] = "Water";
   layerNames_[5] = "UI";
 
-  auto& entries = SystemEntries();
-  std::vector<size_t> order(entries.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return entries[a].order < entries[b].order; });
-  systemsBySlot_.assign(entries.size(), nullptr);
-  for (size_t i : order) {
-    systems_.push_back(entries[i].factory(*this));
-    systemsBySlot_[i] = systems_.back().get();
+  systemsByPhase_.resize(size_t(FramePhase::Audio) + 1);
+  for (const SystemRegistry::Entry& e : SystemRegistry::Instance().Entries()) {
+    systems_.push_back(e.create(*this));
+    systemsBySlot_.push_back(systems_.back().get());
+    for (FramePhase phase : e.phases) systemsByPhase_[size_t(phase)].push_back(systems_.back().get());
   }
 }
 
@@ -61,6 +50,8 @@ World::~World() {
 }
 
 // ---- The frame order ---------------------------------------------------------------
+// The systems of each phase, and their order within it, are listed in
+// engine/EngineSystems.cpp.
 //  1. platform events: touches and pointer events to widgets      (FramePhase::Input)
 //  2. fixed physics steps, trigger and collision callbacks        (FramePhase::Physics)
 //  3. creation hooks that became due, then the frame step of every
@@ -99,7 +90,7 @@ void World::Step(float unscaledDt) {
 }
 
 void World::RunPhase(FramePhase phase) {
-  for (auto& s : systems_) s->Step(phase, *this);
+  for (System* s : systemsByPhase_[size_t(phase)]) s->Step(phase, *this);
 }
 
 void World::FlushStarts() {

@@ -86,9 +86,11 @@ class World {
   const WorldOptions& options() const { return options_; }
   // Absolute path of a file under the data root ("assets/sounds/step1.wav").
   std::string DataPath(std::string_view relative) const;
+  // The world's system of type T (SystemRegistry); null when it is not listed.
   template <typename T>
   T* GetSystem() const {
-    static const int slot = SystemSlot(typeid(T));
+    static int slot = -1;  // a type's slot never changes once listed
+    if (slot < 0) slot = SystemRegistry::Instance().Slot(typeid(T));
     return slot >= 0 && slot < int(systemsBySlot_.size()) ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
   }
   // Assets shared within the world, keyed by kind and path (clips, sprites, meshes).
@@ -151,8 +153,9 @@ class World {
   Time time_;
   Random random_;
   std::unique_ptr<PreferenceStore> prefs_;
-  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> systems_;  // list order
   std::vector<System*> systemsBySlot_;
+  std::vector<std::vector<System*>> systemsByPhase_;  // per FramePhase, in list order
 
   std::vector<GameObject*> roots_;                  // scene order
   std::vector<std::unique_ptr<GameObject>> owned_;  // every live object

@@ -4,8 +4,6 @@
 
 namespace ash {
 
-ASH_SYSTEM(Cursor, 0);
-
 CursorLockMode Cursor::LockState(const World& world) {
   const Cursor* c = world.GetSystem<Cursor>();
   return c ? c->lockState : CursorLockMode::None;

@@ -4,23 +4,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneSections.h"
 #include "engine/core/World.h"
 
 namespace ash {
 
-// Before the widget event system, which reads the touches of the frame.
-ASH_SYSTEM(TouchInput, -100);
-
 namespace {
 TouchInput::WidgetLocator gLocator = nullptr;
+}  // namespace
 
 // "input": {"keyFinger": "/Canvas/Joystick", "keyFingerReach": 60}
-std::string ReadInputSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
+std::string TouchInput::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
   TouchInput* input = world.GetSystem<TouchInput>();
-  if (!input) return {};
+  ASH_ASSERT(input, "TouchInput is missing from the engine's system list");
   if (!j.is_object()) return detail::Expected("an object", j);
   GameObject* widget = nullptr;
   float reach = 0;
@@ -43,8 +41,6 @@ std::string ReadInputSection(World& world, const nlohmann::json& j, LoadContext&
   input->SetPendingKeyFinger(widget, reach);
   return {};
 }
-[[maybe_unused]] const bool kInputSection = RegisterSceneSection("input", ReadInputSection);
-}  // namespace
 
 void TouchInput::SetWidgetLocator(WidgetLocator locator) { gLocator = locator; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace ash {
 
 class GameObject;
+struct LoadContext;
 
 // Direction keys that drive the virtual key finger.
 enum class Key { W, A, S, D, Up, Left, Down, Right };
@@ -66,13 +68,15 @@ class TouchInput : public System {
   GameObject* keyFingerWidget() const { return keyWidget_.Get(); }
 
   // How the key finger finds a widget's centre and half extent on screen; installed
-  // by the widget module (input does not depend on it). Returns false when the object
+  // by RegisterEngine (input does not depend on the widget module). Returns false when the object
   // is not a widget on a canvas.
   using WidgetLocator = bool (*)(const GameObject& widget, Vec2* centre, Vec2* halfExtent);
   static void SetWidgetLocator(WidgetLocator locator);
 
   void Step(FramePhase phase, World& world) override;
   std::string OnSceneLoaded(World& world) override;
+  // Reads the scene section "input"; the key finger takes effect with the scene.
+  static std::string ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
   // Used by the scene section reader; takes effect when the scene has loaded.
   void SetPendingKeyFinger(GameObject* widget, float reach);
 

@@ -6,7 +6,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(NavMeshAgent, ash::Behaviour) {
+void NavMeshAgent::Describe(ash::TypeBuilder<NavMeshAgent>& t) {
   t.Field("speed", &NavMeshAgent::speed);
   t.Field("angularSpeed", &NavMeshAgent::angularSpeed);
   t.Field("acceleration", &NavMeshAgent::acceleration);

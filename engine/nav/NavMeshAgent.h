@@ -18,6 +18,7 @@ class NavMeshSystem;
 // it from code is kept until the agent turns it again.
 class NavMeshAgent : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<NavMeshAgent>& t);
   float speed = 3.5f;             // m/s
   float angularSpeed = 120.0f;    // deg/s
   float acceleration = 8.0f;      // m/s²

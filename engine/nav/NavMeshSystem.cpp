@@ -8,18 +8,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneSections.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 
 namespace ash {
-
-ASH_SYSTEM(NavMeshSystem, 20);
 
 namespace {
 
@@ -463,42 +461,30 @@ std::string NavMeshSystem::OnSceneLoaded(World& world) {
 void NavMeshSystem::OnSceneUnloading(World&) { impl_->Install(nullptr, NavBakeSettings{}); }
 
 // The scene section bakes while the scene loads; the mesh waits for the scene.
-struct NavSection {
-  static void Stage(NavMeshSystem& nav, NavMeshPtr mesh, const NavBakeSettings& settings,
-                    std::vector<GameObject*> roots) {
-    nav.impl_->pending = std::make_unique<NavMeshSystem::Impl::Pending>(
-        NavMeshSystem::Impl::Pending{settings, std::move(mesh), std::move(roots)});
+std::string NavMeshSystem::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
+  NavMeshSystem* nav = world.GetSystem<NavMeshSystem>();
+  ASH_ASSERT(nav, "NavMeshSystem is missing from the engine's system list");
+  NavBakeSettings settings;
+  std::string err = ParseSettings(j, settings, ctx);
+  if (!err.empty()) return err;
+  std::vector<GameObject*> roots = ctx.roots ? *ctx.roots : world.Roots();
+  std::vector<GameObject*> bakeRoots;
+  if (settings.roots.empty()) {
+    bakeRoots = roots;
+  } else {
+    ctx.field = "navigation.roots";
+    for (const std::string& path : settings.roots) {
+      GameObject* o = detail::ResolvePath(ctx, world, path);
+      if (!o) return "\"" + path + "\" names no object";
+      bakeRoots.push_back(o);
+    }
+    ctx.field = "navigation";
   }
-};
-
-namespace {
-
-const bool kNavigationSection = RegisterSceneSection(
-    "navigation", [](World& world, const nlohmann::json& j, LoadContext& ctx) -> std::string {
-      auto* nav = world.GetSystem<NavMeshSystem>();
-      if (!nav) return "no navigation service";
-      NavBakeSettings settings;
-      std::string err = ParseSettings(j, settings, ctx);
-      if (!err.empty()) return err;
-      std::vector<GameObject*> roots = ctx.roots ? *ctx.roots : world.Roots();
-      std::vector<GameObject*> bakeRoots;
-      if (settings.roots.empty()) {
-        bakeRoots = roots;
-      } else {
-        ctx.field = "navigation.roots";
-        for (const std::string& path : settings.roots) {
-          GameObject* o = detail::ResolvePath(ctx, world, path);
-          if (!o) return "\"" + path + "\" names no object";
-          bakeRoots.push_back(o);
-        }
-        ctx.field = "navigation";
-      }
-      NavMeshPtr mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(bakeRoots, settings), settings, &err);
-      if (!mesh) return err;
-      NavSection::Stage(*nav, std::move(mesh), settings, std::move(roots));
-      return {};
-    });
-
-}  // namespace
+  NavMeshPtr mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(bakeRoots, settings), settings, &err);
+  if (!mesh) return err;
+  nav->impl_->pending =
+      std::make_unique<Impl::Pending>(Impl::Pending{settings, std::move(mesh), std::move(roots)});
+  return {};
+}
 
 }  // namespace ash

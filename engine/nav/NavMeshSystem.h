@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace ash {
 
 class NavMeshAgent;
 class World;
+struct LoadContext;
 
 // The navigation mesh of the loaded scene and the crowd of its agents.
 // A scene with a "navigation" section (see NavBakeSettings.h) is baked with Recast
@@ -38,6 +40,8 @@ class NavMeshSystem : public System {
 
   void Step(FramePhase phase, World& world) override;
   std::string OnSceneLoaded(World& world) override;
+  // Reads the scene section "navigation" and bakes; the mesh is installed with the scene.
+  static std::string ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
   void OnSceneUnloading(World& world) override;
 
   // ---- For agents ----
@@ -50,7 +54,6 @@ class NavMeshSystem : public System {
   struct Impl;
 
  private:
-  friend struct NavSection;
   World& world_;
   std::unique_ptr<Impl> impl_;
 };

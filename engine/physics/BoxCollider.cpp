@@ -5,7 +5,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(BoxCollider, ash::Collider) { t.Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(ash::TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size); }
 
 void BoxCollider::Describe(ColliderShape& out) const {
   out.kind = ColliderShape::Kind::Box;

@@ -7,7 +7,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(CapsuleCollider, ash::Collider) {
+void CapsuleCollider::Describe(ash::TypeBuilder<CapsuleCollider>& t) {
   t.Field("radius", &CapsuleCollider::radius);
   t.Field("height", &CapsuleCollider::height);
   t.Field("direction", &CapsuleCollider::direction);

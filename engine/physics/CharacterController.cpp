@@ -10,7 +10,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(CharacterController, ash::Collider) {
+void CharacterController::Describe(ash::TypeBuilder<CharacterController>& t) {
   t.Field("radius", &CharacterController::radius);
   t.Field("height", &CharacterController::height);
   t.Field("slopeLimit", &CharacterController::slopeLimit);

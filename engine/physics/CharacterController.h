@@ -26,6 +26,7 @@ enum CollisionFlags : uint32_t {
 // each solid object it touches (within skinWidth), static ones included.
 class CharacterController : public Collider {
  public:
+  static void Describe(ash::TypeBuilder<CharacterController>& t);
   float radius = 0.5f;
   float height = 2.0f;       // full height including caps
   float slopeLimit = 45.0f;  // degrees

@@ -8,7 +8,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(Collider, ash::Behaviour) {
+void Collider::Describe(ash::TypeBuilder<Collider>& t) {
   t.Field("isTrigger", &Collider::isTrigger);
   t.Field("center", &Collider::center);
 }

@@ -29,6 +29,7 @@ struct ColliderShape;
 // physics step, so changes made by game code take effect at the next step.
 class Collider : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<Collider>& t);
   bool isTrigger = false;
   Vec3 center;  // local offset of the shape's centre
 

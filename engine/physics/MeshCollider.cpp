@@ -7,7 +7,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(MeshCollider, ash::Collider) {
+void MeshCollider::Describe(ash::TypeBuilder<MeshCollider>& t) {
   t.Field("vertices", &MeshCollider::vertices);
   t.Field("triangles", &MeshCollider::triangles);
 }

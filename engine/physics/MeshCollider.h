@@ -11,6 +11,7 @@ namespace ash {
 // collider stay out of the world with an error in the log.
 class MeshCollider : public Collider {
  public:
+  static void Describe(ash::TypeBuilder<MeshCollider>& t);
   std::vector<Vec3> vertices;
   std::vector<int> triangles;
 

@@ -16,8 +16,6 @@
 
 namespace ash {
 
-ASH_SYSTEM(PhysicsWorld, 10);
-
 using phys::Body;
 using phys::FromBt;
 using phys::PairContact;

@@ -6,7 +6,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(Rigidbody, ash::Component) {
+void Rigidbody::Describe(ash::TypeBuilder<Rigidbody>& t) {
   t.Field("mass", &Rigidbody::mass);
   t.Field("drag", &Rigidbody::drag);
   t.Field("angularDrag", &Rigidbody::angularDrag);

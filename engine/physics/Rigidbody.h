@@ -18,6 +18,7 @@ class PhysicsWorld;
 // the next physics step (or at once through SetKinematic).
 class Rigidbody : public Component {
  public:
+  static void Describe(ash::TypeBuilder<Rigidbody>& t);
   float mass = 1.0f;          // kg [limit: > 0]
   float drag = 0.0f;          // linear damping per second
   float angularDrag = 0.05f;  // angular damping per second

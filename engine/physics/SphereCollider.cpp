@@ -5,7 +5,9 @@
 
 namespace ash {
 
-ASH_COMPONENT(SphereCollider, ash::Collider) { t.Field("radius", &SphereCollider::radius); }
+void SphereCollider::Describe(ash::TypeBuilder<SphereCollider>& t) {
+  t.Field("radius", &SphereCollider::radius);
+}
 
 void SphereCollider::Describe(ColliderShape& out) const {
   out.kind = ColliderShape::Kind::Sphere;

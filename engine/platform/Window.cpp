@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Cursor.h"
@@ -64,7 +65,7 @@ std::string Window::Attach(World* world) {
   if (!world_) return {};
   UpdateSize();
   auto* r = world_->GetSystem<Renderer>();
-  if (!r) return "the render module is not linked into this program";
+  ASH_ASSERT(r, "Renderer is missing from the engine's system list");
   return r->AttachContext();
 }
 

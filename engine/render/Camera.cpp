@@ -26,7 +26,7 @@ void Camera::OnDisable() {
   if (auto* r = world().GetSystem<Renderer>()) r->Remove(this);
 }
 
-ASH_COMPONENT(Camera, ash::Behaviour) {
+void Camera::Describe(ash::TypeBuilder<Camera>& t) {
   t.Field("fieldOfView", &Camera::fieldOfView);
   t.Field("nearClipPlane", &Camera::nearClipPlane);
   t.Field("farClipPlane", &Camera::farClipPlane);

@@ -9,6 +9,7 @@ class World;
 // Perspective camera looking along its object's forward (+z).
 class Camera : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<Camera>& t);
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.05f;
   float farClipPlane = 200;

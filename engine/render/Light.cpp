@@ -35,7 +35,7 @@ nlohmann::json FieldTraits<LightType, void>::ToJson(const LightType& v) {
   }
 }
 
-ASH_COMPONENT(Light, ash::Behaviour) {
+void Light::Describe(ash::TypeBuilder<Light>& t) {
   t.Field("type", &Light::type);
   t.Field("color", &Light::color);
   t.Field("intensity", &Light::intensity);

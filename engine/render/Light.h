@@ -14,6 +14,7 @@ enum class LightType { Point, Spot, Directional };
 // a spot light shines along its object's forward within spotAngle (full cone).
 class Light : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<Light>& t);
   LightType type = LightType::Point;
   Color color = Color::White();
   float intensity = 1;

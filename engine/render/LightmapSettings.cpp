@@ -1,7 +1,6 @@
 #include "engine/render/LightmapSettings.h"
 
-#include <stdexcept>
-
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
@@ -9,7 +8,7 @@ namespace ash {
 
 LightmapSettings& LightmapSettings::Of(World& world) {
   auto* r = world.GetSystem<Renderer>();
-  if (!r) throw std::logic_error("the render module is not linked into this program");
+  ASH_ASSERT(r, "Renderer is missing from the engine's system list");
   return r->lightmaps();
 }
 

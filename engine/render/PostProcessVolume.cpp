@@ -14,6 +14,8 @@ void PostProcessVolume::OnDisable() {
   if (auto* r = world().GetSystem<Renderer>()) r->Remove(this);
 }
 
-ASH_COMPONENT(PostProcessVolume, ash::Behaviour) { t.Field("profile", &PostProcessVolume::profile); }
+void PostProcessVolume::Describe(ash::TypeBuilder<PostProcessVolume>& t) {
+  t.Field("profile", &PostProcessVolume::profile);
+}
 
 }  // namespace ash

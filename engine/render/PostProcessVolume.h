@@ -7,6 +7,7 @@ namespace ash {
 // Applies its profile to the whole screen while enabled (the first enabled volume wins).
 class PostProcessVolume : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<PostProcessVolume>& t);
   PostProcessProfilePtr profile = std::make_shared<PostProcessProfile>();
 
   void OnEnable() override;

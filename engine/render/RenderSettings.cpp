@@ -1,9 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
-#include <stdexcept>
-
+#include "engine/core/Assert.h"
 #include "engine/core/LoadContext.h"
-#include "engine/core/SceneSections.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
@@ -11,12 +9,11 @@ namespace ash {
 
 RenderSettings& RenderSettings::Of(World& world) {
   auto* r = world.GetSystem<Renderer>();
-  if (!r) throw std::logic_error("the render module is not linked into this program");
+  ASH_ASSERT(r, "Renderer is missing from the engine's system list");
   return r->settings();
 }
 
-namespace {
-std::string ReadSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
+std::string RenderSettings::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_object()) return detail::Expected("an object", j);
   RenderSettings s;
   LightmapSettings l;
@@ -41,12 +38,10 @@ std::string ReadSection(World& world, const nlohmann::json& j, LoadContext& ctx)
       err = "unknown key (fog, fogColor, fogStartDistance, fogEndDistance, ambientLight, skybox, lightmaps)";
     if (!err.empty()) return key + ": " + err;
   }
-  if (auto* r = world.GetSystem<Renderer>())
-    r->StageSceneSettings(std::move(s), std::move(l), ctx.roots ? *ctx.roots : std::vector<GameObject*>{});
+  Renderer* r = world.GetSystem<Renderer>();
+  ASH_ASSERT(r, "Renderer is missing from the engine's system list");
+  r->StageSceneSettings(std::move(s), std::move(l), ctx.roots ? *ctx.roots : std::vector<GameObject*>{});
   return {};
 }
-
-const bool kSection = RegisterSceneSection("render", ReadSection);
-}  // namespace
 
 }  // namespace ash

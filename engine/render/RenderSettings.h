@@ -1,10 +1,14 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
 #include "engine/core/Color.h"
 #include "engine/render/Material.h"
 
 namespace ash {
 
 class World;
+struct LoadContext;
 
 // Scene-wide look, set from the scene section "render" and changed by the game at
 // run time:
@@ -22,6 +26,8 @@ struct RenderSettings {
   MaterialPtr skybox;
 
   static RenderSettings& Of(World& world);
+  // Reads the scene section "render"; the settings take effect with the scene.
+  static std::string ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
 };
 
 }  // namespace ash

@@ -119,6 +119,4 @@ void Renderer::Remove(Light* l) { RemoveOne(lights_, l); }
 void Renderer::Add(PostProcessVolume* v) { AddUnique(volumes_, v); }
 void Renderer::Remove(PostProcessVolume* v) { RemoveOne(volumes_, v); }
 
-ASH_SYSTEM(Renderer, 0);
-
 }  // namespace ash

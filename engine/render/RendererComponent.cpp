@@ -14,7 +14,7 @@ void RendererComponent::OnDisable() {
   if (auto* r = world().GetSystem<Renderer>()) r->Remove(this);
 }
 
-ASH_COMPONENT(RendererComponent, ash::Behaviour) {
+void RendererComponent::Describe(ash::TypeBuilder<RendererComponent>& t) {
   t.Field("mesh", &RendererComponent::mesh);
   t.Field("materials", &RendererComponent::materials);
   t.Field("lightmapIndex", &RendererComponent::lightmapIndex);

@@ -13,6 +13,7 @@ namespace ash {
 // materials (one per sub-mesh; the last repeats) and its baked lightmap region.
 class RendererComponent : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<RendererComponent>& t);
   MeshPtr mesh;
   std::vector<MaterialPtr> materials;
   // Index into the scene's lightmap set; below 0: lit by ambient and lights only.

@@ -4,6 +4,8 @@
 
 namespace ash {
 
-ASH_COMPONENT(SkinnedMeshRenderer, ash::RendererComponent) { t.Field("bones", &SkinnedMeshRenderer::bones); }
+void SkinnedMeshRenderer::Describe(ash::TypeBuilder<SkinnedMeshRenderer>& t) {
+  t.Field("bones", &SkinnedMeshRenderer::bones);
+}
 
 }  // namespace ash

@@ -12,6 +12,7 @@ namespace ash {
 // empty, follow the renderer's own transform.
 class SkinnedMeshRenderer : public RendererComponent {
  public:
+  static void Describe(ash::TypeBuilder<SkinnedMeshRenderer>& t);
   std::vector<Ref<Transform>> bones;
 };
 

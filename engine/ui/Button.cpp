@@ -4,7 +4,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(Button, ash::Selectable) { t.Field("onClick", &Button::onClick); }
+void Button::Describe(ash::TypeBuilder<Button>& t) { t.Field("onClick", &Button::onClick); }
 
 void Button::OnPointerClick(const PointerEvent&) {
   if (IsInteractable()) onClick.Invoke();

@@ -7,6 +7,7 @@ namespace ash {
 // Runs onClick when a pointer goes down and up on it while it is interactable.
 class Button : public Selectable {
  public:
+  static void Describe(ash::TypeBuilder<Button>& t);
   WidgetEvent<> onClick;
 
   void OnPointerClick(const PointerEvent& e) override;

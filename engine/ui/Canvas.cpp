@@ -12,7 +12,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(Canvas, ash::Behaviour) {
+void Canvas::Describe(ash::TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution);
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   t.Field("sortingOrder", &Canvas::sortingOrder);

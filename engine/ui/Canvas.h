@@ -17,6 +17,7 @@ class World;
 // object itself is ignored.
 class Canvas : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<Canvas>& t);
   Vec2 referenceResolution{1280, 720};  // canvas units; a zero side disables scaling
   float matchWidthOrHeight = 0;         // 0..1
   int sortingOrder = 0;                 // higher draws on top of lower

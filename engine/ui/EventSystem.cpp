@@ -16,12 +16,8 @@
 
 namespace ash {
 
-// After TouchInput (-100): routes the touches of the same frame.
-ASH_SYSTEM(EventSystem, -50);
-
-namespace {
 // The key finger presses on a widget's centre; a hidden widget has none.
-bool LocateWidget(const GameObject& widget, Vec2* centre, Vec2* halfExtent) {
+bool EventSystem::LocateWidget(const GameObject& widget, Vec2* centre, Vec2* halfExtent) {
   if (!widget.activeInHierarchy()) return false;
   const RectTransform* rt = widget.GetComponent<RectTransform>();
   if (!rt || !rt->canvas()) return false;
@@ -30,7 +26,8 @@ bool LocateWidget(const GameObject& widget, Vec2* centre, Vec2* halfExtent) {
   *halfExtent = r.size() * 0.5f;
   return true;
 }
-[[maybe_unused]] const bool kLocator = (TouchInput::SetWidgetLocator(&LocateWidget), true);
+
+namespace {
 
 // The widget's own parts pass pointer events on to the object above.
 bool HandlesPointers(const Behaviour& b) {

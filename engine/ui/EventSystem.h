@@ -34,6 +34,10 @@ class EventSystem : public System {
   // The receiver the pointer pressed on, while it is down; null otherwise.
   GameObject* PressedObject(int pointerId) const;
 
+  // Where a widget sits on screen, for TouchInput's key finger; false when the object
+  // is not a shown widget on a canvas.
+  static bool LocateWidget(const GameObject& widget, Vec2* centre, Vec2* halfExtent);
+
   // Applies one touch; the Input phase does this for each touch of the frame.
   void ProcessTouch(const Touch& touch);
 

@@ -6,7 +6,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(Graphic, ash::Behaviour) {
+void Graphic::Describe(ash::TypeBuilder<Graphic>& t) {
   t.Field("color", &Graphic::color);
   t.Field("raycastTarget", &Graphic::raycastTarget);
 }

@@ -11,6 +11,7 @@ class RectTransform;
 // over its rectangle, whatever its colour's alpha.
 class Graphic : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<Graphic>& t);
   Color color = Color::White();
   bool raycastTarget = true;
 

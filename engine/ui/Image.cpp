@@ -4,6 +4,6 @@
 
 namespace ash {
 
-ASH_COMPONENT(Image, ash::Graphic) { t.Field("sprite", &Image::sprite); }
+void Image::Describe(ash::TypeBuilder<Image>& t) { t.Field("sprite", &Image::sprite); }
 
 }  // namespace ash

@@ -8,6 +8,7 @@ namespace ash {
 // widget rectangle.
 class Image : public Graphic {
  public:
+  static void Describe(ash::TypeBuilder<Image>& t);
   SpritePtr sprite;
 };
 

@@ -8,7 +8,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(RectTransform, ash::Component) {
+void RectTransform::Describe(ash::TypeBuilder<RectTransform>& t) {
   t.Field("anchorMin", &RectTransform::anchorMin);
   t.Field("anchorMax", &RectTransform::anchorMax);
   t.Field("pivot", &RectTransform::pivot);

@@ -16,6 +16,7 @@ class Canvas;
 // the whole screen. The object's Transform is not used for layout.
 class RectTransform : public Component {
  public:
+  static void Describe(ash::TypeBuilder<RectTransform>& t);
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

@@ -6,8 +6,6 @@
 
 namespace ash {
 
-ASH_SYSTEM(Screen, -200);
-
 void Screen::SetSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);

@@ -4,6 +4,8 @@
 
 namespace ash {
 
-ASH_COMPONENT(Selectable, ash::Behaviour) { t.Field("interactable", &Selectable::interactable); }
+void Selectable::Describe(ash::TypeBuilder<Selectable>& t) {
+  t.Field("interactable", &Selectable::interactable);
+}
 
 }  // namespace ash

@@ -8,6 +8,7 @@ namespace ash {
 // not interactable, or not active and enabled, ignores presses, drags and clicks.
 class Selectable : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<Selectable>& t);
   bool interactable = true;
 
   bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }

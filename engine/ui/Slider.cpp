@@ -8,7 +8,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(Slider, ash::Selectable) {
+void Slider::Describe(ash::TypeBuilder<Slider>& t) {
   t.Field("fillRect", &Slider::fillRect);
   t.Field("handleRect", &Slider::handleRect);
   t.Field("direction", &Slider::direction);

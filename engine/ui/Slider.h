@@ -16,6 +16,7 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 // rounded) at the slider's next frame step, without an event.
 class Slider : public Selectable {
  public:
+  static void Describe(ash::TypeBuilder<Slider>& t);
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
   SliderDirection direction = SliderDirection::LeftToRight;

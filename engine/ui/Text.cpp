@@ -4,7 +4,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(Text, ash::Graphic) {
+void Text::Describe(ash::TypeBuilder<Text>& t) {
   t.Field("font", &Text::font);
   t.Field("fontSize", &Text::fontSize);
   t.Field("alignment", &Text::alignment);

@@ -22,6 +22,7 @@ enum class TextAnchor {
 // that hints and messages shown over the controls do not block them.
 class Text : public Graphic {
  public:
+  static void Describe(ash::TypeBuilder<Text>& t);
   Text() { raycastTarget = false; }
 
   std::string font;   // font asset path (TrueType); empty: the default font

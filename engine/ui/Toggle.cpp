@@ -4,7 +4,7 @@
 
 namespace ash {
 
-ASH_COMPONENT(Toggle, ash::Selectable) {
+void Toggle::Describe(ash::TypeBuilder<Toggle>& t) {
   t.Field("isOn", &Toggle::isOn);
   t.Field("group", &Toggle::group);
   t.Field("graphic", &Toggle::graphic);

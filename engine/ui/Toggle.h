@@ -15,6 +15,7 @@ namespace ash {
 // toggle's next frame step).
 class Toggle : public Selectable {
  public:
+  static void Describe(ash::TypeBuilder<Toggle>& t);
   bool isOn = false;
   Ref<ToggleGroup> group;
   Ref<Graphic> graphic;

@@ -7,7 +7,9 @@
 
 namespace ash {
 
-ASH_COMPONENT(ToggleGroup, ash::Behaviour) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+void ToggleGroup::Describe(ash::TypeBuilder<ToggleGroup>& t) {
+  t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 bool ToggleGroup::AnyTogglesOn() const {
   return std::any_of(toggles_.begin(), toggles_.end(), [](Toggle* t) { return t->isOn; });

@@ -12,6 +12,7 @@ class Toggle;
 // nothing), and on creation the group turns its first toggle on if none is.
 class ToggleGroup : public Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<ToggleGroup>& t);
   bool allowSwitchOff = false;
 
   bool AnyTogglesOn() const;

@@ -27,7 +27,7 @@ constexpr float kStanding = 0.1f;
 constexpr float kClose = 2.5f;
 }  // namespace
 
-ASH_COMPONENT(EnemyAIMom, ash::Behaviour) {
+void EnemyAIMom::Describe(ash::TypeBuilder<EnemyAIMom>& t) {
   t.Field("opacity2", &EnemyAIMom::opacity2);
   t.Field("hizYolunda", &EnemyAIMom::hizYolunda);
   t.Field("yaklasmaMesafesi", &EnemyAIMom::yaklasmaMesafesi);

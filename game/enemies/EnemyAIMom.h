@@ -20,6 +20,7 @@ class OpenCloseObjects;
 // Twin of EnemyAIVorna; the differences are the mother's own (see the .cpp).
 class EnemyAIMom : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<EnemyAIMom>& t);
   EnemyAIMom();
 
   // Draws a waypoint into sonHedef and makes it the agent's destination.

@@ -29,7 +29,7 @@ constexpr float kClose = 2.5f;
 constexpr float kStillWalking = 1.0f;
 }  // namespace
 
-ASH_COMPONENT(EnemyAIVorna, ash::Behaviour) {
+void EnemyAIVorna::Describe(ash::TypeBuilder<EnemyAIVorna>& t) {
   t.Field("isPlayerVisible", &EnemyAIVorna::isPlayerVisible);
   t.Field("opacity2", &EnemyAIVorna::opacity2);
   t.Field("hizYolunda", &EnemyAIVorna::hizYolunda);

@@ -21,6 +21,7 @@ class OpenCloseObjects;
 // raised. Twin of EnemyAIMom; the differences are her own (see the .cpp).
 class EnemyAIVorna : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<EnemyAIVorna>& t);
   EnemyAIVorna();
 
   // Draws a waypoint into sonHedef and makes it the agent's destination.

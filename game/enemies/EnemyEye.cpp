@@ -25,7 +25,7 @@ constexpr float kDistanceCap = 35.0f;
 constexpr float kWideTestAngle = 80.0f;
 }  // namespace
 
-ASH_COMPONENT(EnemyEye, ash::Behaviour) {
+void EnemyEye::Describe(ash::TypeBuilder<EnemyEye>& t) {
   t.Field("Ilvane", &EnemyEye::Ilvane);
   t.Field("saw", &EnemyEye::saw);
   t.Field("viewRadius", &EnemyEye::viewRadius);

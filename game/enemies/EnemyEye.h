@@ -15,6 +15,7 @@ class Health;
 // Twin of EnemyEyeVorna; the differences are in the .cpp.
 class EnemyEye : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<EnemyEye>& t);
   // The sight test: view cone, distance cap and a ray against ObstacleMask. Also run at
   // once by the hiding spots.
   void ControlVisibility();

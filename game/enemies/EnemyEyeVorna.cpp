@@ -25,7 +25,7 @@ constexpr float kDistanceCap = 45.0f;
 constexpr float kWideTestAngle = 80.0f;
 }  // namespace
 
-ASH_COMPONENT(EnemyEyeVorna, ash::Behaviour) {
+void EnemyEyeVorna::Describe(ash::TypeBuilder<EnemyEyeVorna>& t) {
   t.Field("Ilvane", &EnemyEyeVorna::Ilvane);
   t.Field("saw", &EnemyEyeVorna::saw);
   t.Field("viewRadius", &EnemyEyeVorna::viewRadius);

@@ -14,7 +14,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(HideTriggers, ash::Behaviour) {
+void HideTriggers::Describe(ash::TypeBuilder<HideTriggers>& t) {
   t.Field("VornaEye", &HideTriggers::VornaEye);
   t.Field("VornaEyeR", &HideTriggers::VornaEyeR);
   t.Field("Vorna", &HideTriggers::Vorna);

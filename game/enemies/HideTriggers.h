@@ -12,6 +12,7 @@ class EnemyEyeVorna;
 // away than the difficulty's threshold runs its sight test at once (the mother's first).
 class HideTriggers : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<HideTriggers>& t);
   void OnTriggerEnter(ash::Collider& other) override;
 
   // The names pair crosswise: CheckVisibility serves the mother through HandleVisibility2,

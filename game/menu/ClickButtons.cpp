@@ -6,7 +6,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(ClickButtons, ash::Behaviour) {
+void ClickButtons::Describe(ash::TypeBuilder<ClickButtons>& t) {
   t.Field("SoundEffect", &ClickButtons::SoundEffect);
   t.Field("Loading", &ClickButtons::Loading);
   t.Operation("ClickSound", &ClickButtons::ClickSound);

@@ -9,6 +9,7 @@ class AudioSource;
 // The main menu's buttons: a click sound, quitting, and starting the house.
 class ClickButtons : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<ClickButtons>& t);
   ash::Ref<ash::AudioSource> SoundEffect;  // the source on this object, found on creation
   ash::Ref<ash::GameObject> Loading;       // the loading screen
 

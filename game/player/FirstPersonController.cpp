@@ -16,7 +16,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(FirstPersonController, ash::Behaviour) {
+void FirstPersonController::Describe(ash::TypeBuilder<FirstPersonController>& t) {
   using C = FirstPersonController;
   t.Field("speed", &C::speed);
   t.Field("Sidespeed", &C::Sidespeed);

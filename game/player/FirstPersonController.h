@@ -20,6 +20,7 @@ class JoystickScript;
 // speed, and publishes the look sensitivity ("Sen" / 25) for the touchpad.
 class FirstPersonController : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<FirstPersonController>& t);
   static constexpr float kWalkThreshold = 1.75f;    // m/s, measured speed above which the player walks
   static constexpr float kBobAuthoredSpeed = 3.5f;  // m/s at which the head bob plays at speed 1
   static constexpr float kStepLead = 0.35f;         // s: a step sounds this much before its clip ends

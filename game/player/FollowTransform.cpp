@@ -5,7 +5,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(FollowTransform, ash::Behaviour) {
+void FollowTransform::Describe(ash::TypeBuilder<FollowTransform>& t) {
   t.Field("vectOffset", &FollowTransform::vectOffset);
   t.Field("goFollow", &FollowTransform::goFollow);
   t.Field("Player", &FollowTransform::Player);

@@ -8,6 +8,7 @@
 // after the camera).
 class FollowTransform : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<FollowTransform>& t);
   ash::Vec3 vectOffset;                // own position minus goFollow's, at creation; unused after
   ash::Ref<ash::GameObject> goFollow;  // the object followed
   ash::Ref<ash::GameObject> Player;    // following happens only while this is active

@@ -13,7 +13,7 @@ using namespace ash;
 
 JoystickMovedEvent JoystickScript::onJoyStickMoved;
 
-ASH_COMPONENT(JoystickScript, ash::Behaviour) {
+void JoystickScript::Describe(ash::TypeBuilder<JoystickScript>& t) {
   using C = JoystickScript;
   t.Field("outerCircle", &C::outerCircle);
   t.Field("innerCircle", &C::innerCircle);

@@ -16,6 +16,7 @@ class RectTransform;
 // in the unit circle; releasing centres it.
 class JoystickScript : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<JoystickScript>& t);
   ash::Ref<ash::Image> outerCircle;
   ash::Ref<ash::Image> innerCircle;
   ash::Ref<ash::RectTransform> outerRectTransform;

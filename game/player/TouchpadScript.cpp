@@ -14,7 +14,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(TouchpadScript, ash::Behaviour) {
+void TouchpadScript::Describe(ash::TypeBuilder<TouchpadScript>& t) {
   using C = TouchpadScript;
   t.Field("touchpadBase", &C::touchpadBase);
   t.Field("playerCamera", &C::playerCamera);

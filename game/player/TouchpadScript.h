@@ -17,6 +17,7 @@ class FirstPersonController;
 // first applies it and the other finds nothing left.
 class TouchpadScript : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<TouchpadScript>& t);
   ash::Ref<ash::RectTransform> touchpadBase;
   ash::Ref<ash::Camera> playerCamera;  // its local rotation carries the pitch
   ash::Ref<FirstPersonController> fpsController;

@@ -7,7 +7,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(GameController, ash::Behaviour) {
+void GameController::Describe(ash::TypeBuilder<GameController>& t) {
   t.Field("SensivitySlider", &GameController::SensivitySlider);
   t.Field("menuEnabled", &GameController::menuEnabled);
   t.Operation("Stop", &GameController::Stop);

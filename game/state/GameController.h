@@ -11,6 +11,7 @@ class Slider;
 // is left to the buttons' bindings.
 class GameController : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<GameController>& t);
   ash::Ref<ash::Slider> SensivitySlider;
   bool menuEnabled = false;  // paused by this controller
 

@@ -1,8 +1,10 @@
-// Event kinds registered from outside the player, as the widget and touch events are.
+// Event kinds added from outside the player, as the widget and touch events are.
 #include <gtest/gtest.h>
 
+#include "app/AppRegistry.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/World.h"
+#include "tests/support/TestMain.h"
 
 namespace ash {
 namespace {
@@ -12,20 +14,27 @@ std::vector<std::string>& Played() {
   return played;
 }
 
-const bool kMark = ScriptPlayer::RegisterKind(
-    "mark",
-    {[](const nlohmann::json& e) {
-       if (std::string err = ScriptPlayer::OnlyMembers(e, {"mark"}); !err.empty()) return err;
-       return e["mark"].is_string() ? std::string() : std::string("\"mark\" takes a string");
-     },
-     [](World& world, const nlohmann::json& e) {
-       if (e["mark"] == "fail") return std::string("cannot mark");
-       Played().push_back(e["mark"].get<std::string>() + "@" + std::to_string(world.time().frameCount));
-       return std::string();
-     }});
+}  // namespace
+
+void test::RegisterTestTypes() {
+  RegisterApp();
+  ScriptPlayer::AddKind("mark", {[](const nlohmann::json& e) {
+                                   if (std::string err = ScriptPlayer::OnlyMembers(e, {"mark"}); !err.empty())
+                                     return err;
+                                   return e["mark"].is_string() ? std::string()
+                                                                : std::string("\"mark\" takes a string");
+                                 },
+                                 [](World& world, const nlohmann::json& e) {
+                                   if (e["mark"] == "fail") return std::string("cannot mark");
+                                   Played().push_back(e["mark"].get<std::string>() + "@" +
+                                                      std::to_string(world.time().frameCount));
+                                   return std::string();
+                                 }});
+}
+
+namespace {
 
 TEST(ScriptPlayer, PlaysRegisteredKindsInTimeOrderThenFileOrder) {
-  ASSERT_TRUE(kMark);
   Played().clear();
   ScriptPlayer script;
   std::string error;

@@ -91,7 +91,7 @@ void AddRoom(Node& parent, const Room& r) {
 }  // namespace
 }  // namespace scenegen
 
-SCENE_PART(Scene1, House, 10) {
+void scenegen::BuildScene1House(SceneContext& ctx) {
   using namespace scenegen;
   const FloorPlan& plan = *ctx.plan;
   // The yard is a root of its own so that the navigation bake of "/House" leaves it out.

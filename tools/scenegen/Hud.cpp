@@ -4,7 +4,7 @@
 #include "ScenePart.h"
 #include "Widgets.h"
 
-SCENE_PART(Scene1, Hud, 30) {
+void scenegen::BuildScene1Hud(SceneContext& ctx) {
   using namespace scenegen;
   Node& canvas = ctx.graph.Root("Canvas");
   canvas.Add("Canvas", {{"referenceResolution", Json::array({1920, 1080})}, {"matchWidthOrHeight", 1.0f}});
@@ -46,7 +46,7 @@ SCENE_PART(Scene1, Hud, 30) {
   SliderWidget(menu.Child("SensitivitySlider"), {0, -250}, {700, 60}, 10, 120, 65);
 }
 
-SCENE_PART(Scene1, GameControllerObject, 40) {
+void scenegen::BuildScene1GameControllerObject(SceneContext& ctx) {
   using namespace scenegen;
   Node& controller = ctx.graph.Root("GameController");
   controller.Add("GameController", {{"SensivitySlider", "/Canvas/StopMenu/SensitivitySlider#Slider"}});

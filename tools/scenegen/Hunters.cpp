@@ -139,7 +139,7 @@ void HidingVolume(Node& spot, V3 center, V3 size) {
 }  // namespace
 }  // namespace scenegen
 
-SCENE_PART(Scene1, Hunters, 50) {
+void scenegen::BuildScene1Hunters(SceneContext& ctx) {
   using namespace scenegen;
   ctx.graph.SetLayer(kEnemyLayer, kEnemyLayerIndex);
   const FloorPlan& plan = *ctx.plan;

@@ -3,7 +3,7 @@
 #include "ScenePart.h"
 #include "Widgets.h"
 
-SCENE_PART(Menu, Screen, 10) {
+void scenegen::BuildMenuScreen(SceneContext& ctx) {
   using namespace scenegen;
   Node& camera = ctx.graph.Root("Main Camera").Tag("MainCamera").At({0, 1.6f, 0});
   camera.Add("Camera", {{"backgroundColor", Json::array({0.03f, 0.02f, 0.02f, 1})}});

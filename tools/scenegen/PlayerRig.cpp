@@ -3,7 +3,7 @@
 #include "Builders.h"
 #include "ScenePart.h"
 
-SCENE_PART(Scene1, PlayerRig, 20) {
+void scenegen::BuildScene1PlayerRig(SceneContext& ctx) {
   using namespace scenegen;
   const FloorPlan& plan = *ctx.plan;
   ctx.graph.SetLayer("Player", 8);

@@ -1,28 +1,29 @@
 #include "ScenePart.h"
 
-#include <algorithm>
 #include <set>
 
 namespace scenegen {
 
 namespace {
-std::vector<ScenePart>& Parts() {
-  static std::vector<ScenePart> parts;
+// Every scene's parts, in build order.
+const std::vector<ScenePart>& Parts() {
+  static const std::vector<ScenePart> parts = {
+      {"Menu", "Screen", &BuildMenuScreen},
+      {"Scene1", "House", &BuildScene1House},
+      {"Scene1", "PlayerRig", &BuildScene1PlayerRig},
+      {"Scene1", "Hud", &BuildScene1Hud},
+      {"Scene1", "GameControllerObject", &BuildScene1GameControllerObject},
+      {"Scene1", "Hunters", &BuildScene1Hunters},
+      {"Scene1", "Settings", &BuildScene1Settings},
+  };
   return parts;
 }
 }  // namespace
-
-bool RegisterScenePart(ScenePart part) {
-  Parts().push_back(std::move(part));
-  return true;
-}
 
 std::vector<ScenePart> PartsOf(const std::string& scene) {
   std::vector<ScenePart> out;
   for (auto& p : Parts())
     if (p.scene == scene) out.push_back(p);
-  std::sort(out.begin(), out.end(),
-            [](auto& a, auto& b) { return a.rank != b.rank ? a.rank < b.rank : a.name < b.name; });
   return out;
 }
 

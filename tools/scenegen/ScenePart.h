@@ -1,16 +1,15 @@
 #pragma once
-// Scenes are assembled from parts, each in its own source file, that register
-// themselves and run in order of their rank. To add to a scene, write a new file:
+// Scenes are assembled from parts, each in its own source file, run in the order of
+// the list in ScenePart.cpp: a later part sees every node of the earlier ones
+// (ctx.graph.Find). To add to a scene, write a new file with one function
 //
 //   #include "ScenePart.h"
-//   SCENE_PART(Scene1, Hunters, 50) {   // ctx: scenegen::SceneContext&
-//     scenegen::Node& vorna = ctx.graph.Root("EnemyAIVorna");
+//   void scenegen::BuildScene1Hunters(SceneContext& ctx) {
+//     Node& vorna = ctx.graph.Root("EnemyAIVorna");
 //     ...
 //   }
 //
-// Ranks used so far: 10 house structure, 20 player rig, 30 screen controls,
-// 40 game controller. Later ranks see every node of earlier ones (ctx.graph.Find).
-#include <functional>
+// declare it below and give it its line in the list.
 #include <string>
 #include <vector>
 
@@ -24,23 +23,24 @@ struct SceneContext {
   const FloorPlan* plan = nullptr;  // the house's rooms (Scene1 only)
 };
 
+void BuildMenuScreen(SceneContext& ctx);                  // Menu.cpp
+void BuildScene1House(SceneContext& ctx);                 // House.cpp
+void BuildScene1PlayerRig(SceneContext& ctx);             // PlayerRig.cpp
+void BuildScene1Hud(SceneContext& ctx);                   // Hud.cpp
+void BuildScene1GameControllerObject(SceneContext& ctx);  // Hud.cpp
+void BuildScene1Hunters(SceneContext& ctx);               // Hunters.cpp
+void BuildScene1Settings(SceneContext& ctx);              // Settings.cpp
+
 using PartBuilder = void (*)(SceneContext&);
 struct ScenePart {
   std::string scene;
   std::string name;
-  int rank;
   PartBuilder build;
 };
 
-bool RegisterScenePart(ScenePart part);
-// Parts of one scene, by rank (then name, so the output never depends on link order).
+// Parts of one scene, in list order.
 std::vector<ScenePart> PartsOf(const std::string& scene);
+// Every scene with a part, sorted.
 std::vector<std::string> SceneNames();
 
 }  // namespace scenegen
-
-#define SCENE_PART(Scene, Name, Rank)                                                    \
-  static void ScenePart_##Scene##_##Name(::scenegen::SceneContext& ctx);                 \
-  [[maybe_unused]] static const bool kScenePart_##Scene##_##Name =                       \
-      ::scenegen::RegisterScenePart({#Scene, #Name, Rank, &ScenePart_##Scene##_##Name}); \
-  static void ScenePart_##Scene##_##Name([[maybe_unused]] ::scenegen::SceneContext& ctx)

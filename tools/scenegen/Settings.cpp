@@ -1,7 +1,7 @@
 // Scene-wide sections of Scene1: the look, the navigation bake and the key finger.
 #include "ScenePart.h"
 
-SCENE_PART(Scene1, Settings, 90) {
+void scenegen::BuildScene1Settings(SceneContext& ctx) {
   using namespace scenegen;
   ctx.graph.Section("render") = {
       {"fog", true},

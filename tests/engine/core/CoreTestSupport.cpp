@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "tests/support/TestMain.h"
 
 namespace ash::test {
 
@@ -48,8 +49,18 @@ void StepFrames(World& world, int frames, float dt) {
 
 }  // namespace ash::test
 
-using ash::test::Spy;
-ASH_COMPONENT(Spy, ash::Behaviour) {
+namespace ash::test {
+
+void RegisterTestTypes() {
+  TypeRegistry::Instance().Add<Spy, Behaviour>("Spy");
+  TypeRegistry::Instance().Add<Counter, Behaviour>("Counter");
+  using P = FramePhase;
+  SystemRegistry::Instance().Add<PhaseJournal>(
+      "PhaseJournal", {P::Input, P::Physics, P::Agents, P::Animation, P::Constraints, P::Render, P::Audio},
+      "after every engine system of each phase, to journal the frame order");
+}
+
+void Spy::Describe(TypeBuilder<Spy>& t) {
   t.Field("label", &Spy::label);
   t.Field("speed", &Spy::speed);
   t.Field("count", &Spy::count);
@@ -59,3 +70,7 @@ ASH_COMPONENT(Spy, ash::Behaviour) {
   t.Operation("UseTarget", &Spy::UseTarget);
   t.Sequence("Pulse", &Spy::Pulse);
 }
+
+void Counter::Describe(TypeBuilder<Counter>& t) { t.Field("speed", &Counter::speed); }
+
+}  // namespace ash::test

@@ -23,6 +23,7 @@ struct Journal {
 // an optional test hook in its frame step.
 class Spy : public Behaviour {
  public:
+  static void Describe(TypeBuilder<Spy>& t);
   std::string label;
   float speed = 1;
   int count = 0;
@@ -41,6 +42,25 @@ class Spy : public Behaviour {
   void Tick() { Journal::Add("Tick " + label); }
   void UseTarget() { Journal::Add("UseTarget " + target->name()); }
   Sequence Pulse();  // journals "Pulse <label>" every 0.5 s
+};
+
+// Counts its frame steps; "speed" is settable from a scene.
+struct Counter : Behaviour {
+  static void Describe(TypeBuilder<Counter>& t);
+  int updates = 0;
+  float speed = 1;
+  void Update() override { ++updates; }
+};
+
+// Journals every phase it is stepped in while enabled, so a test can see the whole
+// frame order. Listed last, in every phase.
+class PhaseJournal : public System {
+ public:
+  explicit PhaseJournal(World&) {}
+  static inline bool enabled = false;
+  void Step(FramePhase phase, World&) override {
+    if (enabled) Journal::Add(std::string("phase ") + FramePhaseName(phase));
+  }
 };
 
 // A world with the scene loaded from JSON text; fails the test on a load error.

@@ -154,19 +154,6 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsTheParents) {
 namespace ash::test {
 namespace {
 
-// Journals every phase while enabled, so a test can see the whole frame order.
-class PhaseJournal : public System {
- public:
-  explicit PhaseJournal(World&) {}
-  static inline bool enabled = false;
-  void Step(FramePhase phase, World&) override {
-    static const char* kNames[] = {"Input",       "Physics", "Agents", "Animation",
-                                   "Constraints", "Render",  "Audio"};
-    if (enabled) Journal::Add(std::string("phase ") + kNames[int(phase)]);
-  }
-};
-ASH_SYSTEM(PhaseJournal, 1000);
-
 TEST(FrameOrder, IsTheOneWrittenDownInWorldStep) {
   Journal::Clear();
   auto world = MakeWorld(R"({"objects":[{"name":"A","components":[{"type":"Spy","fields":{"label":"A"}}]},

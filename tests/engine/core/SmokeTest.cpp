@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "tests/engine/core/CoreTestSupport.h"
 
 using namespace ash;
 
-namespace {
-struct Counter : Behaviour {
-  int updates = 0;
-  float speed = 1;
-  void Update() override { ++updates; }
-};
-}  // namespace
-ASH_COMPONENT(Counter, ash::Behaviour) { t.Field("speed", &Counter::speed); }
+using ash::test::Counter;
 
 TEST(Smoke, LoadsAndSteps) {
   World w;

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/Screen.h"
+#include "tests/support/TestMain.h"
 
 namespace ash {
 namespace {
@@ -24,7 +25,8 @@ struct KeyFingerSpy : Behaviour {
   }
 };
 }  // namespace
-ASH_COMPONENT(KeyFingerSpy, ash::Behaviour) {}
+
+void test::RegisterTestTypes() { TypeRegistry::Instance().Add<KeyFingerSpy, Behaviour>("KeyFingerSpy"); }
 
 namespace {
 

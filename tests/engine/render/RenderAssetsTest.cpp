@@ -106,9 +106,9 @@ TEST_F(RenderAssets, FaultsNameFileObjectAndField) {
   EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, 12);
 
   // A load that fails after its render section must not leak it into the next scene.
-  static const bool kFailing = RegisterSceneSection(
-      "zz-failing", [](World&, const nlohmann::json&, LoadContext&) { return std::string("no"); });
-  ASSERT_TRUE(kFailing);
+  if (!SceneSections::Find("zz-failing"))
+    SceneSections::Add("zz-failing",
+                       [](World&, const nlohmann::json&, LoadContext&) { return std::string("no"); });
   ASSERT_FALSE(Load(R"({"render": {"fogEndDistance": 99}, "zz-failing": {}})", &err));
   EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, 12);
   ASSERT_TRUE(Load(R"({"objects": [{"name": "Other"}]})", &err)) << err;

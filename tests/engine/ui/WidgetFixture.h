@@ -36,6 +36,7 @@ struct PointerSpy : Behaviour {
 
 // Counts the operations that widget bindings run.
 struct BindingProbe : Behaviour {
+  static void Describe(TypeBuilder<BindingProbe>& t);
   int clicks = 0;
   std::vector<bool> flags;
   std::vector<float> values;

@@ -8,10 +8,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AppRegistry.h"
 #include "app/RunnerSession.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestMain.h"
 
 namespace ash {
+
+void test::RegisterTestTypes() { RegisterApp(); }
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,9 +1,0 @@
-#include "engine/render/MeshRenderer.h"
-
-#include "engine/core/TypeRegistry.h"
-
-namespace ash {
-
-ASH_COMPONENT(MeshRenderer, ash::RendererComponent) {}
-
-}  // namespace ash

@@ -1,0 +1,13 @@
+#include "game/GameTypes.h"
+
+#include "game/enemies/EnemyTypes.h"
+#include "game/menu/MenuTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/state/StateTypes.h"
+
+void RegisterGameTypes(ash::TypeRegistry& types) {
+  RegisterStateTypes(types);
+  RegisterPlayerTypes(types);
+  RegisterEnemyTypes(types);
+  RegisterMenuTypes(types);
+}

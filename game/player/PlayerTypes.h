@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ash {
+class TypeRegistry;
+}
+
+// The component types of game/player, one line each; a type missing here is an
+// "unknown component type" when a scene names it.
+void RegisterPlayerTypes(ash::TypeRegistry& types);

@@ -1,0 +1,3 @@
+#include "tests/support/TestMain.h"
+
+void ash::test::RegisterTestTypes() {}
