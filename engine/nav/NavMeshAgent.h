@@ -12,8 +12,11 @@ class NavMeshSystem;
 // Destinations are snapped onto the mesh first; a point on a part of the mesh the
 // agent cannot reach becomes the reachable point nearest to it. The agent
 // accelerates up to speed, turns its object (about y) toward its motion at
-// angularSpeed and stops when it has arrived: remainingDistance() <= stoppingDistance
-// (a tiny tolerance when stoppingDistance is 0). See NavMeshAgent.cpp for that rule.
+// angularSpeed, brakes in time to come to rest at stoppingDistance from the goal and
+// has then arrived: remainingDistance() <= stoppingDistance (a tiny tolerance when
+// stoppingDistance is 0). An arrived agent pushed away by another walks back. Two
+// agents meeting head-on settle who gives way; the height follows the mesh's detail
+// surface. See NavMeshSystem.cpp for these rules.
 // Moving the object from code warps the agent there (snapped onto the mesh); turning
 // it from code is kept until the agent turns it again.
 class NavMeshAgent : public Behaviour {
@@ -60,6 +63,12 @@ class NavMeshAgent : public Behaviour {
   mutable bool remainingDirty_ = false;
   uint64_t writtenVersion_ = 0;  // transform version after our own last write
   Vec3 writtenPosition_;
+  uint64_t goalRef_ = 0;    // mesh polygon of the snapped goal asked for
+  Vec3 goal_;               // the snapped goal (destination_ is its reachable end)
+  float planAge_ = 0;       // seconds since the last full path search
+  bool planStale_ = false;  // the goal has moved along the surface since that search
+  int yieldTo_ = -1;        // crowd index of the agent this one gives way to
+  float yieldTime_ = 0;     // seconds
 };
 
 }  // namespace ash

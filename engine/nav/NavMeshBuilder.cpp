@@ -133,7 +133,9 @@ NavMeshPtr NavMeshBuilder::Build(const NavGeometry& geo, const NavBakeSettings& 
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
   cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = cfg.cs * 6;
+  // Fine enough to hold each tread of a stair (house steps are 0.25-0.35 m deep), so
+  // that agents walk up step by step instead of along the polygon's slope.
+  cfg.detailSampleDist = std::max(cfg.cs * 1.5f, 0.1f);
   cfg.detailSampleMaxError = cfg.ch;
   const int nverts = int(geo.vertices.size() / 3);
   const int ntris = int(geo.triangles.size() / 3);

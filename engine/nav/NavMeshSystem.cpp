@@ -26,6 +26,19 @@ constexpr int kMaxCorners = 128;
 constexpr float kMaxAgentRadius = 2.0f;
 // An agent whose path is shorter than this has arrived, even with a stopping distance of 0.
 constexpr float kArrivalTolerance = 0.05f;
+// A goal that moves (a chase) is slid along the mesh's surface, which needs no search;
+// a full search is made at most every kReplanInterval seconds per agent, and at most
+// kPlansPerFrame of them per frame in all (the rest wait in the crowd's own queue).
+constexpr float kReplanInterval = 0.5f;
+constexpr int kPlansPerFrame = 8;
+// Two agents closer than their radii plus this, each heading for the other, settle
+// who gives way.
+constexpr float kYieldReach = 2.5f;
+constexpr float kYieldMaxTime = 4.0f;  // seconds; then it goes on regardless
+// An arrived agent pushed further than this beyond its stopping distance walks back.
+constexpr float kPushedTolerance = 0.25f;
+
+float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 struct CrowdDeleter {
   void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
@@ -87,6 +100,8 @@ struct NavMeshSystem::Impl {
   dtQueryFilter filter;
   int polygons = 0;
   std::vector<NavMeshAgent*> agents;  // enabled agents, registration order
+  std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
+  int plansLeft = kPlansPerFrame;  // full path searches left this frame
 
   // A bake made while a scene loads, waiting for that scene to become the live one.
   struct Pending {
@@ -174,14 +189,17 @@ struct NavMeshSystem::Impl {
           Str("NavMeshAgent on '", a.gameObject().Path(), "': the crowd is full (", kMaxAgents, " agents)"));
       return;
     }
+    byIndex[a.crowdIndex_] = &a;
     a.hasPath_ = false;
     a.arrived_ = false;
+    a.yieldTo_ = -1;
     a.velocity_ = {};
     Write(a, onMesh, 0);
   }
 
   void Unplace(NavMeshAgent& a) {
     if (crowd && a.crowdIndex_ >= 0) crowd->removeAgent(a.crowdIndex_);
+    if (a.crowdIndex_ >= 0) byIndex[a.crowdIndex_] = nullptr;
     a.crowdIndex_ = -1;
     a.hasPath_ = false;
     a.arrived_ = false;
@@ -244,28 +262,217 @@ struct NavMeshSystem::Impl {
     return remaining <= std::max(stoppingDistance, kArrivalTolerance);
   }
 
+  // Path length left from the agent's position. The crowd's corners give it without
+  // a query once they reach the end; while the crowd still searches, as the crow flies.
+  float PathLeft(const NavMeshAgent& a) const {
+    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
+    Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getPathCount() == 0)
+      return Distance(pos, a.destination_);
+    const int n = ag->ncorners;
+    if (n > 0 && (ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) {
+      float length = 0;
+      Vec3 prev = pos;
+      for (int i = 0; i < n; ++i) {
+        Vec3 c{ag->cornerVerts[3 * i], ag->cornerVerts[3 * i + 1], ag->cornerVerts[3 * i + 2]};
+        length += Distance(prev, c);
+        prev = c;
+      }
+      return length;
+    }
+    float len = StraightLength(pos, a.destination_, ag->corridor.getPath(), ag->corridor.getPathCount());
+    return len >= 0 ? len : Distance(pos, a.destination_);
+  }
+
   float Remaining(const NavMeshAgent& a) const {
     if (!a.hasPath_ || a.crowdIndex_ < 0 || !crowd) return 0;
     if (a.remainingDirty_) {
-      const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
-      Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
-      float len = -1;
-      if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0) {
-        len = StraightLength(pos, a.destination_, ag->corridor.getPath(), ag->corridor.getPathCount());
-      } else {
-        // The crowd is still planning: measure our own path.
-        std::vector<dtPolyRef> path;
-        bool partial = false;
-        dtPolyRef end;
-        Vec3 endPos;
-        if (Nearest(a.destination_, 0.5f, &end, &endPos) &&
-            FindPath(ag->corridor.getFirstPoly(), pos, end, a.destination_, path, &partial))
-          len = StraightLength(pos, a.destination_, path.data(), int(path.size()));
-      }
-      a.remaining_ = len >= 0 ? len : Distance(pos, a.destination_);
+      a.remaining_ = PathLeft(a);
       a.remainingDirty_ = false;
     }
     return a.arrived_ ? std::min(a.remaining_, std::max(a.stoppingDistance, 0.0f)) : a.remaining_;
+  }
+
+  // Hands a known path to the agent at once rather than through the crowd's request
+  // queue: a request renewed every frame would only ever get the queue's first,
+  // partial search.
+  void SetCorridor(NavMeshAgent& a, dtPolyRef endRef, Vec3 end, const dtPolyRef* path, int npath) {
+    dtCrowdAgent* edit = crowd->getEditableAgent(a.crowdIndex_);
+    edit->corridor.setCorridor(&end.x, path, npath);
+    edit->targetRef = endRef;
+    dtVcopy(edit->targetPos, &end.x);
+    edit->targetState = DT_CROWDAGENT_TARGET_VALID;
+    edit->targetPathqRef = DT_PATHQ_INVALID;
+    edit->targetReplan = false;
+    edit->targetReplanTime = 0;
+    edit->partial = false;
+    edit->ncorners = 0;  // stale until the next update
+    edit->boundary.reset();
+    a.remainingDirty_ = true;
+  }
+
+  // A full search from the agent to its goal; over this frame's budget the crowd's
+  // queue does it over the next frames. An unreachable goal becomes the reachable
+  // point nearest to it.
+  bool Plan(NavMeshAgent& a) {
+    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
+    dtPolyRef endRef = dtPolyRef(a.goalRef_);
+    Vec3 end = a.goal_;
+    a.planAge_ = 0;
+    a.planStale_ = false;
+    a.remainingDirty_ = true;
+    if (plansLeft <= 0) {
+      crowd->requestMoveTarget(a.crowdIndex_, endRef, &end.x);
+      a.destination_ = end;
+      return true;
+    }
+    --plansLeft;
+    Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
+    std::vector<dtPolyRef> path;
+    bool partial = false;
+    if (!FindPath(ag->corridor.getFirstPoly(), pos, endRef, end, path, &partial)) return false;
+    if (partial) {
+      endRef = path.back();
+      float closest[3];
+      query->closestPointOnPoly(endRef, &end.x, closest, nullptr);
+      end = {closest[0], closest[1], closest[2]};
+    }
+    SetCorridor(a, endRef, end, path.data(), int(path.size()));
+    a.destination_ = end;
+    return true;
+  }
+
+  // Slides the end of the agent's path to its moved goal over the mesh's surface, as
+  // a chased target moves: no search. False when the surface does not lead there.
+  bool SlideGoal(NavMeshAgent& a) {
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
+    if (ag->corridor.getPathCount() == 0 ||
+        (ag->targetState != DT_CROWDAGENT_TARGET_VALID && ag->targetState != DT_CROWDAGENT_TARGET_NONE))
+      return false;
+    if (!ag->corridor.moveTargetPosition(&a.goal_.x, query.get(), &filter)) return false;
+    const float* t = ag->corridor.getTarget();
+    if (ag->corridor.getLastPoly() != dtPolyRef(a.goalRef_) ||
+        Distance2D({t[0], t[1], t[2]}, a.goal_) > 1e-3f)
+      return false;
+    ag->targetRef = ag->corridor.getLastPoly();
+    dtVcopy(ag->targetPos, &a.goal_.x);
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag->targetReplan = false;
+    ag->partial = false;
+    ag->ncorners = 0;
+    a.destination_ = a.goal_;
+    a.planStale_ = true;
+    a.remainingDirty_ = true;
+    return true;
+  }
+
+  // Unit heading toward the agent's next corner, flat; zero without one.
+  Vec3 Heading(const dtCrowdAgent* ag) const {
+    if (ag->ncorners <= 0) return {};
+    Vec3 d{ag->cornerVerts[0] - ag->npos[0], 0, ag->cornerVerts[2] - ag->npos[2]};
+    float len = d.Length();
+    return len > 1e-4f ? d * (1 / len) : Vec3{};
+  }
+
+  bool Walking(const NavMeshAgent& a) const { return a.hasPath_ && !a.arrived_ && a.yieldTo_ < 0; }
+
+  // Head-on meetings: of two walking agents heading for each other, the one placed
+  // later gives way (any order would do; this one is deterministic). It steps off the other's line (backing
+  // away first where the mesh leaves no room beside it, as in a narrow doorway) and waits until the other has
+  // gone by, then plans its way again.
+  void SettleMeetings() {
+    for (NavMeshAgent* a : agents) {
+      if (a->crowdIndex_ < 0 || !Walking(*a) || !a->avoidOthers) continue;
+      const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
+      Vec3 da = Heading(ag);
+      if (da.SqrLength() == 0) continue;
+      for (int k = 0; k < ag->nneis; ++k) {
+        NavMeshAgent* b = byIndex[ag->neis[k].idx];
+        if (!b || !Walking(*b)) continue;
+        const dtCrowdAgent* bg = crowd->getAgent(b->crowdIndex_);
+        Vec3 db = Heading(bg);
+        Vec3 rel{bg->npos[0] - ag->npos[0], 0, bg->npos[2] - ag->npos[2]};
+        float d = rel.Length();
+        float reach = ag->params.radius + bg->params.radius;
+        if (db.SqrLength() == 0 || d < 1e-4f || d > reach + kYieldReach) continue;
+        Vec3 dir = rel * (1 / d);
+        if (Dot(da, dir) < 0.8f || Dot(db, dir) > -0.8f) continue;
+        float offLine = std::abs(da.x * rel.z - da.z * rel.x);
+        if (offLine > reach) continue;
+        // One that keeps its line whatever it meets is always given way to.
+        NavMeshAgent* yielder = !b->avoidOthers || a->crowdIndex_ > b->crowdIndex_ ? a : b;
+        NavMeshAgent* other = yielder == a ? b : a;
+        yielder->yieldTo_ = other->crowdIndex_;
+        yielder->yieldTime_ = 0;
+        break;
+      }
+    }
+  }
+
+  // One frame of giving way: steer aside, or end it once the other has passed.
+  void GiveWay(NavMeshAgent& y, float dt) {
+    y.yieldTime_ += dt;
+    NavMeshAgent* o = byIndex[y.yieldTo_];
+    const dtCrowdAgent* yg = crowd->getAgent(y.crowdIndex_);
+    Vec3 py{yg->npos[0], yg->npos[1], yg->npos[2]};
+    bool done = !o || !o->hasPath_ || o->arrived_ || y.yieldTime_ > kYieldMaxTime;
+    Vec3 dirO, rel;
+    float reach = 0;
+    if (!done) {
+      const dtCrowdAgent* og = crowd->getAgent(o->crowdIndex_);
+      dirO = Heading(og);
+      if (dirO.SqrLength() == 0) {
+        // The other has just been given a new path: its velocity says where it goes.
+        Vec3 v{og->vel[0], 0, og->vel[2]};
+        if (v.Length() < 1e-3f) return;
+        dirO = v.Normalized();
+      }
+      rel = {py.x - og->npos[0], 0, py.z - og->npos[2]};  // from the other to the yielder
+      reach = yg->params.radius + og->params.radius;
+      done = Dot(dirO, rel) < 0 || rel.Length() > reach + kYieldReach + 1.0f;
+    }
+    if (done) {
+      y.yieldTo_ = -1;
+      y.arrived_ = false;
+      Plan(y);
+      return;
+    }
+    Vec3 perp = rel - dirO * Dot(rel, dirO);
+    float off = perp.Length();
+    Vec3 side = off > 0.05f ? perp * (1 / off) : Vec3{dirO.z, 0, -dirO.x};
+    const float clear = reach + 0.15f;
+    Vec3 aside = py;
+    // Still apart: step aside while going on; close: back away too, which gets it out
+    // of a doorway too narrow to step aside in.
+    const float along = rel.Length() > reach + 0.4f ? -0.3f : 0.6f;
+    if (off < clear) aside = py + side * (clear - off + 0.1f) + dirO * along;
+    float result[3];
+    dtPolyRef visited[16];
+    int nvisited = 0;
+    if (dtStatusFailed(query->moveAlongSurface(yg->corridor.getFirstPoly(), &py.x, &aside.x, &filter, result,
+                                               visited, &nvisited, 16)) ||
+        nvisited == 0)
+      return;
+    SetCorridor(y, visited[nvisited - 1], {result[0], result[1], result[2]}, visited, nvisited);
+  }
+
+  // Top speed that still stops at the stopping distance, braking at the agent's
+  // acceleration: v = sqrt(2 a d) over the distance d left to the stopping point.
+  float BrakingSpeed(const NavMeshAgent& a, const dtCrowdAgentParams& p) const {
+    if (!a.hasPath_ || a.arrived_ || a.yieldTo_ >= 0) return p.maxSpeed;
+    float left = PathLeft(a) - std::max(a.stoppingDistance, 0.0f);
+    return std::min(p.maxSpeed, std::sqrt(2 * p.maxAcceleration * std::max(left, 0.0f)));
+  }
+
+  // Height of the mesh's detail surface under the agent (stairs are walked step by
+  // step, not along the polygon's slope).
+  float SurfaceHeight(const dtCrowdAgent* ag) const {
+    float h = ag->npos[1];
+    dtPolyRef ref = ag->corridor.getFirstPoly();
+    if (ref && dtStatusSucceed(query->getPolyHeight(ref, ag->npos, &h))) return h;
+    float closest[3];
+    if (ref && dtStatusSucceed(query->closestPointOnPoly(ref, ag->npos, closest, nullptr))) return closest[1];
+    return ag->npos[1];
   }
 };
 
@@ -349,39 +556,25 @@ bool NavMeshSystem::SetDestination(NavMeshAgent& agent, Vec3 target) {
   Vec3 end;
   if (!m.Nearest(target, 2.0f, &endRef, &end)) return false;
   const dtCrowdAgent* ag = m.crowd->getAgent(agent.crowdIndex_);
-  Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
-  std::vector<dtPolyRef> path;
-  bool partial = false;
-  if (!m.FindPath(ag->corridor.getFirstPoly(), pos, endRef, end, path, &partial)) return false;
-  if (partial) {
-    // Unreachable: aim for the reachable point nearest to it.
-    endRef = path.back();
-    float closest[3];
-    m.query->closestPointOnPoly(endRef, &end.x, closest, nullptr);
-    end = {closest[0], closest[1], closest[2]};
-  }
   // The same goal again (a chase calls this every frame): nothing to change.
-  if (agent.hasPath_ && Distance(agent.destination_, end) < 1e-3f &&
-      (agent.arrived_ || ag->targetState == DT_CROWDAGENT_TARGET_VALID))
+  if (agent.hasPath_ && dtPolyRef(agent.goalRef_) == endRef && Distance(agent.goal_, end) < 1e-3f &&
+      ag->targetState != DT_CROWDAGENT_TARGET_FAILED)
     return true;
-  // The whole path is already known, so hand it to the agent at once rather than
-  // through the crowd's request queue: a request renewed every frame would only
-  // ever get the queue's first, partial search.
-  dtCrowdAgent* edit = m.crowd->getEditableAgent(agent.crowdIndex_);
-  edit->corridor.setCorridor(&end.x, path.data(), int(path.size()));
-  edit->targetRef = endRef;
-  dtVcopy(edit->targetPos, &end.x);
-  edit->targetState = DT_CROWDAGENT_TARGET_VALID;
-  edit->targetReplan = false;
-  edit->targetReplanTime = 0;
-  edit->partial = false;
-  edit->boundary.reset();
-  agent.destination_ = end;
+  const bool hadPath = agent.hasPath_;
+  agent.goalRef_ = endRef;
+  agent.goal_ = end;
   agent.hasPath_ = true;
-  float len = m.StraightLength(pos, end, path.data(), int(path.size()));
-  agent.remaining_ = len >= 0 ? len : Distance(pos, end);
-  agent.remainingDirty_ = false;
-  agent.arrived_ = Impl::Arrives(agent.remaining_, agent.stoppingDistance);
+  agent.arrived_ = false;
+  // Giving way: the way to the new goal is planned once the other has passed.
+  if (agent.yieldTo_ >= 0) {
+    agent.destination_ = end;
+    return true;
+  }
+  if (!(hadPath && agent.planAge_ < kReplanInterval && m.SlideGoal(agent)) && !m.Plan(agent)) {
+    agent.hasPath_ = false;
+    return false;
+  }
+  agent.arrived_ = Impl::Arrives(m.Remaining(agent), agent.stoppingDistance);
   if (agent.arrived_) m.crowd->resetMoveTarget(agent.crowdIndex_);
   return true;
 }
@@ -390,6 +583,7 @@ void NavMeshSystem::ResetPath(NavMeshAgent& agent) {
   if (impl_->crowd && agent.crowdIndex_ >= 0) impl_->crowd->resetMoveTarget(agent.crowdIndex_);
   agent.hasPath_ = false;
   agent.arrived_ = false;
+  agent.yieldTo_ = -1;
 }
 
 bool NavMeshSystem::Warp(NavMeshAgent& agent, Vec3 position) {
@@ -399,12 +593,12 @@ bool NavMeshSystem::Warp(NavMeshAgent& agent, Vec3 position) {
   Vec3 onMesh;
   if (!m.Nearest(position - Vec3{0, agent.baseOffset, 0}, 2.0f, &ref, &onMesh)) return false;
   bool hadPath = agent.hasPath_;
-  Vec3 destination = agent.destination_;
+  Vec3 goal = agent.goal_;
   m.Unplace(agent);
   agent.transform().SetPosition(onMesh + Vec3{0, agent.baseOffset, 0});
   m.Place(agent);
   if (agent.crowdIndex_ < 0) return false;
-  if (hadPath) SetDestination(agent, destination);
+  if (hadPath) SetDestination(agent, goal);
   return true;
 }
 
@@ -427,14 +621,29 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
       else
         a->writtenVersion_ = a->transform().Version();
     }
+  }
+  if (dt > 0) {
+    m.SettleMeetings();
+    for (NavMeshAgent* a : agents) {
+      if (a->crowdIndex_ < 0) continue;
+      a->planAge_ += dt;
+      if (a->yieldTo_ >= 0)
+        m.GiveWay(*a, dt);
+      else if (m.Walking(*a) && a->planStale_ && a->planAge_ >= kReplanInterval && m.plansLeft > 0)
+        m.Plan(*a);
+    }
+  }
+  for (NavMeshAgent* a : agents) {
     if (a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
     dtCrowdAgentParams p = m.ParamsOf(*a);
+    p.maxSpeed = m.BrakingSpeed(*a, p);
     if (p.maxSpeed != ag->params.maxSpeed || p.maxAcceleration != ag->params.maxAcceleration ||
         p.radius != ag->params.radius || p.height != ag->params.height ||
-        p.updateFlags != ag->params.updateFlags)
+        p.updateFlags != ag->params.updateFlags || p.collisionQueryRange != ag->params.collisionQueryRange)
       m.crowd->updateAgentParameters(a->crowdIndex_, &p);
   }
+  m.plansLeft = kPlansPerFrame;
   if (!(dt > 0)) return;
   m.crowd->update(dt, nullptr);
   for (NavMeshAgent* a : agents) {
@@ -442,11 +651,17 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
     const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
     a->velocity_ = {ag->vel[0], ag->vel[1], ag->vel[2]};
     a->remainingDirty_ = true;
-    if (a->hasPath_ && !a->arrived_ && Impl::Arrives(m.Remaining(*a), a->stoppingDistance)) {
+    Vec3 pos{ag->npos[0], m.SurfaceHeight(ag), ag->npos[2]};
+    if (m.Walking(*a) && Impl::Arrives(m.Remaining(*a), a->stoppingDistance)) {
       a->arrived_ = true;
       m.crowd->resetMoveTarget(a->crowdIndex_);
+    } else if (a->hasPath_ && a->arrived_ &&
+               Distance2D(pos, a->destination_) > std::max(a->stoppingDistance, 0.0f) + kPushedTolerance) {
+      // Pushed off its arrival point by another agent: back to it.
+      a->arrived_ = false;
+      m.Plan(*a);
     }
-    m.Write(*a, {ag->npos[0], ag->npos[1], ag->npos[2]}, dt);
+    m.Write(*a, pos, dt);
   }
 }
 
