@@ -53,7 +53,10 @@ void BM_NavBake30x30MultiRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_NavBake30x30MultiRoom)->Unit(benchmark::kMillisecond);
 
-void BM_Crowd100AgentsUpdate(benchmark::State& state) {
+// One crowd step of n agents on trips between random points; the cost per agent
+// should stay flat as the crowd grows.
+void BM_CrowdUpdate(benchmark::State& state) {
+  const int n = int(state.range(0));
   auto world = Floor();
   NavMeshSystem& nav = *world->GetSystem<NavMeshSystem>();
   std::string error;
@@ -66,7 +69,7 @@ void BM_Crowd100AgentsUpdate(benchmark::State& state) {
     }
   };
   std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < n; ++i) {
     GameObject* o = world->CreateObject("Agent" + std::to_string(i));
     o->transform().SetPosition(randomPoint());
     auto* a = o->AddComponent<NavMeshAgent>();
@@ -78,13 +81,20 @@ void BM_Crowd100AgentsUpdate(benchmark::State& state) {
   world->time().deltaTime = 1.0f / 60.0f;  // the agents' step reads the frame time
   int frame = 0;
   for (auto _ : state) {
-    // New trips now and then, as hunters pick waypoints.
-    if (++frame % 30 == 0)
-      for (int k = 0; k < 5; ++k) agents[(frame + k * 17) % 100]->SetDestination(randomPoint());
+    // Every agent walks all the time: a new trip on arrival, as a hunter picks its
+    // next waypoint, and a new goal every 10 s (the search is part of the cost).
+    ++frame;
+    for (size_t i = 0; i < agents.size(); ++i)
+      if (agents[i]->hasArrived() || (frame + int(i)) % 600 == 0) agents[i]->SetDestination(randomPoint());
     nav.Step(FramePhase::Agents, *world);
   }
-  state.SetItemsProcessed(state.iterations());
+  double speed = 0;
+  for (auto* a : agents) speed += a->velocity().Length() / n;
+  state.counters["mean_speed"] = speed;
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["us_per_agent"] = benchmark::Counter(
+      double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Crowd100AgentsUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdate)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -32,7 +32,10 @@ class NavMeshAgent : public Behaviour {
   bool updateRotation = true;
   bool avoidOthers = true;  // keep apart from other agents; false: pass through them
 
-  // Returns false (with an error in the log) when the agent is not on a mesh.
+  // Returns false (with an error in the log) when the agent is not on a mesh. Cheap to
+  // call every frame: the same snapped goal changes nothing, a goal that moved is slid
+  // along the mesh's surface, and full searches are rationed (at most one per agent
+  // every 0.5 s, a few per frame in all; the rest queue in the crowd).
   bool SetDestination(Vec3 target);
   // The snapped destination of the current path (the position when there is none).
   Vec3 destination() const;
@@ -69,6 +72,7 @@ class NavMeshAgent : public Behaviour {
   bool planStale_ = false;  // the goal has moved along the surface since that search
   int yieldTo_ = -1;        // crowd index of the agent this one gives way to
   float yieldTime_ = 0;     // seconds
+  float yieldAimedAt_ = 0;  // yieldTime_ when the step aside was last aimed
 };
 
 }  // namespace ash

@@ -32,7 +32,7 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr float kReplanInterval = 0.5f;
 constexpr int kPlansPerFrame = 8;
 // Two agents closer than their radii plus this, each heading for the other, settle
-// who gives way.
+// who gives way (in practice sooner: the crowd reports neighbours within 4 radii).
 constexpr float kYieldReach = 2.5f;
 constexpr float kYieldMaxTime = 4.0f;  // seconds; then it goes on regardless
 // An arrived agent pushed further than this beyond its stopping distance walks back.
@@ -102,6 +102,7 @@ struct NavMeshSystem::Impl {
   std::vector<NavMeshAgent*> agents;  // enabled agents, registration order
   std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
   int plansLeft = kPlansPerFrame;  // full path searches left this frame
+  int64_t searches = 0;
 
   // A bake made while a scene loads, waiting for that scene to become the live one.
   struct Pending {
@@ -211,8 +212,15 @@ struct NavMeshSystem::Impl {
     t.SetPosition(pos + Vec3{0, a.baseOffset, 0});
     Vec3 flat{a.velocity_.x, 0, a.velocity_.z};
     if (a.updateRotation && dt > 0 && flat.SqrLength() > 0.01f * 0.01f) {
-      Quat target = Quat::LookRotation(flat.Normalized());
+      Vec3 dir = flat.Normalized();
       Quat current = t.rotation();
+      // Walking straight on (most frames): already facing its motion.
+      if (Dot(current * Vec3{0, 0, 1}, dir) > 0.999999f) {
+        a.writtenVersion_ = t.Version();
+        a.writtenPosition_ = t.position();
+        return;
+      }
+      Quat target = Quat::LookRotation(dir);
       float angle = Angle(current, target);
       float step = std::max(a.angularSpeed, 0.0f) * dt;
       t.SetRotation(angle <= step ? target : Quat::Slerp(current, target, step / angle));
@@ -263,25 +271,42 @@ struct NavMeshSystem::Impl {
   }
 
   // Path length left from the agent's position. The crowd's corners give it without
-  // a query once they reach the end; while the crowd still searches, as the crow flies.
-  float PathLeft(const NavMeshAgent& a) const {
+  // a query once they reach the end, and a lower bound before that (*exact false);
+  // while the crowd still searches, as the crow flies.
+  float CornerLength(const NavMeshAgent& a, bool* exact) const {
     const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
     Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
+    *exact = true;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getPathCount() == 0)
       return Distance(pos, a.destination_);
     const int n = ag->ncorners;
-    if (n > 0 && (ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) {
-      float length = 0;
-      Vec3 prev = pos;
-      for (int i = 0; i < n; ++i) {
-        Vec3 c{ag->cornerVerts[3 * i], ag->cornerVerts[3 * i + 1], ag->cornerVerts[3 * i + 2]};
-        length += Distance(prev, c);
-        prev = c;
-      }
-      return length;
+    float length = 0;
+    Vec3 prev = pos;
+    for (int i = 0; i < n; ++i) {
+      Vec3 c{ag->cornerVerts[3 * i], ag->cornerVerts[3 * i + 1], ag->cornerVerts[3 * i + 2]};
+      length += Distance(prev, c);
+      prev = c;
     }
+    *exact = n > 0 && (ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END);
+    return length;
+  }
+
+  float PathLeft(const NavMeshAgent& a) const {
+    bool exact = false;
+    float bound = CornerLength(a, &exact);
+    if (exact) return bound;
+    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
+    Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
     float len = StraightLength(pos, a.destination_, ag->corridor.getPath(), ag->corridor.getPathCount());
     return len >= 0 ? len : Distance(pos, a.destination_);
+  }
+
+  // PathLeft, or any value above limit when the path is surely longer than that: the
+  // frame's checks need no full straight path while the end is far.
+  float PathLeftUpTo(const NavMeshAgent& a, float limit) const {
+    bool exact = false;
+    float bound = CornerLength(a, &exact);
+    return exact || bound > limit ? bound : PathLeft(a);
   }
 
   float Remaining(const NavMeshAgent& a) const {
@@ -307,7 +332,6 @@ struct NavMeshSystem::Impl {
     edit->targetReplanTime = 0;
     edit->partial = false;
     edit->ncorners = 0;  // stale until the next update
-    edit->boundary.reset();
     a.remainingDirty_ = true;
   }
 
@@ -321,6 +345,7 @@ struct NavMeshSystem::Impl {
     a.planAge_ = 0;
     a.planStale_ = false;
     a.remainingDirty_ = true;
+    ++searches;
     if (plansLeft <= 0) {
       crowd->requestMoveTarget(a.crowdIndex_, endRef, &end.x);
       a.destination_ = end;
@@ -404,6 +429,7 @@ struct NavMeshSystem::Impl {
         NavMeshAgent* other = yielder == a ? b : a;
         yielder->yieldTo_ = other->crowdIndex_;
         yielder->yieldTime_ = 0;
+        yielder->yieldAimedAt_ = 0;
         break;
       }
     }
@@ -437,6 +463,9 @@ struct NavMeshSystem::Impl {
       Plan(y);
       return;
     }
+    // The step aside is re-aimed ten times a second, not every frame.
+    if (y.yieldTime_ > dt && y.yieldTime_ - y.yieldAimedAt_ < 0.1f) return;
+    y.yieldAimedAt_ = y.yieldTime_;
     Vec3 perp = rel - dirO * Dot(rel, dirO);
     float off = perp.Length();
     Vec3 side = off > 0.05f ? perp * (1 / off) : Vec3{dirO.z, 0, -dirO.x};
@@ -460,7 +489,9 @@ struct NavMeshSystem::Impl {
   // acceleration: v = sqrt(2 a d) over the distance d left to the stopping point.
   float BrakingSpeed(const NavMeshAgent& a, const dtCrowdAgentParams& p) const {
     if (!a.hasPath_ || a.arrived_ || a.yieldTo_ >= 0) return p.maxSpeed;
-    float left = PathLeft(a) - std::max(a.stoppingDistance, 0.0f);
+    const float stop = std::max(a.stoppingDistance, 0.0f);
+    const float needed = p.maxAcceleration > 0 ? p.maxSpeed * p.maxSpeed / (2 * p.maxAcceleration) : 0;
+    float left = PathLeftUpTo(a, stop + needed + 0.1f) - stop;
     return std::min(p.maxSpeed, std::sqrt(2 * p.maxAcceleration * std::max(left, 0.0f)));
   }
 
@@ -505,6 +536,7 @@ bool NavMeshSystem::Bake(const NavBakeSettings& settings, std::string* error) {
 bool NavMeshSystem::HasMesh() const { return impl_->mesh != nullptr; }
 const NavBakeSettings& NavMeshSystem::settings() const { return impl_->settings; }
 int NavMeshSystem::PolygonCount() const { return impl_->polygons; }
+int64_t NavMeshSystem::PathSearchCount() const { return impl_->searches; }
 
 bool NavMeshSystem::SamplePosition(Vec3 point, float maxDistance, Vec3* onMesh) const {
   if (!impl_->query || !Finite(point) || !(maxDistance >= 0)) return false;
@@ -652,7 +684,9 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
     a->velocity_ = {ag->vel[0], ag->vel[1], ag->vel[2]};
     a->remainingDirty_ = true;
     Vec3 pos{ag->npos[0], m.SurfaceHeight(ag), ag->npos[2]};
-    if (m.Walking(*a) && Impl::Arrives(m.Remaining(*a), a->stoppingDistance)) {
+    if (m.Walking(*a) &&
+        Impl::Arrives(m.PathLeftUpTo(*a, std::max(a->stoppingDistance, kArrivalTolerance) + 0.1f),
+                      a->stoppingDistance)) {
       a->arrived_ = true;
       m.crowd->resetMoveTarget(a->crowdIndex_);
     } else if (a->hasPath_ && a->arrived_ &&

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -37,6 +38,9 @@ class NavMeshSystem : public System {
   // Length of the path between two points snapped onto the mesh; a negative value
   // when there is no mesh or the end is not reachable from the start.
   float PathLength(Vec3 from, Vec3 to) const;
+
+  // Full path searches made so far (a moving goal mostly needs none; see SetDestination).
+  int64_t PathSearchCount() const;
 
   void Step(FramePhase phase, World& world) override;
   std::string OnSceneLoaded(World& world) override;

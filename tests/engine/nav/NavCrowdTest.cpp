@@ -152,5 +152,49 @@ TEST(NavMeshAgent, FollowsTheSurfaceOfStairsStepByStep) {
   EXPECT_LT(worst, 0.16f);  // the bake's own lift and rounding: up to three voxels of 0.05 m
 }
 
+TEST(NavMeshAgent, AChaseSetEveryFrameSearchesRarely) {
+  NavScene s;
+  s.Rooms(30, 3);
+  s.Bake();
+  NavMeshAgent* hunter = s.Agent("Hunter", {-10, 0, -10}, 3.0f);
+  hunter->stoppingDistance = 0.6f;
+  // A player standing still: one search, however often the goal is set.
+  const int64_t before = s.nav().PathSearchCount();
+  for (int f = 0; f < 60; ++f) {
+    ASSERT_TRUE(hunter->SetDestination({10, 0, 10}));
+    ASSERT_TRUE(hunter->SetDestination({10, 0.5f, 10}));  // the same point once snapped
+    s.Frames(1);
+  }
+  EXPECT_EQ(s.nav().PathSearchCount() - before, 1);
+  // A player pacing about: at most one search per half second, and the hunter still
+  // gets there by the shortest way.
+  const int64_t pacing = s.nav().PathSearchCount();
+  Vec3 player{10, 0, 10};
+  int frames = 0;
+  for (; frames < 60 * 30 && !hunter->hasArrived(); ++frames) {
+    player.x = 10 + 2 * std::sin(frames / 30.0f);
+    ASSERT_TRUE(hunter->SetDestination(player));
+    s.Frames(1);
+  }
+  EXPECT_TRUE(hunter->hasArrived());
+  EXPECT_LE(s.nav().PathSearchCount() - pacing, frames / 30 + 1);
+  EXPECT_LT(frames / 60.0f, 1.3f * s.nav().PathLength({-10, 0, -10}, {10, 0, 10}) / 3.0f + 1);
+}
+
+TEST(NavMeshAgent, ManyNewGoalsInOneFrameAreSearchedOverTheNextFrames) {
+  NavScene s;
+  s.Rooms(30, 3);
+  s.Bake();
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 30; ++i) {
+    agents.push_back(s.Agent("A" + std::to_string(i), {-12.0f + (i % 6) * 0.9f, 0, -12.0f + (i / 6) * 0.9f}));
+    agents.back()->avoidOthers = false;
+  }
+  for (size_t i = 0; i < agents.size(); ++i)
+    ASSERT_TRUE(agents[i]->SetDestination({8.0f + (i % 6) * 0.8f, 0, 8.0f + (i / 6) * 0.8f}));
+  s.Frames(60 * 20);
+  for (NavMeshAgent* a : agents) EXPECT_TRUE(a->hasArrived()) << a->gameObject().name();
+}
+
 }  // namespace
 }  // namespace ash::test
