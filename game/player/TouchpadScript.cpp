@@ -50,6 +50,7 @@ void TouchpadScript::Claim(int32_t id, Vec2 position) {
   previousTouchPosition = position;
   touchId = id;
   isFirstTouch = true;
+  trackedSeen_ = false;
 }
 
 void TouchpadScript::Release() {
@@ -71,9 +72,29 @@ void TouchpadScript::Look(Vec2 p) {
   previousTouchPosition = p;
 }
 
+// Without this a claim could outlive its finger for good: a cancel (every finger on a
+// focus loss) or a lift reaches only the widget that took the press, which need not
+// be the pad, and a lift in a frame in which the pad was disabled is never seen.
+void TouchpadScript::ReleaseIfFingerGone(const std::vector<Touch>& touches) {
+  if (touchId < 0) return;
+  for (const Touch& touch : touches) {
+    if (touch.fingerId != touchId) continue;
+    if (touch.phase == TouchPhase::Canceled) {
+      Release();
+    } else {
+      trackedSeen_ = true;
+    }
+    return;
+  }
+  // A claim made by a pointer event counts once its finger has been reported.
+  if (trackedSeen_) Release();
+}
+
 void TouchpadScript::HandleTouchpadInput() {
   auto* input = world().GetSystem<TouchInput>();
-  if (!input || input->touchCount() == 0) return;
+  if (!input) return;
+  ReleaseIfFingerGone(input->touches());
+  if (input->touchCount() == 0) return;
   // Copied: a look step must not see the list change under it.
   const std::vector<Touch> touches = input->touches();
   for (const Touch& touch : touches) {

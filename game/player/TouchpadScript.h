@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec2.h"
+#include "engine/input/Touch.h"
 
 namespace ash {
 class Camera;
@@ -14,7 +16,9 @@ class FirstPersonController;
 // The look touchpad: one claimed finger turns the "Player" object about the vertical
 // axis and tilts the camera. Touches are polled every frame and pointer events are
 // handled too; both paths share the last position, so whichever sees a movement
-// first applies it and the other finds nothing left.
+// first applies it and the other finds nothing left. A tracked finger that is
+// cancelled, or that is no longer reported down (gone while the pad was disabled or
+// its lift went to another widget), releases the claim.
 class TouchpadScript : public ash::Behaviour {
  public:
   static void Describe(ash::TypeBuilder<TouchpadScript>& t);
@@ -42,5 +46,8 @@ class TouchpadScript : public ash::Behaviour {
  private:
   void Claim(int32_t id, ash::Vec2 position);
   void Release();
+  void ReleaseIfFingerGone(const std::vector<ash::Touch>& touches);
   void Look(ash::Vec2 position);
+
+  bool trackedSeen_ = false;  // the tracked finger has been reported down since the claim
 };

@@ -132,15 +132,44 @@ TEST(TouchpadScript, OnlyTheFirstFingerThatBeganOnThePadTurns) {
   }
 }
 
-TEST(TouchpadScript, CancelledFingerKeepsTheClaim) {
-  TouchpadWorld t;
-  t.PollingOnly();
-  ASSERT_TRUE(t.input().BeginTouch(5, {900, 300}));
-  t.Frames(1);
-  ASSERT_TRUE(t.input().CancelTouch(5));
-  t.Frames(2);
-  EXPECT_EQ(t.touchpad->touchId, 5);
-  EXPECT_TRUE(t.touchpad->isTouching);
+TEST(TouchpadScript, AFingerCancelledOrGoneUnseenReleasesTheClaim) {
+  enum class Way { CancelOnPad, CancelOnAButtonOverThePad, LiftWhileDisabled };
+  for (Way way : {Way::CancelOnPad, Way::CancelOnAButtonOverThePad, Way::LiftWhileDisabled}) {
+    SCOPED_TRACE(int(way));
+    TouchpadWorld t;
+    if (way == Way::CancelOnAButtonOverThePad) {
+      // Like the pause button: inside the pad's area, on top, takes the press.
+      GameObject* button = t.world.CreateObject("Pause", t.canvasObject);
+      auto* rt = button->AddComponent<RectTransform>();
+      rt->anchorMin = rt->anchorMax = {1, 1};
+      rt->pivot = {1, 1};
+      rt->sizeDelta = {100, 100};
+      button->AddComponent<Image>();
+    }
+    const Vec2 at = way == Way::CancelOnAButtonOverThePad ? Vec2{1230, 670} : Vec2{900, 300};
+    ASSERT_TRUE(t.input().BeginTouch(5, at));
+    t.Frames(1);
+    ASSERT_EQ(t.touchpad->touchId, 5);
+    if (way == Way::LiftWhileDisabled) {
+      t.touchpad->SetEnabled(false);
+      ASSERT_TRUE(t.input().EndTouch(5));
+      t.Frames(1);
+      t.touchpad->SetEnabled(true);
+    } else {
+      ASSERT_TRUE(t.input().CancelTouch(5));
+    }
+    t.Frames(2);
+    EXPECT_EQ(t.touchpad->touchId, -1);
+    EXPECT_FALSE(t.touchpad->isTouching);
+    EXPECT_FALSE(t.touchpad->isFirstTouch);
+    // Looking works again with the next finger.
+    ASSERT_TRUE(t.input().BeginTouch(6, {900, 300}));
+    t.Frames(1);
+    ASSERT_TRUE(t.input().MoveTouch(6, {930, 300}));
+    t.Frames(1);
+    EXPECT_EQ(t.touchpad->touchId, 6);
+    EXPECT_NEAR(t.touchpad->yawRotation, 30 * kDegPerPixel, 1e-4f);
+  }
 }
 
 TEST(TouchpadScript, PitchClampsAtNinetyAndYawAccumulatesWithoutWrapping) {
