@@ -12,6 +12,7 @@ void RegisterApp() {
   t.Add<RunnerTestMover, Behaviour>("RunnerTestMover");
   AddCoreScriptEvents();
   AddInputScriptEvents();
+  AddKeyScriptEvents();
 }
 
 }  // namespace ash

@@ -9,5 +9,6 @@ void RegisterApp();
 // The script event kinds, by the file that plays them.
 void AddCoreScriptEvents();   // call, set, pref
 void AddInputScriptEvents();  // touch, drag, press, slider
+void AddKeyScriptEvents();    // key
 
 }  // namespace ash

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/atmosphere/AtmosphereTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/menu/MenuTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -9,5 +10,6 @@ void RegisterGameTypes(ash::TypeRegistry& types) {
   RegisterStateTypes(types);
   RegisterPlayerTypes(types);
   RegisterEnemyTypes(types);
+  RegisterAtmosphereTypes(types);
   RegisterMenuTypes(types);
 }

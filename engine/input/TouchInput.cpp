@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/core/FieldTraits.h"
@@ -163,6 +164,7 @@ void TouchInput::Step(FramePhase phase, World&) {
   StepDrags();
   ApplyEvents();
   StepKeyFinger();
+  backPressed_ = std::exchange(backQueued_, false);
   touches_.clear();
   for (const Finger& f : fingers_) {
     Touch t;

@@ -67,6 +67,12 @@ class TouchInput : public System {
   void SetKeyFingerWidget(GameObject* widget, float reach = 0);
   GameObject* keyFingerWidget() const { return keyWidget_.Get(); }
 
+  // ---- The back key (Escape, a phone's back button) --------------------------------
+  // Queued like touches: backPressed() is true for the one frame after the next Input
+  // phase; several presses between two frames count once.
+  void PressBack() { backQueued_ = true; }
+  bool backPressed() const { return backPressed_; }
+
   // How the key finger finds a widget's centre and half extent on screen; installed
   // by RegisterEngine (input does not depend on the widget module). Returns false when the object
   // is not a widget on a canvas.
@@ -117,6 +123,7 @@ class TouchInput : public System {
   float keyReach_ = 0;
   Ref<GameObject> pendingKeyWidget_;
   float pendingKeyReach_ = 0;
+  bool backQueued_ = false, backPressed_ = false;
 };
 
 }  // namespace ash

@@ -23,6 +23,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   // Touches arrive as finger events; the synthesised mouse copies would double them.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A phone's back button reaches the game (it pauses) instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -199,6 +201,9 @@ bool Window::PumpEvents() {
         Key k;
         if (touch && KeyFor(e.key.keysym.sym, &k)) touch->SetKeyState(k, down);
         if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F3) overlay_ = !overlay_;
+        if (touch && down && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          touch->PressBack();
         break;
       }
       default:

@@ -17,9 +17,27 @@ void GameController::Describe(ash::TypeBuilder<GameController>& t) {
 
 void GameController::Start() {
   // Through SetValue so the slider's range clamps the stored value at once.
-  SensivitySlider->SetValue(world().prefs().GetFloat("Sen", 65.0f));
+  PreferenceStore& prefs = world().prefs();
+  senSaved_ = prefs.HasKey("Sen");
+  savedSen_ = prefs.GetFloat("Sen");
+  SensivitySlider->SetValue(prefs.GetFloat("Sen", 65.0f));
   menuEnabled = false;
 }
+
+// "Sen" is written every frame but saved only here, so a sensitivity chosen in the
+// house survives the app ending there without a file write per frame.
+void GameController::SaveSenIfChanged() {
+  PreferenceStore& prefs = world().prefs();
+  if (!prefs.HasKey("Sen")) return;
+  const float sen = prefs.GetFloat("Sen");
+  if (senSaved_ && sen == savedSen_) return;
+  if (prefs.Save()) {
+    senSaved_ = true;
+    savedSen_ = sen;
+  }
+}
+
+void GameController::OnDestroy() { SaveSenIfChanged(); }
 
 void GameController::Update() { world().prefs().SetFloat("Sen", SensivitySlider->value); }
 
@@ -31,11 +49,13 @@ void GameController::Stop() {
 void GameController::Resume() {
   menuEnabled = false;
   world().SetTimeScale(1);
+  SaveSenIfChanged();
 }
 
 void GameController::MainMenu() {
   menuEnabled = false;
   // The time scale outlives the scene: restore it before leaving.
   world().SetTimeScale(1);
+  SaveSenIfChanged();
   world().LoadScene("Menu");
 }

@@ -18,7 +18,15 @@ class GameController : public ash::Behaviour {
   void Start() override;
   // Writes the slider's value to "Sen" every frame, paused or not, without saving.
   void Update() override;
+  // Saves a changed "Sen" when the house goes (the menu, death, the ending or quitting).
+  void OnDestroy() override;
   void Stop();
+  // Resume and MainMenu leave the pause screen: each saves "Sen" if it changed.
   void Resume();
   void MainMenu();
+
+ private:
+  void SaveSenIfChanged();
+  bool senSaved_ = false;  // "Sen" was in the store at creation or has been saved since
+  float savedSen_ = 0;
 };

@@ -14,6 +14,7 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "Hud", &BuildScene1Hud},
       {"Scene1", "GameControllerObject", &BuildScene1GameControllerObject},
       {"Scene1", "Hunters", &BuildScene1Hunters},
+      {"Scene1", "Atmosphere", &BuildScene1Atmosphere},
       {"Scene1", "Settings", &BuildScene1Settings},
   };
   return parts;

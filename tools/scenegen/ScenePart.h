@@ -29,6 +29,7 @@ void BuildScene1PlayerRig(SceneContext& ctx);             // PlayerRig.cpp
 void BuildScene1Hud(SceneContext& ctx);                   // Hud.cpp
 void BuildScene1GameControllerObject(SceneContext& ctx);  // Hud.cpp
 void BuildScene1Hunters(SceneContext& ctx);               // Hunters.cpp
+void BuildScene1Atmosphere(SceneContext& ctx);            // Atmosphere.cpp
 void BuildScene1Settings(SceneContext& ctx);              // Settings.cpp
 
 using PartBuilder = void (*)(SceneContext&);

@@ -64,3 +64,29 @@ void SliderWidget(Node& node, V2 position, V2 size, float minValue, float maxVal
 }
 
 }  // namespace scenegen
+
+namespace scenegen {
+
+void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, bool isOn,
+                  const std::string& group, std::vector<Json> onValueChanged) {
+  Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  node.Add("Image", {{"sprite", "assets/ui/button.png"}, {"color", Json::array({0.16f, 0.1f, 0.1f, 0.92f})}});
+  const float box = size[1] * 0.5f;
+  Node& ring = node.Child("Box");
+  Rect(ring, {0, 0.5f}, {0, 0.5f}, {box * 0.6f + box / 2, 0}, {box, box});
+  ring.Add("Image", {{"sprite", "assets/ui/ring.png"}, {"color", Json::array({0.9f, 0.86f, 0.8f, 1})}});
+  Node& check = ring.Child("Check");
+  Rect(check, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {box * 0.6f, box * 0.6f});
+  check.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Json::array({0.85f, 0.1f, 0.08f, 1})}});
+  Node& label = node.Child("Label");
+  Rect(label, {0, 0}, {1, 1}, {box * 0.6f, 0}, {-box * 1.2f, 0});
+  label.Add("Text", {{"text", caption},
+                     {"fontSize", int(size[1] * 0.42f)},
+                     {"alignment", 4},
+                     {"color", Json::array({0.95f, 0.92f, 0.88f, 1})}});
+  Json toggle = {{"isOn", isOn}, {"graphic", check.Ref("Image")}, {"onValueChanged", Json(onValueChanged)}};
+  if (!group.empty()) toggle["group"] = group + "#ToggleGroup";
+  node.Add("Toggle", toggle);
+}
+
+}  // namespace scenegen

@@ -20,3 +20,12 @@ void TextButton(Node& node, const std::string& caption, V2 position, std::vector
 void SliderWidget(Node& node, V2 position, V2 size, float minValue, float maxValue, float value);
 
 }  // namespace scenegen
+
+namespace scenegen {
+
+// A toggle: a box with a check disc at its left and a caption; in the given group
+// (a node carrying a ToggleGroup) when group is not empty.
+void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, bool isOn,
+                  const std::string& group = {}, std::vector<Json> onValueChanged = {});
+
+}  // namespace scenegen

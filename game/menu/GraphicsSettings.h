@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+// Applies the stored "Quality" as the graphics quality level every frame (0 when the
+// key is missing).
+class GraphicsSettings : public ash::Behaviour {
+ public:
+  static void Describe(ash::TypeBuilder<GraphicsSettings>& t);
+  void Update() override;
+};

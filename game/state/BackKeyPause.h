@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace ash {
+class Button;
+}
+
+// The back key (Escape, a phone's back button) presses the pause button, or the
+// resume button while the pause screen is shown, so both do exactly what a finger
+// would. A button that is hidden or not interactable is not pressed.
+class BackKeyPause : public ash::Behaviour {
+ public:
+  static void Describe(ash::TypeBuilder<BackKeyPause>& t);
+  void Update() override;
+
+  // Fields, in declaration order.
+  ash::Ref<ash::Button> PauseButton;
+  ash::Ref<ash::Button> ResumeButton;
+  ash::Ref<ash::GameObject> StopMenu;  // the pause screen
+};

@@ -1,0 +1,105 @@
+// The real "Menu" scene: what its first start stores, and what the house gets from it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/enemies/EnemyEyeVorna.h"
+
+namespace ash::test {
+namespace {
+
+WorldOptions WithPrefs(const std::string& path) {
+  WorldOptions o;
+  o.prefsPath = path;
+  return o;
+}
+
+constexpr float kDt = 1.0f / 60;
+
+struct MenuRun {
+  MenuRun()
+      : path((std::filesystem::temp_directory_path() / ("ashgrove-menuscene-" + std::to_string(::getpid()) +
+                                                        "-" + std::to_string(counter++) + ".json"))
+                 .string()),
+        world(WithPrefs(path)) {
+    std::string error;
+    EXPECT_TRUE(world.LoadSceneNow("Menu", &error)) << error;
+    world.Step(kDt);
+  }
+  ~MenuRun() { std::filesystem::remove(path); }
+  PreferenceStore Saved() const {
+    PreferenceStore s(path);
+    s.Load();
+    return s;
+  }
+  Toggle& ToggleAt(const char* path) { return *world.FindByPath(path)->GetComponent<Toggle>(); }
+  static inline int counter = 0;
+  std::string path;
+  World world;
+};
+
+TEST(MenuScene, TheFirstStartWithAnEmptyStoreShowsAndStoresTheDefaults) {
+  LogCapture log;
+  MenuRun m;
+  EXPECT_TRUE(m.ToggleAt("/Canvas/Options/Difficulty/Level2").isOn);
+  EXPECT_TRUE(m.ToggleAt("/Canvas/Options/Quality/Level1").isOn);
+  EXPECT_FALSE(m.ToggleAt("/Canvas/Options/Nightmare").isOn);
+  EXPECT_TRUE(m.ToggleAt("/Canvas/Options/Darker").isOn);
+  EXPECT_TRUE(m.ToggleAt("/Canvas/Options/Vorna").isOn);
+  const PreferenceStore saved = m.Saved();
+  EXPECT_EQ(saved.GetInt("Difficulty"), 2);
+  EXPECT_EQ(saved.GetInt("Quality"), 1);
+  EXPECT_EQ(saved.GetInt("Darker"), 1);
+  EXPECT_EQ(saved.GetInt("Vorna"), 1);
+  // The fifth key is written too, and saved with the others' passes.
+  EXPECT_EQ(m.world.prefs().GetInt("Nightmare", -1), 0);
+  EXPECT_EQ(saved.GetInt("Nightmare", -1), 0);
+  EXPECT_TRUE(m.world.FindByPath("/VornaPreview")->activeSelf());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST(MenuScene, TogglesChangeWhatIsStoredAndThePreviewFollows) {
+  MenuRun m;
+  m.ToggleAt("/Canvas/Options/Vorna").SetIsOn(false);
+  m.ToggleAt("/Canvas/Options/Nightmare").SetIsOn(true);
+  m.ToggleAt("/Canvas/Options/Difficulty/Level4").SetIsOn(true);
+  m.world.Step(kDt);
+  EXPECT_FALSE(m.world.FindByPath("/VornaPreview")->activeSelf()) << "the old woman leaves the menu";
+  EXPECT_FALSE(m.ToggleAt("/Canvas/Options/Difficulty/Level2").isOn) << "one level at a time";
+  const PreferenceStore saved = m.Saved();
+  EXPECT_EQ(saved.GetInt("Vorna"), 0);
+  EXPECT_EQ(saved.GetInt("Nightmare"), 1);
+  EXPECT_EQ(saved.GetInt("Difficulty"), 4);
+}
+
+// The old woman's view radius as the house sets it on creation from the stored level.
+float HouseViewRadius(World& world) { return world.FindComponent<EnemyEyeVorna>()->viewRadius; }
+
+TEST(MenuScene, StartOpensTheHouseAtTheMenusLevelTwo) {
+  MenuRun m;
+  m.world.SetTimeScale(0);
+  m.world.FindByPath("/Canvas/Start")->GetComponent<Button>()->onClick.Invoke();
+  EXPECT_TRUE(m.world.FindByPath("/Canvas/Loading")->activeSelf());
+  EXPECT_EQ(m.world.time().timeScale, 1);
+  m.world.Step(kDt);
+  ASSERT_EQ(m.world.SceneName(), "Scene1") << m.world.LastLoadError();
+  const float radius = HouseViewRadius(m.world);
+  for (int level : {1, 2}) {
+    World direct;
+    direct.prefs().SetInt("Difficulty", level);
+    std::string error;
+    ASSERT_TRUE(direct.LoadSceneNow("Scene1", &error)) << error;
+    if (level == 1)
+      EXPECT_NE(HouseViewRadius(direct), radius);
+    else
+      EXPECT_EQ(HouseViewRadius(direct), radius);
+  }
+}
+
+}  // namespace
+}  // namespace ash::test
