@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/Difficulty.h"
 #include "game/enemies/EnemyAIMom.h"
+#include "game/enemies/Health.h"
 #include "game/enemies/SightLine.h"
 
 using namespace ash;
@@ -36,6 +37,7 @@ void EnemyEye::Describe(ash::TypeBuilder<EnemyEye>& t) {
   t.Field("SoundSee", &EnemyEye::SoundSee);
   t.Field("SoundLooking", &EnemyEye::SoundLooking);
   t.Field("MomRoar", &EnemyEye::MomRoar);
+  t.Field("GameController", &EnemyEye::GameController);
   t.Field("layerMask", &EnemyEye::layerMask);
   t.Field("PlayerMask", &EnemyEye::PlayerMask);
   t.Field("ObstacleMask", &EnemyEye::ObstacleMask);

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/Difficulty.h"
 #include "game/enemies/EnemyAIVorna.h"
+#include "game/enemies/Health.h"
 #include "game/enemies/SightLine.h"
 
 using namespace ash;
@@ -36,6 +37,7 @@ void EnemyEyeVorna::Describe(ash::TypeBuilder<EnemyEyeVorna>& t) {
   t.Field("SoundSee", &EnemyEyeVorna::SoundSee);
   t.Field("SoundLooking", &EnemyEyeVorna::SoundLooking);
   t.Field("MomRoar", &EnemyEyeVorna::MomRoar);
+  t.Field("GameController", &EnemyEyeVorna::GameController);
   t.Field("layerMask", &EnemyEyeVorna::layerMask);
   t.Field("PlayerMask", &EnemyEyeVorna::PlayerMask);
   t.Field("ObstacleMask", &EnemyEyeVorna::ObstacleMask);

@@ -5,7 +5,11 @@
 #include "game/enemies/EnemyAIVorna.h"
 #include "game/enemies/EnemyEye.h"
 #include "game/enemies/EnemyEyeVorna.h"
+#include "game/enemies/Health.h"
 #include "game/enemies/HideTriggers.h"
+#include "game/enemies/IlvaneAI.h"
+#include "game/enemies/IlvaneCrawlTrigger.h"
+#include "game/enemies/PlayerEye.h"
 
 void RegisterEnemyTypes(ash::TypeRegistry& t) {
   t.Add<EnemyAIMom, ash::Behaviour>("EnemyAIMom");
@@ -13,4 +17,8 @@ void RegisterEnemyTypes(ash::TypeRegistry& t) {
   t.Add<EnemyEye, ash::Behaviour>("EnemyEye");
   t.Add<EnemyEyeVorna, ash::Behaviour>("EnemyEyeVorna");
   t.Add<HideTriggers, ash::Behaviour>("HideTriggers");
+  t.Add<Health, ash::Behaviour>("Health");
+  t.Add<IlvaneAI, ash::Behaviour>("IlvaneAI");
+  t.Add<IlvaneCrawlTrigger, ash::Behaviour>("IlvaneCrawlTrigger");
+  t.Add<PlayerEye, ash::Behaviour>("PlayerEye");
 }

@@ -1,0 +1,163 @@
+#include "game/enemies/IlvaneAI.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MissingReferenceError.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/enemies/Difficulty.h"
+#include "game/enemies/Health.h"
+#include "game/player/TouchpadScript.h"
+
+using namespace ash;
+
+namespace {
+struct Row {
+  int intervalMin, intervalMaxExclusive;  // whole seconds
+  float pullPeriod;                       // s
+  float pullRate;                         // slerp factor per second
+};
+// By difficulty level 1..4.
+constexpr Row kRows[4] = {
+    {50, 120, 1.0f, 1.25f}, {45, 75, 0.75f, 1.75f}, {35, 65, 0.195f, 2.0f}, {30, 60, 0.195f, 2.5f}};
+constexpr int kTeleportAttempts = 30;
+constexpr float kClearance = 1.0f;  // m, free radius around a spot
+constexpr float kDistanceMin = 1, kDistanceMax = 12;
+constexpr float kJitterMin = -9, kJitterMax = 15;  // s added to the interval after a teleport
+
+const Row& RowFor(World& world) { return kRows[DifficultyRow(DifficultyLevel(world))]; }
+
+float YawDegrees(Quat q) { return q.ToEuler().y; }
+}  // namespace
+
+void IlvaneAI::Describe(ash::TypeBuilder<IlvaneAI>& t) {
+  using C = IlvaneAI;
+  t.Field("player", &C::player);
+  t.Field("Cam", &C::Cam);
+  t.Field("cameraTransform", &C::cameraTransform);
+  t.Field("teleportInterval", &C::teleportInterval);
+  t.Field("End", &C::End);
+  t.Field("teleportDistance", &C::teleportDistance);
+  t.Field("collisionMask", &C::collisionMask);
+  t.Field("lookSpeed", &C::lookSpeed);
+  t.Field("HealthCs", &C::HealthCs);
+  t.Field("fieldOfView", &C::fieldOfView);
+  t.Field("SeeTimer", &C::SeeTimer);
+  t.Field("maxDistance", &C::maxDistance);
+  t.Field("CameraShakeAnim", &C::CameraShakeAnim);
+  t.Field("initialPosition", &C::initialPosition);
+  t.Field("initialRotationCamera", &C::initialRotationCamera);
+  t.Field("teleportTimer", &C::teleportTimer);
+  t.Field("nextOverrideTime", &C::nextOverrideTime);
+  t.Field("wasLookedAt", &C::wasLookedAt);
+  t.Field("seeIlvane", &C::seeIlvane);
+  t.Field("overrideInterval", &C::overrideInterval);
+  t.Operation("Teleport", &C::Teleport);
+  t.Operation("LookAtPlayer", &C::LookAtPlayer);
+  t.Operation("TeleportStart", &C::TeleportStart);
+}
+
+void IlvaneAI::Start() {
+  initialRotationCamera = CameraShakeAnim->transform().rotation();
+  const Row& row = RowFor(world());
+  teleportInterval = float(world().random().Range(row.intervalMin, row.intervalMaxExclusive));
+  initialPosition = transform().position();
+  wasLookedAt = false;
+  seeIlvane = false;
+  teleportTimer = teleportInterval;
+}
+
+void IlvaneAI::Update() {
+  const float dt = DeltaTime();
+  if (seeIlvane) {
+    SeeTimer += dt;
+    End = false;
+  } else {
+    SeeTimer = 0;
+  }
+
+  teleportTimer -= dt;
+  if (teleportTimer <= 0) {
+    teleportDistance = world().random().Range(kDistanceMin, kDistanceMax);
+    Teleport();
+    teleportTimer = teleportInterval + world().random().Range(kJitterMin, kJitterMax);
+  }
+
+  if (seeIlvane)
+    GazePull();
+  else
+    Cam->SetEnabled(true);
+
+  if (!seeIlvane && wasLookedAt) {
+    transform().SetPosition(initialPosition);
+    wasLookedAt = false;
+  }
+  LookAtPlayer();
+}
+
+void IlvaneAI::GazePull() {
+  const float dt = DeltaTime();
+  nextOverrideTime -= dt;
+  const Row& row = RowFor(world());
+  overrideInterval = row.pullPeriod;
+  if (nextOverrideTime > 0) {
+    Cam->SetEnabled(true);
+    return;
+  }
+  // The touchpad would overwrite the turn in this very frame.
+  Cam->SetEnabled(false);
+  const Quat look = Quat::LookRotation(transform().position() - cameraTransform->position());
+  cameraTransform->SetRotation(Quat::Slerp(cameraTransform->rotation(), look, row.pullRate * dt));
+  const Vec3 own = player->eulerAngles();
+  player->SetRotation(Quat::FromEuler(own.x, YawDegrees(look), own.z));
+  nextOverrideTime = overrideInterval;
+}
+
+void IlvaneAI::Teleport() {
+  Random& random = world().random();
+  PhysicsWorld& physics = *world().GetSystem<PhysicsWorld>();
+  const Vec3 centre = player->position();
+  Camera* main = Camera::Main(world());
+  if (!main) throw MissingReferenceError("main camera");
+  const Transform& cam = main->transform();
+  for (int attempt = 0; attempt < kTeleportAttempts; ++attempt) {
+    const Vec3 u = random.InsideUnitSphere();
+    const Vec3 spot{centre.x + u.x * teleportDistance, centre.y, centre.z + u.z * teleportDistance};
+    if (!physics.OverlapSphere(spot, kClearance, collisionMask).empty()) continue;
+    if (IsPositionVisibleToCamera(spot)) continue;
+    if (Dot(cam.position() - spot, cam.forward()) <= 0) {
+      transform().SetPosition(spot);
+      return;
+    }
+  }
+  transform().SetPosition(initialPosition);
+}
+
+bool IlvaneAI::IsPositionVisibleToCamera(Vec3 position) const {
+  const Vec3 origin = cameraTransform->position();
+  const Vec3 d = position - origin;
+  if (!(Angle(d, cameraTransform->forward()) < fieldOfView * 0.5f)) return false;
+  RaycastHit hit;
+  if (!world().GetSystem<PhysicsWorld>()->Raycast(origin, d.Normalized(), maxDistance, &hit, collisionMask))
+    return false;
+  return hit.collider && &hit.collider->gameObject() == &gameObject();
+}
+
+void IlvaneAI::LookAtPlayer() {
+  const Vec3 own = transform().position();
+  const Vec3 target = player->position();
+  const float yaw = std::atan2(target.x - own.x, target.z - own.z) * 180.0f / std::numbers::pi_v<float>;
+  transform().SetRotation(
+      Quat::Slerp(transform().rotation(), Quat::FromEuler(0, yaw, 0), lookSpeed * DeltaTime()));
+}
+
+void IlvaneAI::TeleportStart() {
+  transform().SetPosition(initialPosition);
+  teleportTimer = teleportInterval;
+}
