@@ -140,7 +140,7 @@ StalkerWorld::StalkerWorld(int difficulty, bool withGaze) : HunterWorld(difficul
     soundLooking = world.CreateObject("SoundLooking", cam);
     loop = soundLooking->AddComponent<AudioSource>();
     loop->playOnAwake = false;
-    loop->clip = Tone("looking", 1.0f);
+    loop->clip = Tone("looking", 5.0f);
     auto* fade = soundLooking->AddComponent<Animation>();
     fade->playAutomatically = false;
     auto down = std::make_shared<AnimationClip>();

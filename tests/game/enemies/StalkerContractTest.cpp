@@ -1,0 +1,75 @@
+// What scene files and by-name calls see of health, the stalker and the gaze: fields
+// in declaration order with their kinds, operations and sequences by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeRegistry.h"
+
+using namespace ash;
+
+namespace {
+
+struct Contract {
+  const char* type;
+  std::vector<std::string> fields;  // "name: kind"
+  std::vector<std::string> operations;
+  std::vector<std::string> sequences;
+};
+
+const Contract kContracts[] = {
+    {"Health",
+     {"BloodScreen: reference", "maxHealth: number", "gameController: reference", "Ilvane: reference",
+      "Mom: reference", "Vorna: reference", "currentHealth: number", "lookingSomeone: bool", "Died: bool",
+      "UI: list", "GameOverText: reference", "VornaKilled: bool", "Player: reference"},
+     {},
+     {"Die"}},
+    {"IlvaneAI",
+     {"player: reference",
+      "Cam: reference",
+      "cameraTransform: reference",
+      "teleportInterval: number",
+      "End: bool",
+      "teleportDistance: number",
+      "collisionMask: layer mask",
+      "lookSpeed: number",
+      "HealthCs: reference",
+      "fieldOfView: number",
+      "SeeTimer: number",
+      "maxDistance: number",
+      "CameraShakeAnim: reference",
+      "initialPosition: vector3",
+      "initialRotationCamera: rotation",
+      "teleportTimer: number",
+      "nextOverrideTime: number",
+      "wasLookedAt: bool",
+      "seeIlvane: bool",
+      "overrideInterval: number"},
+     {"Teleport", "LookAtPlayer", "TeleportStart"},
+     {}},
+    {"IlvaneCrawlTrigger", {"crawlMan: reference", "isDoor: bool", "Door: reference"}, {}, {}},
+    {"PlayerEye",
+     {"Ilvane: reference", "saw: bool", "viewRadius: number", "viewAngle: number", "ControlTime: number",
+      "ControlSeeTime: number", "SoundSee2: reference", "Hand: reference", "SoundSee: reference",
+      "SoundLooking: reference", "GameController: reference", "layerMask: layer mask",
+      "PlayerMask: layer mask", "ObstacleMask: layer mask", "myTransform: reference", "target: reference",
+      "cam: reference"},
+     {"ControlVisibility", "HandleVisibilityEffects", "HandleVisibilityLost", "FadeOut", "Delete"},
+     {"SeeCoroutine"}},
+};
+
+TEST(StalkerContract, FieldsOperationsAndSequencesByName) {
+  for (const Contract& c : kContracts) {
+    SCOPED_TRACE(c.type);
+    const TypeInfo* type = TypeRegistry::Instance().Find(c.type);
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> fields;
+    for (const FieldInfo& f : type->fields) fields.push_back(f.name + ": " + f.typeName);
+    EXPECT_EQ(fields, c.fields);
+    for (const std::string& op : c.operations) EXPECT_NE(type->FindOperation(op), nullptr) << op;
+    for (const std::string& seq : c.sequences) EXPECT_NE(type->FindSequence(seq), nullptr) << seq;
+  }
+}
+
+}  // namespace
