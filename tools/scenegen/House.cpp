@@ -13,6 +13,10 @@ namespace {
 // Everything the player can stand on or bump into inside is tagged "House" (footsteps
 // on boards); rugs and the yard are not (soft footsteps).
 constexpr const char* kHouseTag = "House";
+// What is walked on has a layer of its own, so that a test for free space at standing
+// height (the stalker's) can look at walls and furniture without meeting the floor.
+constexpr const char* kFloorLayer = "Floor";
+constexpr int kFloorLayerIndex = 11;
 
 Json SurfaceMaterial(const std::string& key, float u = 1, float v = 1) {
   static const std::map<std::string, std::pair<std::array<float, 3>, std::string>> table = {
@@ -65,7 +69,10 @@ void AddRoom(Node& parent, const Room& r) {
   Node& room = parent.Child(r.name);
   // Floors are slabs from the ground up to floorY (at least 0.2 m thick).
   const float bottom = std::min(0.0f, r.floorY - 0.2f);
-  Node& floor = room.Child("Floor").Tag(kHouseTag).At({r.area.cx(), (bottom + r.floorY) / 2, r.area.cz()});
+  Node& floor = room.Child("Floor")
+                    .Tag(kHouseTag)
+                    .Layer(kFloorLayer)
+                    .At({r.area.cx(), (bottom + r.floorY) / 2, r.area.cz()});
   MakeBox(floor, {r.area.width(), r.floorY - bottom, r.area.depth()},
           SurfaceMaterial("floor", r.area.width() / 2, r.area.depth() / 2));
   Node& ceiling = room.Child("Ceiling").At({r.area.cx(), r.ceilingY + 0.05f, r.area.cz()});
@@ -94,9 +101,10 @@ void AddRoom(Node& parent, const Room& r) {
 void scenegen::BuildScene1House(SceneContext& ctx) {
   using namespace scenegen;
   const FloorPlan& plan = *ctx.plan;
+  ctx.graph.SetLayer(kFloorLayer, kFloorLayerIndex);
   // The yard is a root of its own so that the navigation bake of "/House" leaves it out.
   // Its top lies 5 cm under the floors, which it would otherwise flicker through.
-  Node& yard = ctx.graph.Root("Yard").At({plan.yard.cx(), -0.15f, plan.yard.cz()});
+  Node& yard = ctx.graph.Root("Yard").Layer(kFloorLayer).At({plan.yard.cx(), -0.15f, plan.yard.cz()});
   MakeBox(yard, {plan.yard.width(), 0.2f, plan.yard.depth()},
           SurfaceMaterial("yard", plan.yard.width() / 3, plan.yard.depth() / 3));
 
@@ -110,8 +118,10 @@ void scenegen::BuildScene1House(SceneContext& ctx) {
   Node& steps = house.FindChild("Corridor")->Child("Steps");
   int i = 0;
   for (const Step& s : plan.steps) {
-    Node& n =
-        steps.Child("Step" + std::to_string(i++)).Tag(kHouseTag).At({s.area.cx(), s.topY / 2, s.area.cz()});
+    Node& n = steps.Child("Step" + std::to_string(i++))
+                  .Tag(kHouseTag)
+                  .Layer(kFloorLayer)
+                  .At({s.area.cx(), s.topY / 2, s.area.cz()});
     MakeBox(n, {s.area.width(), s.topY, s.area.depth()}, SurfaceMaterial("floor", 1, 0.3f));
   }
 
@@ -119,7 +129,7 @@ void scenegen::BuildScene1House(SceneContext& ctx) {
   i = 0;
   for (const Rect& r : plan.rugs) {
     // Thin, but with a collider of its own so the player stands on it rather than the floor.
-    Node& n = rugs.Child("Rug" + std::to_string(i++)).At({r.cx(), 0.015f, r.cz()});
+    Node& n = rugs.Child("Rug" + std::to_string(i++)).Layer(kFloorLayer).At({r.cx(), 0.015f, r.cz()});
     MakeBox(n, {r.width(), 0.03f, r.depth()}, SurfaceMaterial("rug", r.width(), r.depth()));
   }
 

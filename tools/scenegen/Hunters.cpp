@@ -93,9 +93,10 @@ Json EyeFields(const Node& root, const std::string& hunterType, const std::strin
           {"ControlTime", 0.5f},
           {"ControlSeeTime", 7.0f},
           {"MomRoar", roar.empty() ? Json(nullptr) : Json(roar)},
+          {"GameController", "/GameController#Health"},
           {"layerMask", Json::array({"Default"})},
           {"PlayerMask", Json::array({"Player"})},
-          {"ObstacleMask", Json::array({"Default"})},
+          {"ObstacleMask", Json::array({"Default", "Floor"})},
           {"myTransform", root.Path() + "/Eye"},
           {"target", kCamera}};
 }

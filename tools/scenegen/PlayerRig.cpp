@@ -17,8 +17,11 @@ void scenegen::BuildScene1PlayerRig(SceneContext& ctx) {
                                      {"stepOffset", 0.3f},
                                      {"slopeLimit", 45.0f},
                                      {"skinWidth", 0.02f}});
+  // The capsule and the body take over from the controller when the player dies.
   player.Add("CapsuleCollider", {{"radius", kRadius}, {"height", kHeight}});
-  player.Add("Rigidbody", {{"isKinematic", true}, {"useGravity", false}});
+  player.Find("CapsuleCollider")->enabled = false;
+  player.Find("CapsuleCollider")->enabledSet = true;
+  player.Add("Rigidbody", {{"isKinematic", true}, {"useGravity", true}});
 
   Node& holder = player.Child("CameraHolder").Layer("Player").At({0, 0.65f, 0});
   holder.Add("Animation",

@@ -73,6 +73,15 @@ int main(int argc, char** argv) {
   // Button face: a rounded rectangle.
   ok &= WriteSprite(dir / "button.png", 256, 96,
                     [&](float x, float y) { return Edge(RoundedBox(x, y, 128, 48, 126, 46, 20)); });
+  // Blood overlay: thick at the edges with ragged runs, thin over the middle, so that
+  // full opacity still leaves the view behind it dimly red.
+  ok &= WriteSprite(dir / "blood.png", 512, 288, [&](float x, float y) {
+    const float u = x / 512 * 2 - 1, v = y / 288 * 2 - 1;
+    const float r = std::hypot(u, v * 0.9f);
+    const float ragged = 0.08f * std::sin(u * 23 + std::sin(v * 7) * 3) + 0.06f * std::sin(v * 31 + u * 5);
+    const float runs = 0.12f * std::max(0.0f, std::sin(u * 41)) * std::max(0.0f, v);
+    return 0.35f + 0.65f * std::clamp((r - 0.45f + ragged + runs) / 0.5f, 0.0f, 1.0f);
+  });
   if (!ok) {
     std::fprintf(stderr, "uigen: cannot write into %s\n", dir.c_str());
     return 1;

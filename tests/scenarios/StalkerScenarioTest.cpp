@@ -1,0 +1,113 @@
+// The real Scene1 through the headless runner: the stalker appears in front of the
+// player and looking at her kills him, then the game-over text and the menu; and a
+// hunter that sees the player holds his health until she loses him.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/AshgroveRun.h"
+
+namespace ash {
+namespace {
+
+using Json = nlohmann::json;
+using test::ProbesByPath;
+using Sample = test::ProbeSample;
+
+ProbesByPath RunScene1(const std::string& script, const std::vector<std::string>& extra,
+                       const std::string& tag, std::string* log) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> args = {"--headless",
+                                   "--scene",
+                                   "Scene1",
+                                   "--script",
+                                   std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/" + script,
+                                   "--log",
+                                   (dir / "log").string(),
+                                   "--probe-every",
+                                   "0.25"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const test::AshgroveRun run = test::RunAshgrove(args, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  *log = test::ReadFile(dir / "log");
+  std::filesystem::remove_all(dir);
+  return test::GroupProbes(run);
+}
+
+// First sample time at which pred holds; -1 when never.
+template <typename P>
+double FirstTime(const std::vector<Sample>& samples, P pred) {
+  for (const Sample& s : samples)
+    if (pred(s.value)) return s.t;
+  return -1;
+}
+
+TEST(StalkerScenario, SheAppearsInFrontLookingAtHerKillsAndTheMenuReturns) {
+  const std::string at = "/Ilvane.position", seen = "/Ilvane#IlvaneAI.seeIlvane",
+                    health = "/GameController#Health.currentHealth", died = "/GameController#Health.Died",
+                    over = "/Canvas/GameOver.active", camera = "/Player/CameraHolder/Camera.position",
+                    menu = "/Main Camera.active";
+  std::string log;
+  ProbesByPath p = RunScene1("stalker_gaze_death.json",
+                             {"--seed", "10", "--seconds", "10.5", "--probe", at, "--probe", seen, "--probe",
+                              health, "--probe", died, "--probe", over, "--probe", camera, "--probe", menu},
+                             "stalker-gaze", &log);
+  ASSERT_EQ(p[at].size(), 42u);
+
+  // Home, out of the house, until her countdown runs out at 1 s.
+  EXPECT_LT(p[at][3].value[1].get<float>(), -10) << "t=" << p[at][3].t;
+  // Then on the floor in front of him, within 12 m, at his height.
+  const Json& spot = p[at][5].value;
+  const Json& eye = p[camera][5].value;
+  EXPECT_NEAR(spot[1].get<float>(), 0.92f, 0.01f);
+  EXPECT_GT(spot[2].get<float>(), eye[2].get<float>()) << "ahead: he faces +z";
+  EXPECT_LT(
+      std::hypot(spot[0].get<float>() - eye[0].get<float>(), spot[2].get<float>() - eye[2].get<float>()), 12);
+  EXPECT_TRUE(p[seen][5].value.get<bool>());
+
+  // 40 health a second at level 1: dead a little after 2.5 s of looking.
+  const double death = FirstTime(p[died], [](const Json& v) { return v.get<bool>(); });
+  ASSERT_GT(death, 3.0);
+  EXPECT_LT(death, 4.0);
+  EXPECT_LT(p[health][size_t(death / 0.25) - 1].value.get<float>(), 100);
+  const double text = FirstTime(p[over], [](const Json& v) { return v.is_boolean() && v.get<bool>(); });
+  EXPECT_NEAR(text, death + 3, 0.26);
+  const double back = FirstTime(p[menu], [](const Json& v) { return v.is_boolean() && v.get<bool>(); });
+  EXPECT_NEAR(back, death + 6, 0.26);
+  EXPECT_TRUE(p[died][size_t(back / 0.25) - 2].value.get<bool>());
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+TEST(StalkerScenario, AHunterWhoSeesThePlayerHoldsHisHealthUntilSheLosesHim) {
+  const std::string flag = "/Vorna#EnemyAIVorna.seeplayer4", health = "/GameController#Health.currentHealth",
+                    looking = "/GameController#Health.lookingSomeone";
+  std::string log;
+  ProbesByPath p =
+      RunScene1("hunter_blocks_regeneration.json",
+                {"--seed", "5", "--seconds", "5", "--probe", flag, "--probe", health, "--probe", looking},
+                "hunter-regen", &log);
+  ASSERT_EQ(p[health].size(), 20u);
+  for (size_t i = 0; i < p[health].size(); ++i) {
+    const double t = p[health][i].t;
+    SCOPED_TRACE(t);
+    if (t > 2.5 && t <= 3.5) {
+      EXPECT_TRUE(p[flag][i].value.get<bool>()) << "she chases";
+      EXPECT_TRUE(p[looking][i].value.get<bool>());
+      EXPECT_EQ(p[health][i].value.get<float>(), 50) << "no regeneration while she sees him";
+    }
+    if (t >= 4.0) {
+      EXPECT_FALSE(p[flag][i].value.get<bool>()) << "lost under the loft bed";
+      EXPECT_GT(p[health][i].value.get<float>(), 99.9f) << "climbed back";
+    }
+  }
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace ash
