@@ -48,7 +48,10 @@ void Health::Describe(ash::TypeBuilder<Health>& t) {
   t.Sequence("Die", &Health::Die);
 }
 
-void Health::Start() { currentHealth = maxHealth; }
+void Health::Start() {
+  currentHealth = maxHealth;
+  if (!(maxHealth > 0)) Log::Error("Health on " + gameObject().Path() + ": maxHealth must be positive");
+}
 
 template <typename T, typename F>
 bool Health::Chasing(const Ref<T>& ref, F flag, const char* name, unsigned bit) {
@@ -64,7 +67,8 @@ void Health::ReportAbsent(const char* name, unsigned bit) {
 }
 
 void Health::Update() {
-  const float r = std::clamp(currentHealth / maxHealth, 0.0f, 1.0f);
+  // A non-positive maximum (reported at creation) shows no blood rather than NaN.
+  const float r = maxHealth > 0 ? std::clamp(currentHealth / maxHealth, 0.0f, 1.0f) : 1.0f;
   BloodScreen->color.a = 1 - r;
 
   lookingSomeone = Chasing(Ilvane, &IlvaneAI::seeIlvane, "Ilvane", kIlvaneBit) ||

@@ -217,4 +217,14 @@ TEST(Health, AnUnsetPlayerStopsTheDeathWithAnErrorUntilItIsSet) {
   EXPECT_TRUE(w.health->Died);
 }
 
+TEST(Health, ANonPositiveMaximumIsReportedAndDrawsNoBlood) {
+  StalkerWorld w(1, false);
+  w.health->maxHealth = 0;
+  LogCapture log;
+  w.Frame();
+  w.Frame();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "maxHealth must be positive"));
+  EXPECT_EQ(w.blood->color.a, 0);
+}
+
 }  // namespace
