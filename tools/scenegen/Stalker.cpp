@@ -82,8 +82,7 @@ Json Sound(const std::string& clip, bool playOnAwake, float volume) {
 }  // namespace
 }  // namespace scenegen
 
-SCENE_PART(Scene1, Stalker, 60) {
-  using namespace scenegen;
+void scenegen::BuildScene1Stalker(SceneContext& ctx) {
   ctx.graph.SetLayer(kStalkerLayer, kStalkerLayerIndex);
 
   // Home: a sealed box under the yard. Every view of her there crosses its walls.
@@ -155,8 +154,7 @@ SCENE_PART(Scene1, Stalker, 60) {
 }
 
 // After every part that adds on-screen controls, so that the list holds them all.
-SCENE_PART(Scene1, Health, 85) {
-  using namespace scenegen;
+void scenegen::BuildScene1Health(SceneContext& ctx) {
   Node& canvas = *ctx.graph.Find("/Canvas");
   Json ui = Json::array();
   for (auto& child : canvas.children)
