@@ -1,0 +1,40 @@
+#include "game/player/DropItems.h"
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/player/FollowTransform.h"
+#include "game/player/InventoryController.h"
+
+using namespace ash;
+
+ASH_COMPONENT(DropItems, ash::Behaviour) {
+  t.Field("Inventory", &DropItems::Inventory);
+  t.Field("Camera", &DropItems::Camera);
+  t.Field("Hand", &DropItems::Hand);
+  t.Field("TakedObject", &DropItems::TakedObject);
+  t.Field("DropPoint", &DropItems::DropPoint);
+  t.Field("throwForce", &DropItems::throwForce);
+  t.Operation("DropObject", &DropItems::DropObject);
+}
+
+void DropItems::Start() {
+  auto* follow = Hand->GetComponent<FollowTransform>();
+  if (!follow) throw std::runtime_error(Str("'", Hand->Path(), "' has no FollowTransform to enable"));
+  follow->SetEnabled(true);
+}
+
+void DropItems::DropObject() {
+  if (!TakedObject) return;
+  Inventory->Reset();
+  GameObject& tool = *TakedObject;
+  TakedObject.Reset();
+  tool.SetActive(true);
+  tool.transform().SetPositionAndRotation(DropPoint->position(), DropPoint->rotation());
+  auto* body = tool.GetComponent<Rigidbody>();
+  if (!body) throw std::runtime_error(Str("the thrown tool '", tool.Path(), "' has no Rigidbody"));
+  body->AddImpulse(Camera->forward() * throwForce);
+}

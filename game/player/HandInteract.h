@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+class TakeItems;
+
+// The hand control: opens or closes the door, drawer or box straight ahead.
+class HandInteract : public ash::Behaviour {
+ public:
+  // Bound to the hand control. Casts against the default ray layers.
+  void Click();
+
+  // Fields, in declaration order.
+  ash::Ref<TakeItems> Take;         // unused by Click
+  ash::Ref<ash::Transform> Camera;  // origin and direction of the ray
+};

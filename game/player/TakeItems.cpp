@@ -1,0 +1,30 @@
+#include "game/player/TakeItems.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/house/openable/InteractionRay.h"
+#include "game/player/DropItems.h"
+#include "game/player/InventoryController.h"
+
+using namespace ash;
+
+ASH_COMPONENT(TakeItems, ash::Behaviour) {
+  t.Field("Drop", &TakeItems::Drop);
+  t.Field("Camera", &TakeItems::Camera);
+  t.Field("Inventory", &TakeItems::Inventory);
+  t.Operation("Take", &TakeItems::Take);
+}
+
+void TakeItems::Take() {
+  RaycastHit hit;
+  if (!CastInteractionRay(*Camera, AllButPlayerLayer(world()), hit)) return;
+  GameObject& tool = hit.gameObject();
+  const bool crowbar = tool.CompareTag("crowbar");
+  if (!crowbar && !tool.CompareTag("bensindunk")) return;
+  // The flags, not HaveSomething: that one is refreshed per frame, and a second take
+  // before the next frame would otherwise overwrite the first tool and lose it.
+  if (Inventory->HaveCrowbar || Inventory->HaveBensin) Drop->DropObject();
+  (crowbar ? Inventory->HaveCrowbar : Inventory->HaveBensin) = true;
+  Drop->TakedObject = &tool;
+  tool.SetActive(false);
+}

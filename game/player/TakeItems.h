@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+class DropItems;
+class InventoryController;
+
+// The take control: picks up the crowbar or the fuel can straight ahead, throwing the
+// tool already carried.
+class TakeItems : public ash::Behaviour {
+ public:
+  // Bound to the take control. Casts against every layer but "Player".
+  void Take();
+
+  // Fields, in declaration order.
+  ash::Ref<DropItems> Drop;  // throws the carried tool and remembers the taken one
+  ash::Ref<ash::Transform> Camera;
+  ash::Ref<InventoryController> Inventory;
+};
