@@ -1,0 +1,142 @@
+// Synthesises the house's object sounds into assets/sounds/ as 16-bit mono WAV files:
+// door hinges, drawer slides and the metal box lid.
+//   housesounds <output folder>
+// Deterministic: every sound has its own fixed seed.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/synth/Synth.h"
+
+namespace {
+
+using namespace synth;
+using Samples = std::vector<double>;
+
+void Normalise(Samples& samples, double peak) {
+  double m = 1e-9;
+  for (double s : samples) m = std::max(m, std::fabs(s));
+  const size_t fade = size_t(0.02 * kRate);  // never end on a click
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] *= peak / m;
+    if (i + fade > samples.size()) samples[i] *= double(samples.size() - i) / fade;
+  }
+}
+
+// A dry hinge: a sawtooth of rising and falling pitch chopped by the stick-slip of the
+// pin, over a little noise.
+void AddCreak(Samples& out, Noise& noise, double from, double length, double pitch, double gain) {
+  double phase = 0;
+  HighPass air(1200);
+  for (size_t i = size_t(from * kRate); i < out.size() && i < size_t((from + length) * kRate); ++i) {
+    const double u = (double(i) / kRate - from) / length;
+    const double hz = pitch * (1 + 0.35 * std::sin(kPi * u) + 0.08 * std::sin(2 * kPi * 5 * u));
+    phase += hz / kRate;
+    const double saw = 2 * std::fmod(phase, 1.0) - 1;
+    const double chatter = 0.55 + 0.45 * std::sin(2 * kPi * (23 + 9 * u) * double(i) / kRate);
+    out[i] += gain * std::sin(kPi * u) * (saw * chatter + 0.25 * air(noise.Next()));
+  }
+}
+
+// A knock of wood on wood: a damped low tone with a noisy attack.
+void AddKnock(Samples& out, Noise& noise, double at, double hz, double gain) {
+  LowPass body(700);
+  double phase = 0;
+  for (size_t i = size_t(at * kRate); i < out.size(); ++i) {
+    const double u = double(i) / kRate - at;
+    if (u > 0.4) break;
+    phase += 2 * kPi * hz * (1 + 0.5 * std::exp(-u * 50)) / kRate;
+    out[i] += gain * std::exp(-u * 22) * (std::sin(phase) + 0.7 * std::exp(-u * 40) * body(noise.Next()));
+  }
+}
+
+// Wood sliding in a runner: band-limited rumble with an uneven grain, ending in a stop.
+void AddSlide(Samples& out, Noise& noise, double length, double gain) {
+  LowPass low(420), grain(1800);
+  for (size_t i = 0; i < out.size() && i < size_t(length * kRate); ++i) {
+    const double u = double(i) / kRate / length;
+    const double n = noise.Next();
+    const double rough = 0.6 + 0.4 * std::sin(2 * kPi * 17 * u * length + 3 * std::sin(2 * kPi * 3 * u));
+    out[i] += gain * std::sin(kPi * std::min(1.0, u * 1.2)) * rough * (low(n) * 2.5 + 0.3 * grain(n));
+  }
+}
+
+// Struck sheet metal: a few inharmonic partials that ring on.
+void AddClang(Samples& out, double at, double hz, double gain) {
+  const double ratios[] = {1.0, 2.76, 5.40, 8.93};
+  for (size_t i = size_t(at * kRate); i < out.size(); ++i) {
+    const double u = double(i) / kRate - at;
+    double s = 0;
+    for (int k = 0; k < 4; ++k)
+      s += std::exp(-u * (6 + 5 * k)) * std::sin(2 * kPi * hz * ratios[k] * u) / (k + 1);
+    out[i] += gain * s;
+  }
+}
+
+struct Sound {
+  const char* file;
+  double seconds, peak;
+  std::function<void(Samples&, Noise&)> make;
+};
+
+const Sound kSounds[] = {
+    {"door_open.wav", 1.3, 0.6,
+     [](Samples& s, Noise& n) {
+       AddKnock(s, n, 0.0, 180, 0.5);  // the latch
+       AddCreak(s, n, 0.08, 1.05, 310, 0.35);
+     }},
+    {"door_close.wav", 1.3, 0.7,
+     [](Samples& s, Noise& n) {
+       AddCreak(s, n, 0.0, 0.95, 260, 0.3);
+       AddKnock(s, n, 1.0, 95, 1.0);  // the door meets its frame
+       AddKnock(s, n, 1.06, 210, 0.35);
+     }},
+    {"drawer_open.wav", 0.7, 0.55,
+     [](Samples& s, Noise& n) {
+       AddSlide(s, n, 0.6, 1.0);
+       AddKnock(s, n, 0.58, 240, 0.3);
+     }},
+    {"drawer_close.wav", 0.7, 0.6,
+     [](Samples& s, Noise& n) {
+       AddSlide(s, n, 0.55, 1.0);
+       AddKnock(s, n, 0.55, 130, 0.8);
+     }},
+    {"box_open.wav", 1.6, 0.65,
+     [](Samples& s, Noise& n) {
+       AddClang(s, 0.0, 410, 0.8);  // the crowbar bites
+       AddCreak(s, n, 0.15, 0.9, 520, 0.22);
+       AddClang(s, 1.05, 260, 0.6);  // the lid falls back
+     }},
+    {"box_locked.wav", 0.5, 0.5,
+     [](Samples& s, Noise&) {
+       AddClang(s, 0.0, 330, 0.7);
+       AddClang(s, 0.09, 350, 0.4);
+     }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: housesounds <output folder>\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  uint64_t seed = 0x51ed27a4c3b19f07ull;
+  for (const Sound& sound : kSounds) {
+    Noise noise{seed += 0x9e3779b97f4a7c15ull};
+    Samples samples(size_t(sound.seconds * kRate), 0.0);
+    sound.make(samples, noise);
+    Normalise(samples, sound.peak);
+    if (!WriteWav(dir / sound.file, samples)) {
+      std::fprintf(stderr, "housesounds: cannot write %s\n", (dir / sound.file).c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
