@@ -293,7 +293,17 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
   Outcome result;
   if (wasGrounded && stepOffset > 0 && horizontal.SqrLength() > 1e-12f) {
     result = attempt(stepOffset);
-    if (!result.walkableLanding) result = attempt(0);
+    if (!result.walkableLanding) {
+      result = attempt(0);
+    } else {
+      // Under a low lintel the raised move can stick where a flat one passes: take the
+      // flat move when it gets farther.
+      auto progress = [&](const Outcome& o) { return Dot(o.pos - recovered, horizontal); };
+      if (progress(result) < 0.999f * horizontal.SqrLength()) {
+        Outcome flat = attempt(0);
+        if (progress(flat) > progress(result) + 1e-6f) result = flat;
+      }
+    }
   } else {
     result = attempt(0);
   }

@@ -110,6 +110,18 @@ TEST(CharacterController, ClimbsSmallStepsOnly) {
   }
 }
 
+TEST(CharacterController, WalksThroughADoorwayWhoseLintelIsLowerThanHeadPlusStep) {
+  WalkScene s;
+  // Head at 1.8 m, step 0.3 m: the raised move would meet the 2.1 m lintel.
+  s.Box("JambLeft", {-1.0f, 1.4f, 2}, {1.0f, 2.8f, 0.2f});
+  s.Box("JambRight", {1.0f, 1.4f, 2}, {1.0f, 2.8f, 0.2f});
+  s.Box("Lintel", {0, 2.45f, 2}, {1.0f, 0.7f, 0.2f});
+  s.Walk({0, 0, 2}, 2.0f);
+  EXPECT_GT(s.Feet().z, 3.5f);
+  EXPECT_NEAR(s.Feet().y, 0.0f, 0.03f);
+  EXPECT_LT(s.Penetration(), 0.01f);
+}
+
 TEST(CharacterController, FallsOffALedgeAndLandsGrounded) {
   WalkScene s;
   s.Box("Ledge", {0, 1, 0}, {2, 2, 2});
