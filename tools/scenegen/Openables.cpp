@@ -1,0 +1,127 @@
+// The house's doors, drawers and the crowbar box: each a hinge or runner frame with the
+// moving object under it, which carries its own collider, clip player (open and close
+// clips) and audio source, so the hand's ray hits the object that opens.
+//
+// Doors by kind: the living-room and kitchen doors toggle (the kitchen's stands open, so
+// the mother sees into the corridor); the door between them opens once; the bedroom's is
+// a last door that unlocks on first use; the bathroom's stays locked for the player and
+// only hunters open it; the front door refuses. All but the front door are on the
+// hunters' way ("OHdoorOpen").
+#include "Builders.h"
+#include "ScenePart.h"
+
+namespace scenegen {
+namespace {
+
+constexpr const char* kCamera = "/Player/CameraHolder/Camera#Camera";
+constexpr const char* kNeedToolText = "/Canvas/Messages/NeedCrowbar";
+constexpr const char* kKeyUsedText = "/Canvas/Messages/KeyUsed";
+constexpr float kDoorHeight = 2.05f, kDoorThickness = 0.05f;
+
+struct Flags {
+  bool isOpen = false, canClose = true, isLocked = false, isLastDoor = false, isCantDO = false,
+       isMetalBox = false;
+};
+
+Json Sound() {
+  return {{"playOnAwake", false},
+          {"volume", 0.85f},
+          {"spatial", true},
+          {"minDistance", 1.5f},
+          {"maxDistance", 16.0f}};
+}
+
+void Openable(Node& n, const std::string& clips, const std::string& openSound, const std::string& closeSound,
+              const Flags& f) {
+  n.Add("Animation", {{"clips", Json::array({"assets/clips/" + clips + "Open.json",
+                                             "assets/clips/" + clips + "Close.json"})},
+                      {"playAutomatically", false}});
+  n.Add("AudioSource", Sound());
+  Json fields = {{"Camera", kCamera},
+                 {"Open", "assets/sounds/" + openSound + ".wav"},
+                 {"Close", "assets/sounds/" + closeSound + ".wav"},
+                 {"LockedSound", "assets/sounds/box_locked.wav"},
+                 {"Text", kNeedToolText},
+                 {"KeyUsedText", kKeyUsedText}};
+  if (f.isOpen) fields["isOpen"] = true;
+  if (!f.canClose) fields["canClose"] = false;
+  if (f.isMetalBox) fields["isMetalBox"] = true;
+  if (f.isCantDO) fields["isCantDO"] = true;
+  if (f.isLocked) fields["isLocked"] = true;
+  if (f.isLastDoor) fields["isLastDoor"] = true;
+  if (f.isMetalBox) fields["Crowbar"] = "/Hand/CrowbarHand";
+  n.Add("OpenCloseObjects", fields);
+}
+
+// A door of width w hinged at hinge; yaw turns the closed leaf, which extends along the
+// frame's +x; opening swings it a further 90 degrees clockwise seen from above.
+void Door(Node& doors, const std::string& name, V3 hinge, float yaw, float width, const std::string& tag,
+          const Flags& f) {
+  Node& frame = doors.Child(name).At(hinge).Rot({0, yaw, 0});
+  Node& leaf = frame.Child("Door").Tag(tag);
+  if (f.isOpen) leaf.Rot({0, -90, 0});  // placed open
+  leaf.Add("BoxCollider", {{"center", Json::array({width / 2, kDoorHeight / 2, 0})},
+                           {"size", Json::array({width - 0.02f, kDoorHeight, kDoorThickness})}});
+  Node& panel = leaf.Child("Panel").At({width / 2, kDoorHeight / 2, 0});
+  MakeBox(panel, {width - 0.02f, kDoorHeight, kDoorThickness},
+          Material({0.62f, 0.46f, 0.34f}, "gen:planks", 1, 2), false);
+  for (float side : {-1.0f, 1.0f}) {
+    Node& knob = leaf.Child(side < 0 ? "KnobIn" : "KnobOut").At({width - 0.1f, 1.0f, side * 0.045f});
+    knob.scale = {0.06f, 0.06f, 0.05f};
+    MakeMesh(knob, "sphere", Material({0.75f, 0.62f, 0.3f}));
+  }
+  Openable(leaf, "Door", "door_open", "door_close", f);
+}
+
+// A drawer whose front sits at the frame's origin, sliding out along the frame's +z.
+void Drawer(Node& parent, const std::string& name, V3 front, float yaw, V3 size) {
+  Node& frame = parent.Child(name).At(front).Rot({0, yaw, 0});
+  Node& drawer = frame.Child("Drawer").Tag("Drawer");
+  drawer.Add("BoxCollider", {{"center", Json::array({0, 0, -size[2] / 2})},
+                             {"size", Json::array({size[0], size[1], size[2]})}});
+  Node& box = drawer.Child("Box").At({0, 0, -size[2] / 2});
+  MakeBox(box, size, Material({0.7f, 0.55f, 0.4f}, "gen:planks"), false);
+  Node& pull = drawer.Child("Pull").At({0, 0, 0.015f});
+  pull.scale = {size[0] * 0.35f, 0.025f, 0.03f};
+  MakeMesh(pull, "box", Material({0.3f, 0.28f, 0.26f}));
+  Openable(drawer, "Drawer", "drawer_open", "drawer_close", {});
+}
+
+}  // namespace
+}  // namespace scenegen
+
+SCENE_PART(Scene1, Openables, 60) {
+  using namespace scenegen;
+  // A root of its own: doors move, so they stay out of the navigation bake of "/House".
+  Node& doors = ctx.graph.Root("Doors");
+  // Corridor west wall (x = -1), leaves swing west into the rooms.
+  Door(doors, "LivingRoomDoor", {-1, 0, 2.5f}, -90, 1.0f, "OHdoorOpen", {});
+  Door(doors, "KitchenDoor", {-1, 0, 8.0f}, -90, 1.0f, "OHdoorOpen", {.isOpen = true});
+  // Corridor east wall (x = 1), leaves swing east.
+  Door(doors, "BedroomDoor", {1, 0, 4.0f}, 90, 1.0f, "OHdoorOpen", {.isLocked = true, .isLastDoor = true});
+  Door(doors, "BathroomDoor", {1, 0, 9.5f}, 90, 1.0f, "OHdoorOpen", {.isLocked = true});
+  // Living room to kitchen, swinging north into the kitchen: opens once.
+  Door(doors, "LivingKitchenDoor", {-5, 0, 6}, 0, 1.0f, "OHdoorOpen", {.canClose = false});
+  // The front door swings in, but never for the player.
+  Door(doors, "FrontDoor", {-0.6f, 0, 0}, 0, 1.2f, "Door",
+       {.isLocked = true, .isLastDoor = true, .isCantDO = true});
+
+  Node& drawers = ctx.graph.Root("Drawers");
+  // Kitchen counter (front face at x = -6.25), two drawers; bedroom nightstand (z = 0.75).
+  Drawer(drawers, "CounterDrawer", {-6.23f, 0.75f, 7.8f}, 90, {0.5f, 0.16f, 0.6f});
+  Drawer(drawers, "CounterDrawer2", {-6.23f, 0.75f, 9.2f}, 90, {0.5f, 0.16f, 0.6f});
+  Drawer(drawers, "NightstandDrawer", {4.5f, 0.38f, 0.77f}, 0, {0.4f, 0.14f, 0.45f});
+
+  // The crowbar box: a locked metal box against the living room's south wall, its lid
+  // hinged at the back. Only the crowbar opens it, once.
+  Node& box = ctx.graph.Root("CrowbarBox").Tag("MetalBox").At({-6.3f, 0.25f, 0.45f});
+  box.Add("BoxCollider", {{"size", Json::array({0.7f, 0.5f, 0.5f})}});
+  Node& body = box.Child("Body").At({0, -0.02f, 0});
+  MakeBox(body, {0.7f, 0.46f, 0.5f}, Material({0.45f, 0.48f, 0.5f}), false);
+  Node& lid = box.Child("Lid").At({0, 0.21f, -0.25f});
+  Node& lidMesh = lid.Child("Mesh").At({0, 0.02f, 0.25f});
+  MakeBox(lidMesh, {0.72f, 0.04f, 0.52f}, Material({0.38f, 0.4f, 0.42f}), false);
+  Node& hasp = lid.Child("Hasp").At({0, -0.03f, 0.51f});
+  MakeBox(hasp, {0.08f, 0.1f, 0.02f}, Material({0.6f, 0.5f, 0.25f}), false);
+  Openable(box, "Box", "box_open", "box_open", {.canClose = false, .isLocked = true, .isMetalBox = true});
+}
