@@ -19,6 +19,7 @@ constexpr const char* kKeyUsedText = "/Canvas/Messages/KeyUsed";
 constexpr float kDoorHeight = 2.05f, kDoorThickness = 0.05f;
 
 struct Flags {
+  bool mirrored = false;  // swings the other way (counter-clockwise seen from above)
   bool isOpen = false, canClose = true, isLocked = false, isLastDoor = false, isCantDO = false,
        isMetalBox = false;
 };
@@ -54,12 +55,13 @@ void Openable(Node& n, const std::string& clips, const std::string& openSound, c
 }
 
 // A door of width w hinged at hinge; yaw turns the closed leaf, which extends along the
-// frame's +x; opening swings it a further 90 degrees clockwise seen from above.
+// frame's +x; opening swings it a further 90 degrees clockwise seen from above, or
+// counter-clockwise when mirrored.
 void Door(Node& doors, const std::string& name, V3 hinge, float yaw, float width, const std::string& tag,
           const Flags& f) {
   Node& frame = doors.Child(name).At(hinge).Rot({0, yaw, 0});
   Node& leaf = frame.Child("Door").Tag(tag);
-  if (f.isOpen) leaf.Rot({0, -90, 0});  // placed open
+  if (f.isOpen) leaf.Rot({0, f.mirrored ? 90.0f : -90.0f, 0});  // placed open
   leaf.Add("BoxCollider", {{"center", Json::array({width / 2, kDoorHeight / 2, 0})},
                            {"size", Json::array({width - 0.02f, kDoorHeight, kDoorThickness})}});
   Node& panel = leaf.Child("Panel").At({width / 2, kDoorHeight / 2, 0});
@@ -70,7 +72,7 @@ void Door(Node& doors, const std::string& name, V3 hinge, float yaw, float width
     knob.scale = {0.06f, 0.06f, 0.05f};
     MakeMesh(knob, "sphere", Material({0.75f, 0.62f, 0.3f}));
   }
-  Openable(leaf, "Door", "door_open", "door_close", f);
+  Openable(leaf, f.mirrored ? "DoorMirrored" : "Door", "door_open", "door_close", f);
 }
 
 // A drawer whose front sits at the frame's origin, sliding out along the frame's +z.
@@ -96,7 +98,8 @@ SCENE_PART(Scene1, Openables, 60) {
   Node& doors = ctx.graph.Root("Doors");
   // Corridor west wall (x = -1), leaves swing west into the rooms.
   Door(doors, "LivingRoomDoor", {-1, 0, 2.5f}, -90, 1.0f, "OHdoorOpen", {});
-  Door(doors, "KitchenDoor", {-1, 0, 8.0f}, -90, 1.0f, "OHdoorOpen", {.isOpen = true});
+  // Hinged at its north end and standing open, clear of the mother's view into the corridor.
+  Door(doors, "KitchenDoor", {-1, 0, 9.0f}, 90, 1.0f, "OHdoorOpen", {.mirrored = true, .isOpen = true});
   // Corridor east wall (x = 1), leaves swing east.
   Door(doors, "BedroomDoor", {1, 0, 4.0f}, 90, 1.0f, "OHdoorOpen", {.isLocked = true, .isLastDoor = true});
   Door(doors, "BathroomDoor", {1, 0, 9.5f}, 90, 1.0f, "OHdoorOpen", {.isLocked = true});
