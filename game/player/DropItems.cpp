@@ -11,7 +11,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(DropItems, ash::Behaviour) {
+void DropItems::Describe(ash::TypeBuilder<DropItems>& t) {
   t.Field("Inventory", &DropItems::Inventory);
   t.Field("Camera", &DropItems::Camera);
   t.Field("Hand", &DropItems::Hand);

@@ -9,6 +9,8 @@ class InventoryController;
 // "GameController", where the old woman's killing strike finds it.
 class DropItems : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<DropItems>& t);
+
   // Enables the Hand's FollowTransform.
   void Start() override;
 

@@ -8,7 +8,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(HandInteract, ash::Behaviour) {
+void HandInteract::Describe(ash::TypeBuilder<HandInteract>& t) {
   t.Field("Take", &HandInteract::Take);
   t.Field("Camera", &HandInteract::Camera);
   t.Operation("Click", &HandInteract::Click);

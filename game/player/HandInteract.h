@@ -8,6 +8,8 @@ class TakeItems;
 // The hand control: opens or closes the door, drawer or box straight ahead.
 class HandInteract : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<HandInteract>& t);
+
   // Bound to the hand control. Casts against the default ray layers.
   void Click();
 

@@ -5,7 +5,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(InventoryController, ash::Behaviour) {
+void InventoryController::Describe(ash::TypeBuilder<InventoryController>& t) {
   t.Field("HaveCrowbar", &InventoryController::HaveCrowbar);
   t.Field("HaveBensin", &InventoryController::HaveBensin);
   t.Field("HaveSomething", &InventoryController::HaveSomething);

@@ -6,6 +6,8 @@
 // that show it.
 class InventoryController : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<InventoryController>& t);
+
   // Clears both flags.
   void Start() override;
   // HaveSomething and the drop prompt, then the two hand-held models, from the flags.

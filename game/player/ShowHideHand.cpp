@@ -8,7 +8,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(ShowHideHand, ash::Behaviour) {
+void ShowHideHand::Describe(ash::TypeBuilder<ShowHideHand>& t) {
   t.Field("Objects", &ShowHideHand::Objects);
   t.Field("CrowbarText", &ShowHideHand::CrowbarText);
   t.Field("GasCanText", &ShowHideHand::GasCanText);

@@ -9,6 +9,8 @@
 // player camera).
 class ShowHideHand : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<ShowHideHand>& t);
+
   // Hides Hand and Ring.
   void Start() override;
   // Sets all five hints from the tag of what the ray hits; all off on a miss.

@@ -8,7 +8,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(TakeItems, ash::Behaviour) {
+void TakeItems::Describe(ash::TypeBuilder<TakeItems>& t) {
   t.Field("Drop", &TakeItems::Drop);
   t.Field("Camera", &TakeItems::Camera);
   t.Field("Inventory", &TakeItems::Inventory);

@@ -10,6 +10,8 @@ class InventoryController;
 // tool already carried.
 class TakeItems : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<TakeItems>& t);
+
   // Bound to the take control. Casts against every layer but "Player".
   void Take();
 

@@ -75,7 +75,7 @@ void PlaceBefore(Node& parent, const std::string& child, const std::string& befo
 }  // namespace
 }  // namespace scenegen
 
-SCENE_PART(Scene1, CarriedTools, 62) {
+void scenegen::BuildScene1CarriedTools(SceneContext& ctx) {
   using namespace scenegen;
   // The crowbar on the living room's coffee table, the can by the kitchen counter.
   Node& crowbar = Tool(ctx.graph, "Crowbar", "crowbar", {-4.3f, 0.4625f, 2.6f}, 35, {0.62f, 0.025f, 0.05f});

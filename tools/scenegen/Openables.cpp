@@ -92,7 +92,7 @@ void Drawer(Node& parent, const std::string& name, V3 front, float yaw, V3 size)
 }  // namespace
 }  // namespace scenegen
 
-SCENE_PART(Scene1, Openables, 60) {
+void scenegen::BuildScene1Openables(SceneContext& ctx) {
   using namespace scenegen;
   // A root of its own: doors move, so they stay out of the navigation bake of "/House".
   Node& doors = ctx.graph.Root("Doors");

@@ -15,6 +15,8 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "GameControllerObject", &BuildScene1GameControllerObject},
       {"Scene1", "Hunters", &BuildScene1Hunters},
       {"Scene1", "Atmosphere", &BuildScene1Atmosphere},
+      {"Scene1", "Openables", &BuildScene1Openables},
+      {"Scene1", "CarriedTools", &BuildScene1CarriedTools},
       {"Scene1", "Stalker", &BuildScene1Stalker},
       // After every part that adds on-screen controls: its list hides them all at death.
       {"Scene1", "Health", &BuildScene1Health},

@@ -30,6 +30,8 @@ void BuildScene1Hud(SceneContext& ctx);                   // Hud.cpp
 void BuildScene1GameControllerObject(SceneContext& ctx);  // Hud.cpp
 void BuildScene1Hunters(SceneContext& ctx);               // Hunters.cpp
 void BuildScene1Atmosphere(SceneContext& ctx);            // Atmosphere.cpp
+void BuildScene1Openables(SceneContext& ctx);             // Openables.cpp
+void BuildScene1CarriedTools(SceneContext& ctx);          // CarriedTools.cpp
 void BuildScene1Stalker(SceneContext& ctx);               // Stalker.cpp
 void BuildScene1Health(SceneContext& ctx);                // Stalker.cpp
 void BuildScene1Settings(SceneContext& ctx);              // Settings.cpp

@@ -12,7 +12,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(OpenCloseObjects, ash::Behaviour) {
+void OpenCloseObjects::Describe(ash::TypeBuilder<OpenCloseObjects>& t) {
   t.Field("Camera", &OpenCloseObjects::Camera);
   t.Field("Open", &OpenCloseObjects::Open);
   t.Field("Close", &OpenCloseObjects::Close);

@@ -17,6 +17,8 @@ class Camera;
 // unlocks once or refuses, or a locked door only hunters open.
 class OpenCloseObjects : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<OpenCloseObjects>& t);
+
   void Start() override;
 
   // The player's use: acts only when the interaction ray hits this very object.

@@ -66,8 +66,9 @@ TEST(Scene1Openables, EveryKindIsThereWithItsColliderClipsSoundAndMessages) {
         ASSERT_TRUE(o->Crowbar);
         EXPECT_EQ(o->Crowbar->Path(), "/Hand/CrowbarHand");
       }
-      if (!o->isOpen)  // placed open: drawn open too
+      if (!o->isOpen) {  // placed open: drawn open too
         EXPECT_GT(Angle(g.transform().localRotation(), Quat::Identity()), 45);
+      }
     }
   for (const char* kind : {"toggling", "one-shot", "unlocks once", "refusing", "hunters only", "crowbar box"})
     EXPECT_GE(kinds[kind], 1) << kind;
