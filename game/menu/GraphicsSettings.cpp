@@ -1,13 +1,11 @@
 #include "game/menu/GraphicsSettings.h"
 
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/QualitySettings.h"
 
 using namespace ash;
 
-void GraphicsSettings::Describe(ash::TypeBuilder<GraphicsSettings>&) {}
 
 void GraphicsSettings::Update() {
   QualitySettings::SetQualityLevel(world(), world().prefs().GetInt("Quality"));

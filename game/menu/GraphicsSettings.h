@@ -5,6 +5,5 @@
 // key is missing).
 class GraphicsSettings : public ash::Behaviour {
  public:
-  static void Describe(ash::TypeBuilder<GraphicsSettings>& t);
   void Update() override;
 };

@@ -14,7 +14,7 @@ constexpr const char* kClick = "/Canvas/Start#ClickButtons";
 // The old woman standing in the menu's light; her dress and skin follow the nightmare
 // toggle at once.
 void Preview(SceneGraph& graph) {
-  Node& vorna = graph.Root("VornaPreview").At({2.3f, 0, 4.4f}).Rot({0, 200, 0});
+  Node& vorna = graph.Root("VornaPreview").At({-0.35f, 0, 4.4f}).Rot({0, 185, 0});
   auto part = [&](Node& parent, const std::string& name, V3 at, V3 size, const char* mesh, bool skin) {
     Node& n = parent.Child(name).At(at);
     n.scale = size;
@@ -44,10 +44,18 @@ void Preview(SceneGraph& graph) {
     eye.scale = {0.15f, 0.12f, 0.1f};
     MakeMesh(eye, "sphere", UnlitMaterial({0.85f, 0.8f, 0.55f, 1}));
   }
-  Node& floor = graph.Root("Floor").At({1.9f, -0.05f, 4.6f});
+  Node& floor = graph.Root("Floor").At({0, -0.05f, 4.6f});
   MakeBox(floor, {6, 0.1f, 6}, Material({0.55f, 0.4f, 0.32f}, "gen:planks", 3, 3), false);
-  Node& lamp = graph.Root("Lamp").At({1.2f, 2.6f, 3.4f});
+  Node& lamp = graph.Root("Lamp").At({-1.0f, 2.6f, 3.4f});
   MakePointLight(lamp, {1.0f, 0.78f, 0.55f}, 2.2f, 6.0f);
+}
+
+// Pins a widget to the left (ax 0) or right (ax 1) edge at pos from it, so that the
+// columns keep clear of each other on narrow (4:3) and wide (21:9) screens alike.
+void PinTo(Node& node, float ax, V2 pos) {
+  Json& rect = node.Find("RectTransform")->fields;
+  rect["anchorMin"] = rect["anchorMax"] = Json::array({ax, 0.5f});
+  rect["anchoredPosition"] = Json::array({pos[0], pos[1]});
 }
 
 Json Sky(std::array<float, 4> top, std::array<float, 4> horizon) {
@@ -76,16 +84,19 @@ void scenegen::BuildMenuScreen(SceneContext& ctx) {
 
   Node& canvas = ctx.graph.Root("Canvas");
   canvas.Add("Canvas", {{"referenceResolution", Json::array({1920, 1080})}, {"matchWidthOrHeight", 1.0f}});
-  Label(canvas.Child("Title"), "ASHGROVE", 96, {-600, 400}, {680, 140});
+  Label(canvas.Child("Title"), "ASHGROVE", 96, {0, 0}, {520, 140});
+  PinTo(*canvas.FindChild("Title"), 0, {300, 400});
 
   Node& start = canvas.Child("Start");
   start.Add("AudioSource", {{"clip", "assets/sounds/click.wav"}, {"playOnAwake", false}});
   start.Add("ClickButtons", {{"Loading", "/Canvas/Loading"}});
-  TextButton(start, "Start", {-600, 120}, {Bind(kClick, "Contunie")});
-  TextButton(canvas.Child("Quit"), "Quit", {-600, -40}, {Bind(kClick, "Quit")});
+  TextButton(start, "Start", {0, 0}, {Bind(kClick, "Contunie")});
+  PinTo(start, 0, {300, 120});
+  TextButton(canvas.Child("Quit"), "Quit", {0, 0}, {Bind(kClick, "Quit")});
+  PinTo(*canvas.FindChild("Quit"), 0, {300, -40});
 
   Node& options = canvas.Child("Options");
-  Rect(options, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, -10}, {720, 900});
+  Rect(options, {1, 0.5f}, {1, 0.5f}, {-400, -10}, {720, 900});
   options.Add("Image", {{"color", Json::array({0.02f, 0.02f, 0.03f, 0.7f})}});
   const std::vector<Json> click = {Bind(kClick, "ClickSound")};
 
