@@ -6,7 +6,6 @@
 
 using namespace ash;
 
-
 void GraphicsSettings::Update() {
   QualitySettings::SetQualityLevel(world(), world().prefs().GetInt("Quality"));
 }
