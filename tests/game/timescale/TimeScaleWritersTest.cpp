@@ -15,6 +15,7 @@
 #include "game/atmosphere/NightmareEffect.h"
 #include "game/menu/ClickButtons.h"
 #include "game/state/GameController.h"
+#include "tests/game/enemies/StalkerWorld.h"
 
 namespace ash::test {
 namespace {
@@ -55,12 +56,24 @@ struct Writers {
   NightmareEffect* nightmare;
 };
 
+// The time scale after a death that began at this scale, once the menu is loaded.
+float AfterDeath(float before) {
+  hunters_test::StalkerWorld w(1, false);
+  w.Frame();
+  w.world.SetTimeScale(before);
+  w.health->currentHealth = 0;
+  w.Run(15);  // two waits of 3 scaled seconds, at half speed
+  EXPECT_EQ(w.world.SceneName(), "Menu") << w.world.LastLoadError();
+  return w.world.time().timeScale;
+}
+
 TEST(TimeScale, EveryWriterFromEveryStateItMeets) {
   struct Row {
     const char* writer;
     float before;
-    std::function<void(Writers&)> write;
+    std::function<void(Writers&)> write;  // on the small world of writers, or
     float after;
+    std::function<float(float before)> own = {};  // a test ground of its own
   };
   const Row rows[] = {
       {"pause", 1, [](Writers& w) { w.pause->Stop(); }, 0},
@@ -86,11 +99,15 @@ TEST(TimeScale, EveryWriterFromEveryStateItMeets) {
        0},
       {"nightmare reset", 0.5f, [](Writers& w) { w.nightmare->ResetEffects(); }, 1},
       {"nightmare reset while paused", 0, [](Writers& w) { w.nightmare->ResetEffects(); }, 0},
-      // Rows still to come with their writers: the code panel open and closed, death,
-      // the ending.
+      {"death leaves for the menu at normal speed", 0.5f, {}, 1, AfterDeath},
+      // Rows still to come with their writers: the code panel open and closed, the ending.
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.writer);
+    if (r.own) {
+      EXPECT_EQ(r.own(r.before), r.after);
+      continue;
+    }
     Writers w;
     w.world.SetTimeScale(r.before);
     r.write(w);
