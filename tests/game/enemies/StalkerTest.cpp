@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/input/TouchInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/PreferenceStore.h"
@@ -90,6 +91,36 @@ TEST(Stalker, ThePullsPeriodAndRateFollowTheLevel) {
     w.Frame();
     EXPECT_TRUE(w.touchpad->enabled());
   }
+}
+
+// Her pull switches the touchpad off for single frames; a finger lifted in one of them
+// never shows its end to the pad, which must still let go of it.
+TEST(Stalker, AFingerLiftedInAPullFrameDoesNotKeepTheTouchpad) {
+  StalkerWorld w(3, false);
+  TouchInput& input = *w.world.GetSystem<TouchInput>();
+  w.Frame();
+  w.stalker->transform().SetPosition({-3, 0, 8});
+  w.ilvane->seeIlvane = true;
+  ASSERT_TRUE(input.BeginTouch(4, {900, 300}));
+  w.Run(0.3f);
+  ASSERT_EQ(w.touchpad->touchId, 4);
+  ASSERT_TRUE(w.RunUntil(1, [&] { return !w.touchpad->enabled(); }));
+  ASSERT_TRUE(input.EndTouch(4));
+  w.Frame();  // the lift shows in this frame, with the pad switched off
+  ASSERT_TRUE(w.RunUntil(0.1f, [&] { return w.touchpad->enabled(); }));
+  w.Frame();
+  EXPECT_EQ(w.touchpad->touchId, -1);
+  EXPECT_FALSE(w.touchpad->isTouching);
+
+  w.ilvane->seeIlvane = false;  // looking elsewhere: no more pulls
+  w.Frame();
+  const float yaw = w.touchpad->yawRotation;
+  ASSERT_TRUE(input.BeginTouch(5, {900, 300}));
+  w.Frame();
+  ASSERT_TRUE(input.MoveTouch(5, {960, 300}));
+  w.Frame();
+  EXPECT_EQ(w.touchpad->touchId, 5);
+  EXPECT_GT(w.touchpad->yawRotation, yaw) << "looking around works again";
 }
 
 struct SpotWorld : StalkerWorld {
