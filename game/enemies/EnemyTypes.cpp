@@ -7,6 +7,8 @@
 #include "game/enemies/EnemyEyeVorna.h"
 #include "game/enemies/Health.h"
 #include "game/enemies/HideTriggers.h"
+#include "game/enemies/HitFlyMom.h"
+#include "game/enemies/HitFlyMom1.h"
 #include "game/enemies/IlvaneAI.h"
 #include "game/enemies/IlvaneCrawlTrigger.h"
 #include "game/enemies/PlayerEye.h"
@@ -21,4 +23,6 @@ void RegisterEnemyTypes(ash::TypeRegistry& t) {
   t.Add<IlvaneAI, ash::Behaviour>("IlvaneAI");
   t.Add<IlvaneCrawlTrigger, ash::Behaviour>("IlvaneCrawlTrigger");
   t.Add<PlayerEye, ash::Behaviour>("PlayerEye");
+  t.Add<HitFlyMom, ash::Behaviour>("HitFlyMom");
+  t.Add<HitFlyMom1, ash::Behaviour>("HitFlyMom1");
 }

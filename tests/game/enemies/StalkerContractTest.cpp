@@ -1,5 +1,6 @@
-// What scene files and by-name calls see of health, the stalker and the gaze: fields
-// in declaration order with their kinds, operations and sequences by name.
+// What scene files and by-name calls see of health, the stalker, the gaze and the
+// strike volumes: fields in declaration order with their kinds, operations and
+// sequences by name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +58,19 @@ const Contract kContracts[] = {
       "cam: reference"},
      {"ControlVisibility", "HandleVisibilityEffects", "HandleVisibilityLost", "FadeOut", "Delete"},
      {"SeeCoroutine"}},
+    {"HitFlyMom",
+     {"GameController: reference", "Shake: reference", "Vorna: reference", "VornaReal: reference",
+      "isBat: bool", "isBatVorna: bool", "Damage1: number", "Damage2: number", "Damage3: number",
+      "Damage4: number", "Damage5: number", "ShakeName: string", "Wait: number", "isTouchTrigger: bool"},
+     {"Look"},
+     {"Control"}},
+    {"HitFlyMom1",
+     {"GameController: reference", "Shake: reference", "Vorna: reference", "Ilvane: reference",
+      "VornaAnim: reference", "UI: list", "Player: reference", "isBat: bool", "Damage1: number",
+      "Damage2: number", "Damage3: number", "Damage4: number", "Damage5: number", "Hit: audio clip",
+      "Jumpscare: audio clip", "Look: reference", "ShakeName: string", "Died: bool"},
+     {"Die"},
+     {}},
 };
 
 TEST(StalkerContract, FieldsOperationsAndSequencesByName) {
