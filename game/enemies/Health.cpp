@@ -56,14 +56,20 @@ void Health::Start() {
 template <typename T, typename F>
 bool Health::Chasing(const Ref<T>& ref, F flag, const char* name, unsigned bit) {
   if (T* enemy = ref.Get()) return enemy->*flag;
-  ReportAbsent(name, bit);
+  ReportAbsent(name, bit, ref.RawHandle() != nullptr);
   return false;
 }
 
-void Health::ReportAbsent(const char* name, unsigned bit) {
+void Health::ReportAbsent(const char* name, unsigned bit, bool destroyed) {
   if (reportedAbsent_ & bit) return;
   reportedAbsent_ |= bit;
-  Log::Warning(std::string("Health: ") + name + " is absent; from now on she counts as not after the player");
+  // Destroyed is part of the game (the killing strike, the ending); never set is a
+  // fault of the scene.
+  const std::string what = std::string("Health: ") + name;
+  if (destroyed)
+    Log::Info(what + " is gone; from now on she counts as not after the player");
+  else
+    Log::Error(what + " is not set; she counts as not after the player");
 }
 
 void Health::Update() {
@@ -95,7 +101,7 @@ void Health::DeathSteps() {
     mom->seeplayer = false;
     mom->SetEnabled(false);
   } else {
-    ReportAbsent("Mom", kMomBit);
+    ReportAbsent("Mom", kMomBit, Mom.RawHandle() != nullptr);
   }
 
   GameObject& player = *Player;

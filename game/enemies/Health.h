@@ -45,10 +45,10 @@ class Health : public ash::Behaviour {
  private:
   void DeathSteps();
   // Whether the enemy behind ref chases the player; an absent one (destroyed by a
-  // strike or by the ending) does not, and is logged once.
+  // strike or by the ending, or never set) does not, and is logged once.
   template <typename T, typename F>
   bool Chasing(const ash::Ref<T>& ref, F flag, const char* name, unsigned bit);
-  void ReportAbsent(const char* name, unsigned bit);
+  void ReportAbsent(const char* name, unsigned bit, bool destroyed);
 
   unsigned reportedAbsent_ = 0;  // one bit per enemy reference already logged
 };

@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -68,6 +69,20 @@ Sequence PlayerEye::SeeCoroutine() {
 float PlayerEye::GetHealthDecreaseAmount() { return kDrainPerCheck[DifficultyRow(DifficultyLevel(world()))]; }
 
 void PlayerEye::ControlVisibility() {
+  // The old woman's killing strike destroys the stalker: from then on there is nobody
+  // to look for, which is no fault to report twenty times a second.
+  if (!target || !Ilvane) {
+    if (!reportedGone_) {
+      // Destroyed is part of the game; never set is a fault of the scene.
+      if ((target ? Ilvane.RawHandle() : target.RawHandle()) != nullptr)
+        Log::Info("PlayerEye: the stalker is gone; the gaze looks for nobody now");
+      else
+        Log::Error(std::string("PlayerEye on ") + gameObject().Path() + ": " +
+                   (target ? "Ilvane" : "target") + " is not set; the gaze looks for nobody");
+    }
+    reportedGone_ = true;
+    return;
+  }
   const SightLine s = MeasureSightLine(*myTransform, *target);
   if (s.angle < viewAngle * 0.5f && !SightBlocked(world(), myTransform->position(), s.u, s.r, ObstacleMask)) {
     const float drain = GetHealthDecreaseAmount();

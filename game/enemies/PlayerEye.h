@@ -51,4 +51,7 @@ class PlayerEye : public ash::Behaviour {
   ash::Ref<ash::Transform> myTransform;
   ash::Ref<ash::Transform> target;
   ash::Ref<ash::Camera> cam;  // found on creation
+
+ private:
+  bool reportedGone_ = false;
 };

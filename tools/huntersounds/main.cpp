@@ -1,6 +1,7 @@
 // Synthesises the hunters' sounds into assets/sounds/ as 16-bit mono WAV files:
 // the mother's roar, her growl while hunting and breath while walking, and the old
-// woman's whisper while she chases or follows a noise.
+// woman's whisper while she chases or follows a noise; the blows of their strikes:
+// the mother's, the old woman's jump-scare screech and her killing hit.
 //   huntersounds <output folder>
 // Deterministic: each sound has a fixed seed. Loops end where they begin.
 #include <algorithm>
@@ -55,6 +56,39 @@ std::vector<double> Loop(double length, double baseHz, double breathHz, double n
   return out;
 }
 
+// A blow: a low body thump under a short crack of noise.
+std::vector<double> Blow(double length, double thumpHz, double crack, uint64_t seed) {
+  Noise noise{seed};
+  std::vector<double> out(size_t(length * kRate));
+  LowPass dull(900);
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    phase += (thumpHz * (1 + 1.5 * std::exp(-t * 30))) / kRate;
+    const double thump = std::sin(2 * kPi * phase) * std::exp(-t * 14);
+    out[i] = thump + crack * dull(noise.Next()) * std::exp(-t * 45);
+  }
+  return out;
+}
+
+// A screech: a rising, wavering shriek over a hiss, loud from the first moment.
+std::vector<double> Screech(uint64_t seed) {
+  Noise noise{seed};
+  const double length = 1.2;
+  std::vector<double> out(size_t(length * kRate));
+  HighPass hiss(2500);
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double pitch = 900 + 500 * t + 60 * std::sin(2 * kPi * 11 * t);
+    phase += pitch / kRate;
+    const double tone = std::sin(2 * kPi * phase) + 0.5 * std::sin(2 * kPi * 1.51 * phase);
+    const double env = std::min(1.0, t / 0.01) * std::min(1.0, (length - t) / 0.3);
+    out[i] = env * (0.6 * tone + 0.7 * hiss(noise.Next()));
+  }
+  return out;
+}
+
 // Every sound peaks at 0.8.
 bool WriteScaled(const std::filesystem::path& path, std::vector<double> samples) {
   double peak = 1e-9;
@@ -82,6 +116,9 @@ int main(int argc, char** argv) {
       {"hunter_growl.wav", Loop(2.0, 55, 1.5, 0.9, 500, 0x2545f4914f6cdd1dull)},
       {"hunter_breath.wav", Loop(3.0, 40, 0.67, 1.2, 900, 0x9e3779b97f4a7c15ull)},
       {"vorna_whisper.wav", Loop(2.0, 0, 2.0, 1.0, 4000, 0xd1b54a32d192ed03ull)},
+      {"mom_blow.wav", Blow(0.45, 70, 0.8, 0x8cb92ba72f3d8dd7ull)},
+      {"vorna_jumpscare.wav", Screech(0x94d049bb133111ebull)},
+      {"vorna_hit.wav", Blow(0.7, 55, 1.2, 0xbf58476d1ce4e5b9ull)},
   };
   for (const Out& o : outs) {
     if (!WriteScaled(dir / o.name, o.samples)) {

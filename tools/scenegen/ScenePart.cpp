@@ -18,7 +18,8 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "Openables", &BuildScene1Openables},
       {"Scene1", "CarriedTools", &BuildScene1CarriedTools},
       {"Scene1", "Stalker", &BuildScene1Stalker},
-      // After every part that adds on-screen controls: its list hides them all at death.
+      // After every part that adds on-screen controls: their lists hide them all.
+      {"Scene1", "Strikes", &BuildScene1Strikes},
       {"Scene1", "Health", &BuildScene1Health},
       {"Scene1", "Settings", &BuildScene1Settings},
   };

@@ -33,6 +33,7 @@ void BuildScene1Atmosphere(SceneContext& ctx);            // Atmosphere.cpp
 void BuildScene1Openables(SceneContext& ctx);             // Openables.cpp
 void BuildScene1CarriedTools(SceneContext& ctx);          // CarriedTools.cpp
 void BuildScene1Stalker(SceneContext& ctx);               // Stalker.cpp
+void BuildScene1Strikes(SceneContext& ctx);               // Strikes.cpp
 void BuildScene1Health(SceneContext& ctx);                // Stalker.cpp
 void BuildScene1Settings(SceneContext& ctx);              // Settings.cpp
 

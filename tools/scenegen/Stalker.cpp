@@ -156,9 +156,7 @@ void scenegen::BuildScene1Stalker(SceneContext& ctx) {
 // After every part that adds on-screen controls, so that the list holds them all.
 void scenegen::BuildScene1Health(SceneContext& ctx) {
   Node& canvas = *ctx.graph.Find("/Canvas");
-  Json ui = Json::array();
-  for (auto& child : canvas.children)
-    if (child->name != "MomBlood") ui.push_back(child->Path());
+  const Json ui = OnScreenControls(canvas);
 
   // Under every control, so the buttons stay readable as the screen reddens.
   Node& blood = canvas.Child("BloodScreen");

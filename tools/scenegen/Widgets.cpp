@@ -90,3 +90,15 @@ void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, 
 }
 
 }  // namespace scenegen
+
+namespace scenegen {
+
+Json OnScreenControls(const Node& canvas) {
+  Json paths = Json::array();
+  for (const auto& child : canvas.children)
+    if (child->name != "MomBlood" && child->name != "BloodScreen" && child->name != "GameOver")
+      paths.push_back(child->Path());
+  return paths;
+}
+
+}  // namespace scenegen

@@ -29,3 +29,11 @@ void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, 
                   const std::string& group = {}, std::vector<Json> onValueChanged = {});
 
 }  // namespace scenegen
+
+namespace scenegen {
+
+// Paths of the canvas's children that a player touches or reads while playing: all but
+// the full-screen overlays (the blood images, the game-over text).
+Json OnScreenControls(const Node& canvas);
+
+}  // namespace scenegen

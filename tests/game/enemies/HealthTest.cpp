@@ -176,14 +176,21 @@ TEST(Health, APauseHoldsTheDeathSequenceAndASlowMotionDoesNotOutliveIt) {
 
 // The old woman's killing strike destroys the stalker and the ending every enemy;
 // health still reaches its death and the menu, and says once which enemy is gone.
-TEST(Health, WithEnemiesDestroyedTheDeathStillReachesTheMenu) {
-  const std::vector<std::string> cases[] = {{"Ilvane"}, {"Mom"}, {"Ilvane", "Mom", "Vorna"}};
-  for (const auto& gone : cases) {
-    SCOPED_TRACE(gone.size());
+// One never set is a scene fault, reported once as an error.
+TEST(Health, WithoutAnEnemyTheDeathStillReachesTheMenu) {
+  struct Case {
+    std::vector<std::string> destroyed;
+    bool momUnset;
+  };
+  const Case cases[] = {
+      {{"Ilvane"}, false}, {{"Mom"}, false}, {{"Ilvane", "Mom", "Vorna"}, false}, {{}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destroyed.size());
     StalkerWorld w(1, false);
     LogCapture log;
     w.Frame();
-    for (const std::string& name : gone) w.world.Destroy(w.world.Find(name));
+    for (const std::string& name : c.destroyed) w.world.Destroy(w.world.Find(name));
+    if (c.momUnset) w.health->Mom.Reset();
     w.Frame();
     w.health->currentHealth = 0;
     w.Run(1);
@@ -191,12 +198,16 @@ TEST(Health, WithEnemiesDestroyedTheDeathStillReachesTheMenu) {
     EXPECT_FALSE(w.fpc->enabled());
     w.Run(5.1f);
     EXPECT_EQ(w.world.SceneName(), "Menu") << w.world.LastLoadError();
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-    for (const std::string& name : gone) {
-      size_t mentions = 0;
-      for (const std::string& m : log.Messages(LogLevel::Warning))
-        mentions += m.find(name + " is absent") != m.npos;
-      EXPECT_EQ(mentions, 1u) << name;
+    auto mentions = [&](LogLevel level, const std::string& text) {
+      size_t n = 0;
+      for (const std::string& m : log.Messages(level)) n += m.find(text) != m.npos;
+      return n;
+    };
+    for (const std::string& name : c.destroyed)
+      EXPECT_EQ(mentions(LogLevel::Info, name + " is gone"), 1u) << name;
+    EXPECT_EQ(log.Count(LogLevel::Error), c.momUnset ? 1u : 0u);
+    if (c.momUnset) {
+      EXPECT_EQ(mentions(LogLevel::Error, "Mom is not set"), 1u);
     }
   }
 }

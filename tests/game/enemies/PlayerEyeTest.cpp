@@ -2,6 +2,7 @@
 // end of a sighting.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "tests/game/enemies/StalkerWorld.h"
 
@@ -155,6 +156,24 @@ TEST(PlayerEye, ASightingWithinTwoSecondsOfTheLastLosesItsLoopToThePendingStop) 
     ASSERT_TRUE(w.eye->saw);
     EXPECT_EQ(w.loop->isPlaying(), gap > 2) << "the pending stop ends the new loop";
   }
+}
+
+// The killing strike destroys the stalker; the gaze then has nobody to look for.
+TEST(PlayerEye, WithTheStalkerDestroyedItSaysSoOnceAndLooksForNobody) {
+  StalkerWorld w;
+  w.Frame();
+  w.PutStalkerAhead(5);
+  ASSERT_TRUE(StepUntilSaw(w, true));
+  LogCapture log;
+  w.world.Destroy(w.stalker);
+  w.Run(1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  EXPECT_EQ(log.Count(LogLevel::Info), 2u) << "the gaze and health, once each";
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "the gaze looks for nobody"));
+  const float h = w.health->currentHealth;
+  w.Run(0.5f);
+  EXPECT_GE(w.health->currentHealth, h) << "no more drain";
 }
 
 }  // namespace
