@@ -14,6 +14,7 @@
 #include "game/enemies/EnemyAIVorna.h"
 #include "game/enemies/Health.h"
 #include "game/enemies/RequiredPart.h"
+#include "game/player/DropItems.h"
 #include "game/player/FirstPersonController.h"
 
 using namespace ash;
@@ -60,6 +61,9 @@ void HitFlyMom1::OnTriggerEnter(Collider& other) {
 }
 
 void HitFlyMom1::KillingStrike() {
+  GameObject* controller = world().Find("GameController");
+  if (!controller) throw MissingReferenceError("scene object \"GameController\"");
+  RequiredPart<DropItems>(*controller, "DropItems on \"GameController\"").DropObject();
   Died = true;
   // An entry whose object is gone has nothing left to hide; stopping here would leave
   // the strike half done with no way to die.

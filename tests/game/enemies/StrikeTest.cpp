@@ -7,6 +7,9 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/HitFlyMom.h"
 #include "game/enemies/HitFlyMom1.h"
+#include "game/player/DropItems.h"
+#include "game/player/FollowTransform.h"
+#include "game/player/InventoryController.h"
 #include "tests/game/enemies/StalkerWorld.h"
 
 using namespace ash;
@@ -66,6 +69,30 @@ struct StrikeWorld : StalkerWorld {
     old->Hit = Sound("hit");
     old->Jumpscare = Sound("jumpscare");
     old->Look = look;
+
+    // What the player carries: the crowbar, thrown from in front of the camera.
+    GameObject* hands = world.CreateObject("Hands", player);
+    inventory = hands->AddComponent<InventoryController>();
+    inventory->DropText = world.CreateObject("DropText", hands);
+    inventory->BensinHand = world.CreateObject("BensinHand", hands);
+    inventory->CrowbarHand = world.CreateObject("CrowbarHand", hands);
+    GameObject* hand = world.CreateObject("Hand", hands);
+    hand->AddComponent<FollowTransform>()->SetEnabled(false);
+    GameObject* drop = world.CreateObject("DropPoint", &camera->gameObject());
+    drop->transform().SetLocalPosition({0, 0, 0.6f});
+    crowbar = world.CreateObject("Crowbar");
+    crowbar->AddComponent<BoxCollider>()->size = {0.05f, 0.05f, 0.7f};
+    crowbar->AddComponent<Rigidbody>();
+    crowbar->SetActive(false);
+    dropItems = controllerObject->AddComponent<DropItems>();
+    dropItems->Inventory = inventory;
+    dropItems->Camera = camera;
+    dropItems->Hand = hand;
+    dropItems->DropPoint = &drop->transform();
+  }
+  void CarryCrowbar() {
+    inventory->HaveCrowbar = true;
+    dropItems->TakedObject = crowbar;
   }
   // Health that neither regenerates (above the ceiling) nor runs out.
   void PlentyOfHealth() { health->currentHealth = 1000; }
@@ -78,6 +105,9 @@ struct StrikeWorld : StalkerWorld {
   AudioSource* voice = nullptr;
   Transform* look = nullptr;
   HitFlyMom1* old = nullptr;
+  InventoryController* inventory = nullptr;
+  DropItems* dropItems = nullptr;
+  GameObject* crowbar = nullptr;
 };
 
 struct LevelRow {
@@ -200,6 +230,7 @@ TEST(OldWomanStrike, TheKillingStrikeStopsEverythingAtOnceAndKillsAfterPointEigh
   w.Frame();
   w.health->currentHealth = 77;
   w.fpc->speed = 5;
+  w.CarryCrowbar();
   w.OldWomanSees(true);
   const float fov = w.mainCamera->fieldOfView;
   w.PlacePlayer({-10, 0, 10.2f});
@@ -207,6 +238,9 @@ TEST(OldWomanStrike, TheKillingStrikeStopsEverythingAtOnceAndKillsAfterPointEigh
   // At once, in the frame of the entry.
   for (GameObject* o : w.ui) EXPECT_FALSE(o->activeSelf()) << o->name();
   EXPECT_TRUE(w.health->VornaKilled);
+  EXPECT_TRUE(w.crowbar->activeSelf()) << "the carried tool is thrown";
+  EXPECT_FALSE(w.inventory->HaveCrowbar);
+  EXPECT_FALSE(w.dropItems->TakedObject);
   EXPECT_FALSE(w.fpc->enabled());
   EXPECT_EQ(w.fpc->speed, 0);
   EXPECT_EQ(w.fpc->Sidespeed, 0);
@@ -220,6 +254,7 @@ TEST(OldWomanStrike, TheKillingStrikeStopsEverythingAtOnceAndKillsAfterPointEigh
   EXPECT_LT(Angle(w.camera->forward(), w.look->position() - w.camera->position()), 0.5f);
   w.Frame();
   EXPECT_EQ(w.world.Find("Ilvane"), nullptr) << "the stalker is gone";
+  EXPECT_GT(w.crowbar->GetComponent<Rigidbody>()->velocity().Length(), 0.5f) << "in flight";
   EXPECT_TRUE(w.voice->isPlaying());
 
   ASSERT_TRUE(w.RunUntil(1, [&] { return w.health->currentHealth == 0; }));
