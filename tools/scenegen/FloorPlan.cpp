@@ -51,7 +51,8 @@ FloorPlan Build() {
       // Living room
       {"Sofa", -6.3f, 3.0f, 0.9f, 0.85f, 2.2f, 0, "fabric"},
       {"CoffeeTable", -4.3f, 2.8f, 0.7f, 0.45f, 1.2f, 0, "darkwood"},
-      {"Bookshelf", -3.5f, 5.7f, 2.0f, 2.0f, 0.4f, 0, "darkwood"},
+      // Clear of the kitchen door (x -5..-4), or the hunters go round by the corridor.
+      {"Bookshelf", -2.3f, 5.7f, 2.0f, 2.0f, 0.4f, 0, "darkwood"},
       {"Armchair", -2.2f, 1.0f, 0.9f, 0.8f, 0.9f, 30, "fabric"},
       // Kitchen
       {"Counter", -6.6f, 8.5f, 0.7f, 0.95f, 4.0f, 0, "counter"},

@@ -192,8 +192,11 @@ void scenegen::BuildScene1Hunters(SceneContext& ctx) {
   mom.Add("EnemyAIMom", momFields);
   mom.FindChild("Eye")->Add("EnemyEye", EyeFields(mom, "EnemyAIMom", roar.Ref("AudioSource")));
 
-  // The old woman, starting in the bedroom; a little shorter and bent.
-  Node& vorna = ctx.graph.Root("Vorna").Layer(kEnemyLayer).At({3.0f, 0, 4.6f}).Rot({0, -90, 0});
+  // The old woman, a little shorter and bent, starts in the bathroom: out of sight and
+  // well beyond her 4.5 m reach of the player's start, which her first step would cross
+  // from the bedroom.
+  const V3 vornaStart{3.5f, 0, 8.0f};
+  Node& vorna = ctx.graph.Root("Vorna").Layer(kEnemyLayer).At(vornaStart).Rot({0, -90, 0});
   Figure(vorna, {{0.7f, 0.66f, 0.6f}, {0.16f, 0.15f, 0.13f}, {0.82f, 0.82f, 0.8f}}, 1.6f);
   Agent(vorna, 1.8f);
   Clips(vorna, false);
@@ -208,7 +211,7 @@ void scenegen::BuildScene1Hunters(SceneContext& ctx) {
   vorna.FindChild("Head")->Find("LookAtConstraint")->enabledSet = true;
   vorna.Child("MomRay").At({0, 1.1f, 0.25f});
   vorna.Child("Eye").At({0, 1.5f, 0.12f});
-  Node& noise = ctx.graph.Root("VornaNoise").At({3.0f, 0, 4.6f});
+  Node& noise = ctx.graph.Root("VornaNoise").At(vornaStart);
   Json vornaFields = HunterFields(vorna, waypointList);
   vornaFields["isPlayerVisible"] = false;
   vornaFields["Arrow"] = arrow.Path();

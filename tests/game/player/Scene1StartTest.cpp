@@ -1,0 +1,48 @@
+// Scene1's start: where the hunters stand when the player arrives, and the doorway
+// between the living room and the kitchen.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "game/enemies/EnemyAIMom.h"
+#include "game/enemies/EnemyAIVorna.h"
+
+namespace ash::test {
+namespace {
+
+TEST(Scene1Start, NeitherHunterChasesThePlayerInTheFirstSecond) {
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    WorldOptions options;
+    options.seed = seed;
+    World world(options);
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow("Scene1", &error)) << error;
+    auto* mom = world.FindComponent<EnemyAIMom>();
+    auto* vorna = world.FindComponent<EnemyAIVorna>();
+    GameObject* player = world.Find("Player");
+    ASSERT_TRUE(mom && vorna && player);
+    EXPECT_GT(Distance(vorna->transform().position(), player->transform().position()), 4.5f + 1.0f);
+    EXPECT_GT(Distance(mom->transform().position(), player->transform().position()), 3.5f + 1.0f);
+    // Later a patrol may well bring one into the corridor, where she sees him.
+    for (int frame = 0; frame < 60; ++frame) {
+      world.Step(1.0f / 60);
+      ASSERT_FALSE(vorna->seeplayer4) << "the old woman chases at " << frame / 60.0f << " s";
+      ASSERT_FALSE(mom->seeplayer) << "the mother chases at " << frame / 60.0f << " s";
+    }
+  }
+}
+
+TEST(Scene1Start, LivingRoomAndKitchenAreJoinedByTheirOwnDoor) {
+  World world;
+  std::string error;
+  ASSERT_TRUE(world.LoadSceneNow("Scene1", &error)) << error;
+  NavMeshSystem& nav = *world.GetSystem<NavMeshSystem>();
+  // Either side of the door in the wall at z = 6 (x -5..-4); the corridor way is 12 m longer.
+  const float length = nav.PathLength({-4.5f, 0, 4.8f}, {-4.5f, 0, 7.2f});
+  ASSERT_GT(length, 0);
+  EXPECT_LT(length, 3.0f);
+}
+
+}  // namespace
+}  // namespace ash::test
