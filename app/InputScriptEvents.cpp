@@ -1,13 +1,16 @@
 // Script events that act as a player's finger would: "touch", "drag", "press" go
 // through the touch input (so widgets get their pointer events in the next frame, and
-// polling components see the touches); "slider" sets a slider as a drag would.
+// polling components see the touches); "slider" sets a slider as a drag would;
+// "binding" runs an operation as a widget's binding does.
 #include <string>
 
 #include "app/AppRegistry.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchInput.h"
+#include "engine/ui/Binding.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -197,6 +200,30 @@ std::string RunSlider(World& world, const Json& e) {
   return {};
 }
 
+// ---- binding: {"t":1,"binding":{"target":"/Keypad#CodePlatta","operation":"SetCodeIndex",
+// "argument":2}}: runs what a widget binding of that form runs, argument and all.
+std::string CheckBinding(const Json& e) {
+  if (std::string err = ScriptPlayer::OnlyMembers(e, {"binding"}); !err.empty()) return err;
+  const Json& b = e["binding"];
+  if (!b.is_object() || !b.contains("target") || !b["target"].is_string() || !b.contains("operation") ||
+      !b["operation"].is_string())
+    return "\"binding\" takes {\"target\": \"/Path#Type\", \"operation\": \"Name\"[, \"argument\": value]}";
+  return {};
+}
+
+std::string RunBinding(World& world, const Json& e) {
+  LoadContext ctx;
+  ctx.world = &world;
+  ctx.file = "script";
+  ctx.objectPath = e["binding"]["target"].get<std::string>();
+  ctx.field = "binding";
+  ctx.resolveImmediately = true;
+  Binding binding;
+  if (std::string err = Binding::FromJson(e["binding"], binding, ctx, false); !err.empty()) return err;
+  binding.Invoke(nullptr);
+  return {};
+}
+
 }  // namespace
 
 void AddInputScriptEvents() {
@@ -204,6 +231,7 @@ void AddInputScriptEvents() {
   ScriptPlayer::AddKind("drag", {CheckDrag, RunDrag});
   ScriptPlayer::AddKind("press", {CheckPress, RunPress});
   ScriptPlayer::AddKind("slider", {CheckSlider, RunSlider});
+  ScriptPlayer::AddKind("binding", {CheckBinding, RunBinding});
 }
 
 }  // namespace ash

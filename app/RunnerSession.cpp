@@ -1,5 +1,8 @@
 #include "app/RunnerSession.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,6 +23,17 @@ bool RunnerSession::Fail(int status, const std::string& message) {
   status_ = status;
   error_ = message;
   Log::Error(message);
+  return false;
+}
+
+bool RunnerSession::InSomeSceneFile(const Probe& probe) const {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(world_->DataPath("scenes"), ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (!scene.is_discarded() && probe.NamedIn(scene)) return true;
+  }
   return false;
 }
 
@@ -50,10 +64,13 @@ bool RunnerSession::Begin() {
 
   std::string err;
   if (!world_->LoadSceneNow(options_.SceneOrDefault(), &err)) return Fail(kExitScene, err);
-  for (const Probe& p : probes_.all()) {
-    if (p.Read(*world_).is_null())
-      Log::Warning("probe " + p.text() + " reads nothing in scene " + world_->SceneName() + " (yet)");
-  }
+  // A probe that names nothing in any scene would print null for the whole run: a
+  // typo, not a value. One of another scene (the menu a run ends in) reads null until
+  // that scene loads.
+  for (const Probe& p : probes_.all())
+    if (std::string missing = p.Missing(*world_); !missing.empty() && !InSomeSceneFile(p))
+      return Fail(kExitUsage, "--probe " + p.text() + " names nothing in scene " + world_->SceneName() +
+                                  " nor in any other scene: " + missing);
   budget_ = options_.FrameBudget();
   nextProbe_ = options_.probeEvery;
   return true;

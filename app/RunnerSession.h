@@ -39,6 +39,7 @@ class RunnerSession {
 
  private:
   bool Fail(int status, const std::string& message);
+  bool InSomeSceneFile(const Probe& probe) const;
 
   RunnerOptions options_;
   std::ostream& out_;

@@ -17,6 +17,7 @@ void RunnerTestCounter::Describe(TypeBuilder<RunnerTestCounter>& t) {
   t.Field("targetHeight", &RunnerTestCounter::targetHeight);
   t.Field("nextScene", &RunnerTestCounter::nextScene);
   t.Operation("Tick", &RunnerTestCounter::Tick);
+  t.Operation("AddTicks", &RunnerTestCounter::AddTicks);
   t.Operation("Reset", &RunnerTestCounter::Reset);
   t.Operation("LoadNext", &RunnerTestCounter::LoadNext);
   t.Operation("Quit", &RunnerTestCounter::Quit);

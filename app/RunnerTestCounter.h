@@ -26,6 +26,7 @@ class RunnerTestCounter : public Behaviour {
   std::string nextScene;  // what LoadNext loads
 
   void Tick() { ++ticks; }
+  void AddTicks(int n) { ticks += n; }
   void Reset() { frames = ticks = pulses = 0; }
   void LoadNext();
   void Quit();

@@ -17,6 +17,10 @@ void NavMeshAgent::Describe(ash::TypeBuilder<NavMeshAgent>& t) {
   t.Field("updateRotation", &NavMeshAgent::updateRotation);
   t.Field("avoidOthers", &NavMeshAgent::avoidOthers);
   t.ReadOnly("destination", &NavMeshAgent::destination);
+  t.ReadOnly("velocity", &NavMeshAgent::velocity);
+  t.ReadOnly("remainingDistance", &NavMeshAgent::remainingDistance);
+  t.ReadOnly("hasPath", &NavMeshAgent::hasPath);
+  t.ReadOnly("corners", &NavMeshAgent::corners);
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
@@ -38,6 +42,11 @@ bool NavMeshAgent::Warp(Vec3 position) {
 float NavMeshAgent::remainingDistance() const {
   auto* nav = world().GetSystem<NavMeshSystem>();
   return nav ? nav->RemainingDistance(*this) : 0.0f;
+}
+
+std::vector<Vec3> NavMeshAgent::corners() const {
+  auto* nav = world().GetSystem<NavMeshSystem>();
+  return nav ? nav->Corners(*this) : std::vector<Vec3>{};
 }
 
 bool NavMeshAgent::hasPath() const { return hasPath_; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vec3.h"
 
@@ -47,6 +49,9 @@ class NavMeshAgent : public Behaviour {
   // Path length in metres from the agent along the path's corners to the
   // destination; 0 while the agent has no path. Valid right after SetDestination.
   float remainingDistance() const;
+  // The turning points of the path from the agent to the destination, ending with
+  // the destination; empty while the agent has no path (or has arrived).
+  std::vector<Vec3> corners() const;
   bool hasPath() const;
   bool hasArrived() const;
   bool isOnNavMesh() const;

@@ -636,6 +636,26 @@ bool NavMeshSystem::Warp(NavMeshAgent& agent, Vec3 position) {
 
 float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const { return impl_->Remaining(agent); }
 
+std::vector<Vec3> NavMeshSystem::Corners(const NavMeshAgent& agent) const {
+  const Impl& m = *impl_;
+  std::vector<Vec3> out;
+  if (!agent.hasPath_ || agent.arrived_ || agent.crowdIndex_ < 0 || !m.crowd) return out;
+  const dtCrowdAgent* ag = m.crowd->getAgent(agent.crowdIndex_);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getPathCount() == 0) {
+    out.push_back(agent.destination_);  // still being searched: straight at it
+    return out;
+  }
+  float corners[kMaxCorners * 3];
+  unsigned char flags[kMaxCorners];
+  dtPolyRef refs[kMaxCorners];
+  int n = 0;
+  m.query->findStraightPath(ag->npos, &agent.destination_.x, ag->corridor.getPath(),
+                            ag->corridor.getPathCount(), corners, flags, refs, &n, kMaxCorners);
+  // The first point is the agent's own position.
+  for (int i = 1; i < n; ++i) out.push_back({corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
+  return out;
+}
+
 void NavMeshSystem::Step(FramePhase phase, World& world) {
   if (phase != FramePhase::Agents) return;
   Impl& m = *impl_;

@@ -55,6 +55,7 @@ class NavMeshSystem : public System {
   void ResetPath(NavMeshAgent& agent);
   bool Warp(NavMeshAgent& agent, Vec3 position);
   float RemainingDistance(const NavMeshAgent& agent) const;
+  std::vector<Vec3> Corners(const NavMeshAgent& agent) const;
   struct Impl;
 
  private:

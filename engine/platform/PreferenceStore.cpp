@@ -85,6 +85,7 @@ std::string Parse(const std::string& text, std::map<std::string, std::variant<in
 
 bool PreferenceStore::Load() {
   values_.clear();
+  unsaved_ = false;
   if (path_.empty()) return true;
   std::ifstream in(path_, std::ios::binary);
   if (!in) return true;  // a fresh install
@@ -109,7 +110,10 @@ bool PreferenceStore::Load() {
 }
 
 bool PreferenceStore::Save() {
-  if (path_.empty()) return true;
+  if (path_.empty()) {
+    unsaved_ = false;
+    return true;
+  }
   Json doc = {{"version", 1}, {"int", Json::object()}, {"float", Json::object()}};
   for (auto& [k, v] : values_) {
     if (auto* i = std::get_if<int>(&v)) {
@@ -159,6 +163,7 @@ bool PreferenceStore::Save() {
     ::fsync(dfd);
     ::close(dfd);
   }
+  unsaved_ = false;
   return true;
 }
 

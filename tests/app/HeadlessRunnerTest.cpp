@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,9 +151,8 @@ TEST_F(HeadlessRunnerTest, PreferencesComeFromTheGivenFile) {
 TEST_F(HeadlessRunnerTest, LogFileGetsTheLog) {
   std::string log = (dir / "run.log").string();
   RunResult r = Ashgrove(With({"--frames", "1", "--log", log, "--probe", "/Nowhere.position"}));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines.at(0)["value"], nullptr) << "a probe of an absent object reads null";
-  EXPECT_NE(test::ReadFile(log).find("/Nowhere.position"), std::string::npos);
+  EXPECT_EQ(r.status, 2) << "a probe of an absent object is refused at start";
+  EXPECT_NE(test::ReadFile(log).find("/Nowhere.position names nothing"), std::string::npos);
 }
 
 struct BadRun {
@@ -171,6 +171,85 @@ TEST_F(HeadlessRunnerTest, SizeSetsTheScreenThatWidgetsLayOutFor) {
     ASSERT_EQ(r.lines.size(), 1u) << r.out;
     EXPECT_DOUBLE_EQ(r.lines[0]["value"].get<double>(), scale) << size;
   }
+}
+
+TEST_F(HeadlessRunnerTest, ProbesReadTimePreferencesAndWidgetBindingsEveryPeriod) {
+  std::string script = Script(R"([
+    {"t":0.25,"pref":"Sen","float":40},
+    {"t":0.5,"binding":{"target":"/Counter#RunnerTestCounter","operation":"AddTicks","argument":5}},
+    {"t":0.5,"binding":{"target":"/Counter/Hidden","operation":"SetActive","argument":true}}])");
+  const std::vector<std::string> probes = {"/Counter#RunnerTestCounter.ticks",
+                                           "/Counter/Hidden.active",
+                                           "pref:Sen",
+                                           "pref:Difficulty",
+                                           "prefs:unsaved",
+                                           "time:scale",
+                                           "time:deltaTime",
+                                           "time:time"};
+  std::vector<std::string> args = With({"--seconds", "1", "--probe-every", "0.5", "--script", script});
+  for (const std::string& p : probes) args.insert(args.end(), {"--probe", p});
+  RunResult r = Ashgrove(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 2 * probes.size()) << r.out;
+  auto at = [&](int print, int probe) { return r.lines[print * probes.size() + probe]["value"]; };
+  // Before the bindings (they play before the frame that starts at 0.5 s).
+  EXPECT_EQ(at(0, 0), 1);
+  EXPECT_EQ(at(0, 1), false);
+  EXPECT_EQ(at(0, 2), 40.0);
+  EXPECT_EQ(at(0, 3), nullptr) << "a key never written";
+  EXPECT_EQ(at(0, 4), true) << "written, never saved";
+  EXPECT_EQ(at(0, 5), 1.0);
+  EXPECT_NEAR(at(0, 6).get<double>(), 1.0 / 60, 1e-6);
+  EXPECT_NEAR(at(0, 7).get<double>(), 0.5, 1e-4);
+  // After them: AddTicks(5) and SetActive(true), as a button bound so would run them.
+  EXPECT_EQ(at(1, 0), 2 + 5);
+  EXPECT_EQ(at(1, 1), true);
+  EXPECT_NEAR(at(1, 7).get<double>(), 1.0, 1e-4);
+}
+
+TEST_F(HeadlessRunnerTest, ProbesReadAgentsClipPlayersAndSoundsAndTheTimeScaleWhenPaused) {
+  std::string script = Script(R"([{"t":1.5,"call":"/GameController#GameController.Stop"}])");
+  const std::vector<std::string> probes = {"/Vorna#NavMeshAgent.velocity",
+                                           "/Vorna#NavMeshAgent.remainingDistance",
+                                           "/Vorna#NavMeshAgent.corners",
+                                           "/Vorna#Animation.playing",
+                                           "/Mom/Head/MomWalk#AudioSource.isPlaying",
+                                           "/Mom/Head/MomWalk#AudioSource.playingClip",
+                                           "/Mom/Roar#AudioSource.isPlaying",
+                                           "time:scale",
+                                           "time:deltaTime"};
+  std::vector<std::string> args = {"--headless", "--scene",       "Scene1", "--seconds", "2",   "--seed",
+                                   "3",          "--probe-every", "1",      "--script",  script};
+  for (const std::string& p : probes) args.insert(args.end(), {"--probe", p});
+  RunResult r = Ashgrove(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 2 * probes.size()) << r.out;
+  auto at = [&](int print, int probe) { return r.lines[print * probes.size() + probe]["value"]; };
+  // One second in, the old woman walks her first leg at patrol speed.
+  Json v = at(0, 0);
+  ASSERT_TRUE(v.is_array() && v.size() == 3) << v;
+  EXPECT_NEAR(std::hypot(v[0].get<double>(), v[2].get<double>()), 1.8, 0.2);
+  EXPECT_GT(at(0, 1).get<double>(), 0.5);
+  Json corners = at(0, 2);
+  ASSERT_TRUE(corners.is_array() && !corners.empty()) << corners;
+  EXPECT_EQ(corners.back().size(), 3u);
+  Json playing = at(0, 3);
+  ASSERT_TRUE(playing.is_array() && !playing.empty()) << playing;
+  bool walk = false;
+  for (const Json& clip : playing)
+    if (clip["clip"] == "Walk") {
+      walk = true;
+      EXPECT_NEAR(clip["speed"].get<double>(), 0.85, 1e-6);
+      EXPECT_GE(clip["time"].get<double>(), 0);
+    }
+  EXPECT_TRUE(walk) << playing;
+  EXPECT_EQ(at(0, 4), true);
+  EXPECT_EQ(at(0, 5), "assets/sounds/hunter_breath.wav");
+  EXPECT_EQ(at(0, 6), false);
+  EXPECT_EQ(at(0, 7), 1.0);
+  // Paused at 1.5 s: no scaled time passes.
+  EXPECT_EQ(at(1, 7), 0.0);
+  EXPECT_EQ(at(1, 8), 0.0);
 }
 
 TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) {
@@ -200,6 +279,19 @@ TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) 
       {"probe field", With({"--frames", "1", "--probe", "/Counter#RunnerTestCounter.nope"}), "", 2,
        "no field"},
       {"probe type", With({"--frames", "1", "--probe", "/Counter#Nope.x"}), "", 2, "unknown component type"},
+      {"probe of no object", With({"--frames", "1", "--probe", "/Countr.position"}), "", 2,
+       "names nothing in scene RunnerTest nor in any other scene: no object /Countr"},
+      {"probe of no component", With({"--frames", "1", "--probe", "/Mover#RunnerTestCounter.ticks"}), "", 2,
+       "/Mover has no RunnerTestCounter"},
+      {"probe of another scene's object without that component",
+       With({"--frames", "1", "--probe", "/Player#RunnerTestCounter.ticks"}), "", 2, "no object /Player"},
+      {"probe of a time member", With({"--frames", "1", "--probe", "time:fixed"}), "", 2, "time:scale"},
+      {"probe of no key", With({"--frames", "1", "--probe", "pref:"}), "", 2, "needs a key"},
+      {"binding without operation", With({"--frames", "1", "--script", "SCRIPT"}),
+       R"([{"t":0,"binding":{"target":"/Counter#RunnerTestCounter"}}])", 4, "\"binding\" takes"},
+      {"binding short of its argument", With({"--frames", "3", "--script", "SCRIPT"}),
+       R"([{"t":0,"binding":{"target":"/Counter#RunnerTestCounter","operation":"AddTicks"}}])", 4,
+       "takes an argument"},
       {"script missing", With({"--frames", "1", "--script", "/nonexistent/s.json"}), "", 4, "cannot be read"},
       {"script bad JSON", With({"--frames", "1", "--script", "SCRIPT"}), "[{\"t\":1,", 4, "bad JSON"},
       {"script not an array", With({"--frames", "1", "--script", "SCRIPT"}), "{}", 4, "JSON array"},
