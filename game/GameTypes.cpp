@@ -2,6 +2,7 @@
 
 #include "game/atmosphere/AtmosphereTypes.h"
 #include "game/enemies/EnemyTypes.h"
+#include "game/house/HouseTypes.h"
 #include "game/house/openable/OpenableTypes.h"
 #include "game/menu/MenuTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -12,6 +13,7 @@ void RegisterGameTypes(ash::TypeRegistry& types) {
   RegisterOpenableTypes(types);
   RegisterPlayerTypes(types);
   RegisterEnemyTypes(types);
+  RegisterHouseTypes(types);
   RegisterAtmosphereTypes(types);
   RegisterMenuTypes(types);
 }

@@ -1,6 +1,7 @@
 #include "game/menu/MenuTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/menu/CaptionsToggle.h"
 #include "game/menu/ClickButtons.h"
 #include "game/menu/DiffcultySetting.h"
 #include "game/menu/ExtraOptionsToggles.h"
@@ -21,4 +22,5 @@ void RegisterMenuTypes(ash::TypeRegistry& t) {
   t.Add<GraphicsSettings, ash::Behaviour>("GraphicsSettings");
   t.Add<LoadVorna, ash::Behaviour>("LoadVorna");
   t.Add<VolumeSlider, ash::Behaviour>("VolumeSlider");
+  t.Add<CaptionsToggle, ash::Behaviour>("CaptionsToggle");
 }

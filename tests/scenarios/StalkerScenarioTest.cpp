@@ -55,7 +55,7 @@ TEST(StalkerScenario, SheAppearsInFrontLookingAtHerKillsAndTheMenuReturns) {
                     menu = "/Main Camera.active";
   std::string log;
   ProbesByPath p = RunScene1("stalker_gaze_death.json",
-                             {"--seed", "10", "--seconds", "10.5", "--probe", at, "--probe", seen, "--probe",
+                             {"--seed", "9", "--seconds", "10.5", "--probe", at, "--probe", seen, "--probe",
                               health, "--probe", died, "--probe", over, "--probe", camera, "--probe", menu},
                              "stalker-gaze", &log);
   ASSERT_EQ(p[at].size(), 42u);

@@ -1,5 +1,6 @@
 // Synthesises the house's object sounds into assets/sounds/ as 16-bit mono WAV files:
-// door hinges, drawer slides and the metal box lid.
+// door hinges, drawer slides, the metal box lid, the key pickup, a prop hitting the
+// floor, the disc player's crackle and the generator's hum (the last two loop).
 //   housesounds <output folder>
 // Deterministic: every sound has its own fixed seed.
 #include <cmath>
@@ -16,13 +17,13 @@ namespace {
 using namespace synth;
 using Samples = std::vector<double>;
 
-void Normalise(Samples& samples, double peak) {
+void Normalise(Samples& samples, double peak, bool fadeOut) {
   double m = 1e-9;
   for (double s : samples) m = std::max(m, std::fabs(s));
   const size_t fade = size_t(0.02 * kRate);  // never end on a click
   for (size_t i = 0; i < samples.size(); ++i) {
     samples[i] *= peak / m;
-    if (i + fade > samples.size()) samples[i] *= double(samples.size() - i) / fade;
+    if (fadeOut && i + fade > samples.size()) samples[i] *= double(samples.size() - i) / fade;
   }
 }
 
@@ -76,10 +77,32 @@ void AddClang(Samples& out, double at, double hz, double gain) {
   }
 }
 
+// A small bell-like ring of keys: bright partials, each struck a moment apart.
+void AddJingle(Samples& out, Noise& noise) {
+  const double strikes[3] = {0.0, 0.045, 0.11}, pitch[3] = {2350, 2780, 3320};
+  for (int k = 0; k < 3; ++k)
+    for (size_t i = size_t(strikes[k] * kRate); i < out.size(); ++i) {
+      const double u = double(i) / kRate - strikes[k];
+      const double ring = std::sin(2 * kPi * pitch[k] * u) + 0.5 * std::sin(2 * kPi * pitch[k] * 2.41 * u);
+      out[i] += std::exp(-u * 14) * ring * 0.3 + std::exp(-u * 300) * 0.2 * noise.Next();
+    }
+}
+
+// A loop: length seconds whose end meets its start (no fade needed).
+void Loopable(Samples& out, double fadeSeconds) {
+  const size_t n = size_t(fadeSeconds * kRate);
+  for (size_t i = 0; i < n && i < out.size() / 2; ++i) {
+    const double a = double(i) / n;
+    out[i] = out[i] * a + out[out.size() - n + i] * (1 - a);
+  }
+  out.resize(out.size() - n);
+}
+
 struct Sound {
   const char* file;
   double seconds, peak;
   std::function<void(Samples&, Noise&)> make;
+  bool loops = false;  // no fade at the end: it runs on into its start
 };
 
 const Sound kSounds[] = {
@@ -115,6 +138,38 @@ const Sound kSounds[] = {
        AddClang(s, 0.0, 330, 0.7);
        AddClang(s, 0.09, 350, 0.4);
      }},
+    {"key_pickup.wav", 0.6, 0.55, [](Samples& s, Noise& n) { AddJingle(s, n); }},
+    // A loose thing hitting the boards: a knock with a short rattle after it.
+    {"prop_hit.wav", 0.7, 0.8,
+     [](Samples& s, Noise& n) {
+       AddKnock(s, n, 0.0, 150, 1.0);
+       AddKnock(s, n, 0.13, 230, 0.35);
+       AddKnock(s, n, 0.22, 260, 0.15);
+     }},
+    // Surface noise of an old disc, looped while it turns.
+    {"disc_crackle.wav", 2.2, 0.4,
+     [](Samples& s, Noise& n) {
+       LowPass hiss(3000);
+       for (size_t i = 0; i < s.size(); ++i) {
+         const double x = n.Next();
+         s[i] = 0.15 * hiss(x) + (std::fabs(x) > 0.9992 ? 0.9 * x : 0.0);
+       }
+       Loopable(s, 0.2);
+     },
+     true},
+    // The generator running: mains hum with its harmonics and a rough mechanical beat.
+    {"generator_hum.wav", 2.2, 0.5,
+     [](Samples& s, Noise& n) {
+       LowPass rumble(180);
+       for (size_t i = 0; i < s.size(); ++i) {
+         const double t = double(i) / kRate;
+         double v = 0;
+         for (int h = 1; h <= 5; ++h) v += std::sin(2 * kPi * 50 * h * t) / h;
+         s[i] = v * (0.8 + 0.2 * std::sin(2 * kPi * 25 * t)) + 0.6 * rumble(n.Next());
+       }
+       Loopable(s, 0.2);
+     },
+     true},
 };
 
 }  // namespace
@@ -132,7 +187,7 @@ int main(int argc, char** argv) {
     Noise noise{seed += 0x9e3779b97f4a7c15ull};
     Samples samples(size_t(sound.seconds * kRate), 0.0);
     sound.make(samples, noise);
-    Normalise(samples, sound.peak);
+    Normalise(samples, sound.peak, !sound.loops);
     if (!WriteWav(dir / sound.file, samples)) {
       std::fprintf(stderr, "housesounds: cannot write %s\n", (dir / sound.file).c_str());
       return 1;

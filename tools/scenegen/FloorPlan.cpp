@@ -26,7 +26,8 @@ FloorPlan Build() {
 
   // Outer walls.
   p.walls.push_back({"WallSouth", true, 0, -7, 7, 0, 3.25f, {{-0.6f, 0.6f, kDoorTop}}});
-  p.walls.push_back({"WallNorth", true, 16, -7, 7, 0, 3.7f, {}});
+  // The coffin stands in the back hall's north wall; its lid is the way out.
+  p.walls.push_back({"WallNorth", true, 16, -7, 7, 0, 3.7f, {{0.4f, 1.2f, kDoorTop + 0.45f}}});
   p.walls.push_back({"WallWest", false, -7, 0, 16, 0, 3.7f, {}});
   p.walls.push_back({"WallEast", false, 7, 0, 16, 0, 3.7f, {}});
   // Corridor sides with the four room doors.

@@ -7,6 +7,8 @@
 // a last door that unlocks on first use; the bathroom's stays locked for the player and
 // only hunters open it; the front door refuses. All but the front door are on the
 // hunters' way ("OHdoorOpen").
+#include <tuple>
+
 #include "Builders.h"
 #include "ScenePart.h"
 
@@ -79,8 +81,9 @@ void Door(Node& doors, const std::string& name, V3 hinge, float yaw, float width
 void Drawer(Node& parent, const std::string& name, V3 front, float yaw, V3 size) {
   Node& frame = parent.Child(name).At(front).Rot({0, yaw, 0});
   Node& drawer = frame.Child("Drawer").Tag("Drawer");
-  drawer.Add("BoxCollider", {{"center", Json::array({0, 0, -size[2] / 2})},
-                             {"size", Json::array({size[0], size[1], size[2]})}});
+  // Only the front is solid: opened, what lies in the drawer can be seen and taken.
+  drawer.Add("BoxCollider",
+             {{"center", Json::array({0, 0, -0.01f})}, {"size", Json::array({size[0], size[1], 0.02f})}});
   Node& box = drawer.Child("Box").At({0, 0, -size[2] / 2});
   MakeBox(box, size, Material({0.7f, 0.55f, 0.4f}, "gen:planks"), false);
   Node& pull = drawer.Child("Pull").At({0, 0, 0.015f});
@@ -118,9 +121,20 @@ void scenegen::BuildScene1Openables(SceneContext& ctx) {
   // The crowbar box: a locked metal box against the living room's south wall, its lid
   // hinged at the back. Only the crowbar opens it, once.
   Node& box = ctx.graph.Root("CrowbarBox").Tag("MetalBox").At({-6.3f, 0.25f, 0.45f});
-  box.Add("BoxCollider", {{"size", Json::array({0.7f, 0.5f, 0.5f})}});
-  Node& body = box.Child("Body").At({0, -0.02f, 0});
-  MakeBox(body, {0.7f, 0.46f, 0.5f}, Material({0.45f, 0.48f, 0.5f}), false);
+  // The front, on the box's own object, is what the hand's ray must hit; the other walls
+  // are colliders of their own, and the open top lets the ray reach what lies inside.
+  const Json steel = Material({0.45f, 0.48f, 0.5f});
+  box.Add("BoxCollider",
+          {{"center", Json::array({0, -0.02f, 0.235f})}, {"size", Json::array({0.7f, 0.46f, 0.03f})}});
+  Node& front = box.Child("Front").At({0, -0.02f, 0.235f});
+  MakeBox(front, {0.7f, 0.46f, 0.03f}, steel, false);
+  for (auto [name, at, size] : {std::tuple{"Back", V3{0, -0.02f, -0.235f}, V3{0.7f, 0.46f, 0.03f}},
+                                {"Left", V3{-0.335f, -0.02f, 0}, V3{0.03f, 0.46f, 0.5f}},
+                                {"Right", V3{0.335f, -0.02f, 0}, V3{0.03f, 0.46f, 0.5f}},
+                                {"Bottom", V3{0, -0.235f, 0}, V3{0.7f, 0.03f, 0.5f}}}) {
+    Node& wall = box.Child(name).At(at);
+    MakeBox(wall, size, steel);
+  }
   Node& lid = box.Child("Lid").At({0, 0.21f, -0.25f});
   Node& lidMesh = lid.Child("Mesh").At({0, 0.02f, 0.25f});
   MakeBox(lidMesh, {0.72f, 0.04f, 0.52f}, Material({0.38f, 0.4f, 0.42f}), false);

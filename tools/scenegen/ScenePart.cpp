@@ -9,6 +9,7 @@ namespace {
 const std::vector<ScenePart>& Parts() {
   static const std::vector<ScenePart> parts = {
       {"Menu", "Screen", &BuildMenuScreen},
+      {"Menu", "CaptionsOption", &BuildMenuCaptionsOption},
       {"Scene1", "House", &BuildScene1House},
       {"Scene1", "PlayerRig", &BuildScene1PlayerRig},
       {"Scene1", "Hud", &BuildScene1Hud},
@@ -17,6 +18,8 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "Atmosphere", &BuildScene1Atmosphere},
       {"Scene1", "Openables", &BuildScene1Openables},
       {"Scene1", "CarriedTools", &BuildScene1CarriedTools},
+      {"Scene1", "Puzzles", &BuildScene1Puzzles},
+      {"Scene1", "Props", &BuildScene1Props},
       {"Scene1", "Stalker", &BuildScene1Stalker},
       // After every part that adds on-screen controls: their lists hide them all.
       {"Scene1", "Strikes", &BuildScene1Strikes},

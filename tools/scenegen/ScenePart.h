@@ -24,6 +24,7 @@ struct SceneContext {
 };
 
 void BuildMenuScreen(SceneContext& ctx);                  // Menu.cpp
+void BuildMenuCaptionsOption(SceneContext& ctx);          // CaptionsOption.cpp
 void BuildScene1House(SceneContext& ctx);                 // House.cpp
 void BuildScene1PlayerRig(SceneContext& ctx);             // PlayerRig.cpp
 void BuildScene1Hud(SceneContext& ctx);                   // Hud.cpp
@@ -32,6 +33,8 @@ void BuildScene1Hunters(SceneContext& ctx);               // Hunters.cpp
 void BuildScene1Atmosphere(SceneContext& ctx);            // Atmosphere.cpp
 void BuildScene1Openables(SceneContext& ctx);             // Openables.cpp
 void BuildScene1CarriedTools(SceneContext& ctx);          // CarriedTools.cpp
+void BuildScene1Puzzles(SceneContext& ctx);               // Puzzles.cpp
+void BuildScene1Props(SceneContext& ctx);                 // Props.cpp
 void BuildScene1Stalker(SceneContext& ctx);               // Stalker.cpp
 void BuildScene1Strikes(SceneContext& ctx);               // Strikes.cpp
 void BuildScene1Health(SceneContext& ctx);                // Stalker.cpp

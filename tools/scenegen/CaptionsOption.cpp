@@ -1,0 +1,12 @@
+// The menu's option for captions of the spoken code, under the other options.
+#include "ScenePart.h"
+#include "Widgets.h"
+
+void scenegen::BuildMenuCaptionsOption(SceneContext& ctx) {
+  using namespace scenegen;
+  Node& options = *ctx.graph.Find("/Canvas/Options");
+  Node& captions = options.Child("Captions");
+  ToggleWidget(captions, "Captions for the spoken code", {0, -420}, {600, 56}, false, {},
+               {Bind("/Canvas/Start#ClickButtons", "ClickSound")});
+  captions.Add("CaptionsToggle", {{"toggle", captions.Ref("Toggle")}});
+}

@@ -1,0 +1,129 @@
+// Small things of Scene1: loose props that call the old woman when they hit the house,
+// a doll whose head follows the player, the map and its button, and the swinging sky.
+#include "Builders.h"
+#include "ScenePart.h"
+#include "Widgets.h"
+
+namespace scenegen {
+namespace {
+
+constexpr const char* kCameraPath = "/Player/CameraHolder/Camera";
+
+Json Color(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
+
+// An untagged resting place: props settle on it silently.
+Node& Shelf(Node& parent, const std::string& name, V3 center, V3 size, Json material) {
+  Node& n = parent.Child(name).At(center);
+  MakeBox(n, size, std::move(material));
+  return n;
+}
+
+// A loose prop resting on a surface whose top is at topY: body, collider, noise.
+Node& Prop(Node& parent, const std::string& name, float x, float topY, float z, V3 size,
+           const std::string& mesh, Json material, float mass) {
+  Node& prop = parent.Child(name).At({x, topY + size[1] / 2, z});
+  prop.Add("BoxCollider", {{"size", Json::array({size[0], size[1], size[2]})}});
+  prop.Add("Rigidbody", {{"mass", mass}, {"angularDrag", 0.2f}});
+  prop.Add("AudioSource", {{"clip", "assets/sounds/prop_hit.wav"},
+                           {"playOnAwake", false},
+                           {"volume", 0.9f},
+                           {"spatial", true},
+                           {"minDistance", 2.0f},
+                           {"maxDistance", 20.0f}});
+  prop.Add("ObjectSounds", {{"Vorna", "/Vorna#EnemyAIVorna"}});
+  Node& look = prop.Child("Mesh");
+  look.scale = size;
+  MakeMesh(look, mesh, std::move(material));
+  return prop;
+}
+
+}  // namespace
+}  // namespace scenegen
+
+void scenegen::BuildScene1Props(SceneContext& ctx) {
+  using namespace scenegen;
+  // Rigid props stay out of the navigation bake of "/House".
+  Node& props = ctx.graph.Root("Props");
+  const Json shelfWood = Material({0.5f, 0.38f, 0.28f}, "gen:planks");
+  Shelf(props, "SideTable", {-1.6f, 0.35f, 5.3f}, {0.5f, 0.7f, 0.5f}, shelfWood);
+  Prop(props, "Vase", -1.6f, 0.7f, 5.3f, {0.18f, 0.3f, 0.18f}, "cylinder", Material({0.3f, 0.45f, 0.6f}),
+       0.8f);
+  Shelf(props, "KitchenShelf", {-4.5f, 1.2f, 10.78f}, {1.0f, 0.04f, 0.24f}, shelfWood);
+  Prop(props, "Bottle", -4.8f, 1.22f, 10.76f, {0.08f, 0.26f, 0.08f}, "cylinder",
+       Material({0.15f, 0.4f, 0.2f}), 0.5f);
+  Prop(props, "Bottle2", -4.3f, 1.22f, 10.76f, {0.08f, 0.22f, 0.08f}, "cylinder",
+       Material({0.45f, 0.25f, 0.1f}), 0.5f);
+  // On the corridor's runner, where a careless step knocks it onto the boards.
+  Prop(props, "Bucket", 0.45f, 0.03f, 6.8f, {0.26f, 0.3f, 0.26f}, "cylinder", Material({0.55f, 0.56f, 0.58f}),
+       1.5f);
+
+  // Thrown tools pass through the player rather than bounce off the capsule.
+  for (const char* tool : {"/Crowbar", "/Bensin"})
+    ctx.graph.Find(tool)->Add("CollisinIgnorer", {{"IgnoreLayer", "Player"}, {"IgnoreLayer2", "Enemy"}});
+
+  // A doll on the bookshelf. Its head turns by three angles between the components of
+  // the direction to the player, not a true look: it never quite faces you.
+  Node& doll = props.Child("Doll").At({-3.0f, 2.0f, 5.75f}).Rot({0, 180, 0});
+  Node& body = doll.Child("Body").At({0, 0.12f, 0});
+  body.scale = {0.14f, 0.24f, 0.1f};
+  MakeMesh(body, "capsule", Material({0.75f, 0.7f, 0.68f}));
+  Node& neck = doll.Child("Neck").At({0, 0.3f, 0});
+  Node& neckFree = doll.Child("NeckFree").At({0, 0.3f, 0});
+  Node& head = neck.Child("Head");
+  Node& face = head.Child("Face").At({0, 0.05f, 0});
+  face.scale = {0.11f, 0.12f, 0.11f};
+  MakeMesh(face, "sphere", Material({0.92f, 0.86f, 0.82f}));
+  for (float side : {-1.0f, 1.0f}) {
+    Node& eye = head.Child(side < 0 ? "EyeL" : "EyeR").At({0.022f * side, 0.06f, 0.05f});
+    eye.scale = {0.018f, 0.018f, 0.01f};
+    MakeMesh(eye, "sphere", UnlitMaterial({0.05f, 0.02f, 0.02f, 1}));
+  }
+  head.Add("AnimationLookAt", {{"lookAtTarget", kCameraPath},
+                               {"rotationSpeed", 2.0f},
+                               {"isLook", true},
+                               {"MomHeadIndepent", neckFree.Path()},
+                               {"MomHead", neck.Path()}});
+
+  // The map: the floor plan drawn in rooms, opened from a button at the top left and
+  // closed from its own button; not while a tool is carried.
+  Node& canvas = *ctx.graph.Find("/Canvas");
+  Node& map = canvas.Child("Map").Active(false);
+  Rect(map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 760});
+  map.Add("Image", {{"color", Color(0.05f, 0.05f, 0.06f, 0.85f)}, {"raycastTarget", false}});
+  const FloorPlan& plan = *ctx.plan;
+  constexpr float kPixelsPerMetre = 44;
+  auto room = [&](const Room& r) {
+    Node& n = map.Child(r.name);
+    Rect(n, {0.5f, 0.5f}, {0.5f, 0.5f}, {r.area.cx() * kPixelsPerMetre, (r.area.cz() - 8) * kPixelsPerMetre},
+         {r.area.width() * kPixelsPerMetre - 8, r.area.depth() * kPixelsPerMetre - 8});
+    n.Add("Image", {{"color", Color(0.45f, 0.4f, 0.34f, 0.6f)}, {"raycastTarget", false}});
+    Node& name = n.Child("Name");
+    Rect(name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    name.Add(
+        "Text",
+        {{"text", r.name}, {"fontSize", 22}, {"alignment", 4}, {"color", Color(0.95f, 0.92f, 0.85f, 1)}});
+  };
+  room(plan.corridor);
+  for (const Room& r : plan.rooms) room(r);
+  Node& close = map.Child("Close");
+  TextButton(close, "Close", {0, -340}, {Bind("/Canvas/MapButton#OpenCloseMap", "CloseMap")});
+  close.Find("RectTransform")->fields["sizeDelta"] = Json::array({260, 80});
+
+  Node& button = canvas.Child("MapButton");
+  Rect(button, {0, 1}, {0, 1}, {110, -110}, {130, 130});
+  button.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Color(0.1f, 0.1f, 0.12f, 0.55f)}});
+  button.Add("Button", {{"onClick", Json::array({Bind(button.Path() + "#OpenCloseMap", "OpenMap")})}});
+  Node& off = button.Child("MapOff");
+  Label(off, "Map", 34, {0, 0}, {130, 60});
+  Node& on = button.Child("MapOn").Active(false);
+  Label(on, "Map", 34, {0, 0}, {130, 60});
+  on.Find("Text")->fields["color"] = Color(1.0f, 0.6f, 0.25f, 1);
+  button.Add("OpenCloseMap", {{"Inventory", "/GameController#InventoryController"},
+                              {"MapButton", button.Ref("Button")},
+                              {"Map", map.Path()},
+                              {"MapOn", on.Path()},
+                              {"MapOff", off.Path()}});
+
+  // The night sky (the atmosphere sets which) swings slowly round and back.
+  ctx.graph.Root("Sky").Add("SkyBoxMove", {{"rotationSpeed", 1.0f}});
+}
