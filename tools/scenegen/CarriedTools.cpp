@@ -1,8 +1,6 @@
 // The two tools and how the player carries them: the crowbar and the fuel can as loose
 // objects; the hand that follows the camera with their hand-held models; the drop point;
 // the hand, take and drop controls; the hints and messages.
-#include <algorithm>
-
 #include "Builders.h"
 #include "ScenePart.h"
 #include "Widgets.h"
@@ -59,17 +57,6 @@ Node& RoundButton(Node& parent, const std::string& name, V2 position, const std:
       "Text",
       {{"text", caption}, {"fontSize", 30}, {"alignment", 4}, {"color", Color(0.95f, 0.92f, 0.88f, 0.9f)}});
   return button;
-}
-
-// Widgets are hit in reverse drawing order; keep the pause screen above everything
-// added here by moving the new node in front of it.
-void PlaceBefore(Node& parent, const std::string& child, const std::string& before) {
-  auto& kids = parent.children;
-  auto find = [&](const std::string& n) {
-    return std::find_if(kids.begin(), kids.end(), [&](auto& k) { return k->name == n; });
-  };
-  auto from = find(child), to = find(before);
-  if (from != kids.end() && to != kids.end() && from > to) std::rotate(to, from, from + 1);
 }
 
 }  // namespace

@@ -124,6 +124,10 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
                               {"MapOn", on.Path()},
                               {"MapOff", off.Path()}});
 
+  // Under the pause screen, the code panel over the rest.
+  for (const char* name : {"Captions", "KeyCount", "EndText", "Map", "MapButton", "CodePanel"})
+    PlaceBefore(canvas, name, "StopMenu");
+
   // The night sky (the atmosphere sets which) swings slowly round and back.
   ctx.graph.Root("Sky").Add("SkyBoxMove", {{"rotationSpeed", 1.0f}});
 }

@@ -1,5 +1,7 @@
 #include "Widgets.h"
 
+#include <algorithm>
+
 namespace scenegen {
 
 namespace {
@@ -87,6 +89,15 @@ void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, 
   Json toggle = {{"isOn", isOn}, {"graphic", check.Ref("Image")}, {"onValueChanged", Json(onValueChanged)}};
   if (!group.empty()) toggle["group"] = group + "#ToggleGroup";
   node.Add("Toggle", toggle);
+}
+
+void PlaceBefore(Node& parent, const std::string& child, const std::string& before) {
+  auto& kids = parent.children;
+  auto find = [&](const std::string& n) {
+    return std::find_if(kids.begin(), kids.end(), [&](auto& k) { return k->name == n; });
+  };
+  auto from = find(child), to = find(before);
+  if (from != kids.end() && to != kids.end() && from > to) std::rotate(to, from, from + 1);
 }
 
 }  // namespace scenegen

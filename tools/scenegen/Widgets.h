@@ -28,6 +28,10 @@ namespace scenegen {
 void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, bool isOn,
                   const std::string& group = {}, std::vector<Json> onValueChanged = {});
 
+// Widgets are hit in reverse drawing order: moves the child named child (drawn later)
+// to just before the one named before, so that one stays on top of it.
+void PlaceBefore(Node& parent, const std::string& child, const std::string& before);
+
 }  // namespace scenegen
 
 namespace scenegen {
