@@ -43,6 +43,5 @@ void KistKeyCounter::Update() {
   }
   if (AllKeys < 0 || AllKeys >= int(Keys.size()))
     throw std::out_of_range(Str("no count picture for ", AllKeys, " keys: Keys holds ", Keys.size()));
-  kistKeySprite->gameObject().SetActive(true);
   kistKeySprite->sprite = Keys[size_t(AllKeys)];
 }

@@ -16,7 +16,8 @@ class KistKeyCounter : public ash::Behaviour {
  public:
   static void Describe(ash::TypeBuilder<KistKeyCounter>& t);
 
-  // The first-key message once; the count picture Keys[AllKeys], always shown.
+  // The first-key message once; the count picture shows Keys[AllKeys]. Whether the
+  // picture is shown is the scene's (and the ending's) choice.
   void Update() override;
 
   // Bound to the take control: picks up the key ahead ("kistKey").

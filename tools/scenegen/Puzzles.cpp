@@ -1,6 +1,8 @@
 // The way out of Scene1: the generator, the disc player that speaks the code, the code
 // panel and the code-locked box; the seven coffin keys and their counter; the coffin
 // standing in the back hall's north wall, the ending beyond it.
+#include <tuple>
+
 #include "Builders.h"
 #include "ScenePart.h"
 #include "Widgets.h"
@@ -245,7 +247,7 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   MakeMesh(figure, "capsule", Material({0.02f, 0.02f, 0.02f}));
   Node* eyes[2];
   for (int side = 0; side < 2; ++side) {
-    Node& eye = end1.Child(side == 0 ? "NosEye" : "NosEye2").At({side == 0 ? -0.09f : 0.09f, 1.95f, 0.24f});
+    Node& eye = end1.Child(side == 0 ? "NosEye" : "NosEye2").At({side == 0 ? -0.09f : 0.09f, 1.95f, 0.3f});
     eye.scale = {0.05f, 0.0005f, 0.03f};  // shut
     MakeMesh(eye, "sphere", UnlitMaterial({1.0f, 0.9f, 0.6f, 1}));
     eye.Add("Animation", {{"clips", Json::array({std::string("assets/clips/") +
@@ -253,6 +255,14 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
                           {"playAutomatically", false}});
     eyes[side] = &eye;
   }
+  // A pen of unseen walls outside: the ending hides the joystick, and a finger still on
+  // it keeps the player walking.
+  Node& pen = ctx.graph.Root("EndPen").At({coffinX, 1.2f, 17.4f});
+  for (auto [name, at, size] : {std::tuple{"Far", V3{0, 0, 1.2f}, V3{5.0f, 3.0f, 0.2f}},
+                                {"West", V3{-2.4f, 0, 0}, V3{0.2f, 3.0f, 2.6f}},
+                                {"East", V3{2.4f, 0, 0}, V3{0.2f, 3.0f, 2.6f}}})
+    pen.Child(name).At(at).Add("BoxCollider", {{"size", Arr(size)}});
+
   Node& endText = canvas.Child("EndText").Active(false);
   Label(endText, "You are out. She has not finished with you.", 60, {0, 0}, {1600, 100});
 
@@ -261,8 +271,9 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
     if (ctx.graph.Find(path)) enemies.push_back(path);
   Json ui = Json::array();
   for (const char* path : {"/Canvas/Touchpad", "/Canvas/Joystick", "/Canvas/PauseButton", "/Canvas/Controls",
-                           "/Canvas/Hints", "/Canvas/Messages", "/Canvas/KeyCount", "/Canvas/MapButton"})
+                           "/Canvas/Hints", "/Canvas/Messages", "/Canvas/KeyCount"})
     if (ctx.graph.Find(path)) ui.push_back(path);
+  for (const char* later : {"/Canvas/MapButton", "/Canvas/Map"}) ui.push_back(later);  // the props part's
   Node& volume = ctx.graph.Root("EndVolume").Layer("Ignore Raycast").At({coffinX, 1.0f, 16.7f});
   volume.Add("BoxCollider", {{"isTrigger", true}, {"size", Json::array({1.2f, 2.4f, 0.9f})}});
   volume.Add("EndTrigger", {{"Camera", kCameraPath},
