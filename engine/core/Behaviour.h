@@ -42,8 +42,9 @@ class Behaviour : public Component {
   void StartSequence(const std::string& name, Sequence sequence);
   // Starts a registered sequence operation by name; logs an error for unknown names.
   void StartSequence(const std::string& name);
-  // Ends every running sequence of this name on this component. From inside one of
-  // them, the current step finishes first.
+  // Ends every running sequence of this name on this object (any of its components).
+  // From inside one of them, the current step finishes first. A name that is neither
+  // running nor a registered sequence of the object logs a warning.
   void StopSequence(const std::string& name);
   void StopAllSequences();
 

@@ -9,12 +9,6 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
-float Wrap360(float deg) {
-  float r = std::fmod(deg, 360.0f);
-  if (r < 0) r += 360.0f;
-  if (r >= 360.0f) r -= 360.0f;
-  return r;
-}
 }  // namespace
 
 float Angle(Vec3 from, Vec3 to) {
@@ -94,34 +88,50 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
       .Normalized();
 }
 
+// In double: in float the pitch snapped to the pole within 0.26 degrees of it and small
+// angles between rotations read 0.
 Vec3 Quat::ToEuler() const {
   // Matrix of q = qy*qx*qz; m12 = -sin(x).
-  Quat q = Normalized();
-  float m12 = 2 * (q.y * q.z - q.w * q.x);
-  float sx = std::clamp(-m12, -1.0f, 1.0f);
-  float ex, ey, ez;
-  if (std::fabs(sx) < 0.99999f) {
-    ex = std::asin(sx);
-    float m02 = 2 * (q.x * q.z + q.w * q.y);
-    float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    float m10 = 2 * (q.x * q.y + q.w * q.z);
-    float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-    ey = std::atan2(m02, m22);
+  double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+  if (len < 1e-12) return {};
+  const double qx = x / len, qy = y / len, qz = z / len, qw = w / len;
+  const double m12 = 2 * (qy * qz - qw * qx);
+  const double m10 = 2 * (qx * qy + qw * qz);
+  const double m11 = 1 - 2 * (qx * qx + qz * qz);
+  const double cx = std::hypot(m10, m11);  // cos(x), free of asin's loss near the poles
+  const double ex = std::atan2(-m12, cx);
+  double ey, ez;
+  if (cx > 1e-9) {
+    ey = std::atan2(2 * (qx * qz + qw * qy), 1 - 2 * (qx * qx + qy * qy));
     ez = std::atan2(m10, m11);
   } else {
-    // Gimbal lock: fold z into y.
-    ex = sx > 0 ? 3.14159265f / 2 : -3.14159265f / 2;
-    float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    float m20 = 2 * (q.x * q.z - q.w * q.y);
-    ey = std::atan2(-m20, m00);
+    // Straight up or down: fold z into y.
+    ey = std::atan2(-2 * (qx * qz - qw * qy), 1 - 2 * (qy * qy + qz * qz));
     ez = 0;
   }
-  return {Wrap360(ex * kRadToDeg), Wrap360(ey * kRadToDeg), Wrap360(ez * kRadToDeg)};
+  constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+  auto wrap = [](double deg) {
+    double r = std::fmod(deg, 360.0);
+    if (r < 0) r += 360.0;
+    float f = float(r);
+    return f >= 360.0f ? 0.0f : f;
+  };
+  return {wrap(ex * kToDeg), wrap(ey * kToDeg), wrap(ez * kToDeg)};
 }
 
 float Angle(Quat a, Quat b) {
-  float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-  return 2.0f * std::acos(d) * kRadToDeg;
+  // The rotation from a to b, conj(a) * b: its half angle from its vector and scalar parts.
+  const double la = std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z + double(a.w) * a.w);
+  const double lb = std::sqrt(double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z + double(b.w) * b.w);
+  if (la < 1e-12 || lb < 1e-12) return 0.0f;
+  const double ax = -a.x / la, ay = -a.y / la, az = -a.z / la, aw = a.w / la;
+  const double bx = b.x / lb, by = b.y / lb, bz = b.z / lb, bw = b.w / lb;
+  const double rw = aw * bw - ax * bx - ay * by - az * bz;
+  const double rx = aw * bx + ax * bw + ay * bz - az * by;
+  const double ry = aw * by - ax * bz + ay * bw + az * bx;
+  const double rz = aw * bz + ax * by - ay * bx + az * bw;
+  return float(2 * std::atan2(std::sqrt(rx * rx + ry * ry + rz * rz), std::fabs(rw)) * 180.0 /
+               3.14159265358979323846);
 }
 
 }  // namespace ash

@@ -55,7 +55,9 @@ World::~World() {
 //  1. platform events: touches and pointer events to widgets      (FramePhase::Input)
 //  2. fixed physics steps, trigger and collision callbacks        (FramePhase::Physics)
 //  3. creation hooks that became due, then the frame step of every
-//     active enabled behaviour in scene order
+//     active enabled behaviour in creation order: a loaded scene's in file order,
+//     then those added at run time. Re-parenting (a carried tool) keeps a
+//     behaviour's place, and no hierarchy walk is needed each frame.
 //  4. due sequence steps, then due scheduled calls
 //  5. navigation agents                                            (FramePhase::Agents)
 //  6. clip sampling, then look-at constraints                      (Animation, Constraints)
@@ -330,15 +332,25 @@ void World::RunSequences() {
                    sequences_.end());
 }
 
+// By name on the whole object, not only the component that asks: a sequence is the
+// object's, whichever of its components started it.
 void World::StopSequences(Behaviour& owner, const std::string& name) {
+  const GameObject& object = owner.gameObject();
+  bool matched = false;
   for (auto& s : sequences_) {
-    if (s->owner != &owner || s->name != name || !s->handle) continue;
+    if (!s->owner || &s->owner->gameObject() != &object || s->name != name || !s->handle) continue;
+    matched = true;
     s->stopped = true;
     if (!s->running) {
       s->handle.destroy();
       s->handle = {};
     }
   }
+  if (matched) return;
+  for (const auto& c : object.Components())
+    if (c->Type() && c->Type()->FindSequence(name)) return;  // known, just not running
+  Log::Warning(
+      Str("StopCoroutine: no sequence '", name, "' on '", object.Path(), "' (", owner.TypeName(), ")"));
 }
 
 void World::StopAllSequences(Behaviour& owner) {

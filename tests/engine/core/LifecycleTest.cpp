@@ -30,6 +30,21 @@ TEST_F(LifecycleTest, EveryCreationHookOfALoadedSceneRunsInSceneOrderBeforeAnyFr
   EXPECT_EQ(Journal::Lines(), (Lines{"Update A", "Update C", "Update B"}));
 }
 
+TEST_F(LifecycleTest, FrameStepsRunInCreationOrderWhateverTheHierarchyDoesLater) {
+  auto world = MakeWorld(R"({"objects":[
+    {"name":"A","components":[{"type":"Spy","fields":{"label":"A"}}]},
+    {"name":"B","components":[{"type":"Spy","fields":{"label":"B"}}]}]})");
+  // Added at run time to the first object, and the first object carried by the second
+  // (as a picked-up tool is): neither changes who steps first.
+  GameObject* a = world->Find("A");
+  a->AddComponent<Spy>()->label = "A2";
+  a->transform().SetParent(&world->Find("B")->transform());
+  world->Step(0.25f);
+  Journal::Clear();
+  world->Step(0.25f);
+  EXPECT_EQ(Journal::Lines(), (Lines{"Update A", "Update B", "Update A2"}));
+}
+
 TEST_F(LifecycleTest, AnObjectThatStartsInactiveIsCreatedWhenFirstActivated) {
   auto world = MakeWorld(R"({"objects":[
     {"name":"A","active":false,"components":[{"type":"Spy","fields":{"label":"A"}}]},

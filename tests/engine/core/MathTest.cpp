@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Random.h"
 
@@ -56,6 +58,32 @@ TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
   // Straight up or down: the rotation still reads back as itself.
   ExpectSameRotation(Quat::FromEuler(Quat::FromEuler(90, 30, 20).ToEuler()), Quat::FromEuler(90, 30, 20),
                      "gimbal");
+}
+
+TEST(Rotation, PitchNearThePoleAndTinyAnglesReadBackExactly) {
+  for (float pitch : {89.0f, 89.8f, 89.95f, 89.99f, -89.9f}) {
+    Vec3 back = Quat::FromEuler(pitch, 30, 10).ToEuler();
+    float x = back.x > 180 ? back.x - 360 : back.x;
+    EXPECT_NEAR(x, pitch, 2e-3f) << "pitch " << pitch;
+    EXPECT_NEAR(back.y, 30, 0.2f) << "pitch " << pitch;
+  }
+  for (float degrees : {0.01f, 0.002f, 1.0f, 179.0f}) {
+    const Quat a = Quat::FromEuler(10, 20, 30);
+    EXPECT_NEAR(Angle(a, a * Quat::AngleAxis(degrees, Vec3::Right())), degrees,
+                2e-4f * std::max(1.0f, degrees))
+        << degrees << " degrees";
+  }
+}
+
+TEST(LayerMask, ALayerOutsideTheThirtyTwoIsRefusedWithAnError) {
+  LogCapture log;
+  EXPECT_EQ(LayerMask::Of(-1), LayerMask{});
+  EXPECT_EQ(LayerMask::Of(32), LayerMask{});
+  EXPECT_EQ(LayerMask::AllExcept(-1), LayerMask::Everything());
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+  EXPECT_EQ(LayerMask::Of(5).value, 1u << 5);
+  EXPECT_EQ(LayerMask::AllExcept(31).value, 0x7fffffffu);
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
 }
 
 TEST(Rotation, SlerpBlendsAlongTheShortestArcWithTheFactorClamped) {

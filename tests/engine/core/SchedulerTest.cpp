@@ -62,20 +62,33 @@ TEST_F(SchedulerTest, StopFromInsideItsOwnStepLetsTheStepFinish) {
   EXPECT_EQ(world->RunningSequenceCount(), 0u);
 }
 
-TEST_F(SchedulerTest, StopByNameEndsEveryRunningSequenceOfThatNameOnThatComponentOnly) {
+TEST_F(SchedulerTest, StopByNameEndsEveryRunningSequenceOfThatNameOnThatObjectOnly) {
+  Spy* sibling = spy->gameObject().AddComponent<Spy>();
   GameObject* b = world->CreateObject("B");
   Spy* other = b->AddComponent<Spy>();
   spy->StartSequence("S", Steps("S1", 10));
   spy->StartSequence("S", Steps("S2", 10));
   spy->StartSequence("T", Steps("T", 10));
+  sibling->StartSequence("S", Steps("Sibling.S", 10));
   other->StartSequence("S", Steps("B.S", 10));
+  LogCapture log;
   spy->StopSequence("S");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
   Journal::Clear();
   world->Step(0.25f);
   EXPECT_EQ(Journal::Count("S1"), 0u);
   EXPECT_EQ(Journal::Count("S2"), 0u);
+  EXPECT_EQ(Journal::Count("Sibling.S step 2"), 0u) << "another component of the same object";
   EXPECT_EQ(Journal::Count("T step 2"), 1u);
   EXPECT_EQ(Journal::Count("B.S step 2"), 1u);
+}
+
+TEST_F(SchedulerTest, StoppingANameThatMatchesNothingWarns) {
+  LogCapture log;
+  spy->StopSequence("Nope");
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_NE(log.Messages(LogLevel::Warning)[0].find("'Nope'"), std::string::npos);
+  EXPECT_NE(log.Messages(LogLevel::Warning)[0].find(spy->gameObject().Path()), std::string::npos);
 }
 
 TEST_F(SchedulerTest, WaitsFollowTheTimeScaleAndStandStillAtZero) {
