@@ -54,7 +54,8 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
       o.fpsOverlay = true;
     else if (arg == "--scene" || arg == "--prefs" || arg == "--script" || arg == "--probe" ||
              arg == "--log" || arg == "--screenshot" || arg == "--seed" || arg == "--dt" ||
-             arg == "--seconds" || arg == "--frames" || arg == "--probe-every" || arg == "--size") {
+             arg == "--seconds" || arg == "--frames" || arg == "--probe-every" || arg == "--size" ||
+             arg == "--record-audio") {
       if (!value(v)) return arg + " needs a value";
       if (arg == "--scene") {
         if (v.empty() || v.find('/') != std::string::npos || v.find('\\') != std::string::npos || v[0] == '.')
@@ -70,6 +71,8 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
         o.logPath = v;
       else if (arg == "--screenshot")
         o.screenshotPath = v;
+      else if (arg == "--record-audio")
+        o.recordAudioPath = v;
       else if (arg == "--seed") {
         if (!ParseInteger(v, o.seed)) return "--seed takes a non-negative integer, got \"" + v + "\"";
       } else if (arg == "--dt") {
@@ -103,6 +106,8 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
     if (o.FrameBudget() < 0) return "--headless needs --seconds S or --frames N";
     if (!o.screenshotPath.empty()) return "--screenshot needs the renderer; run it without --headless";
     if (o.fullscreen || o.fpsOverlay) return "--fullscreen and --fps-overlay need a window";
+  } else if (!o.recordAudioPath.empty()) {
+    return "--record-audio records a headless run; add --headless";
   }
   return {};
 }
@@ -113,7 +118,7 @@ std::string RunnerUsage() {
          "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N] ...\n"
          "  ashgrove --headless --scene NAME (--seconds S | --frames N) [--seed N] [--dt S]\n"
          "           [--size WxH] [--prefs PATH] [--script FILE] [--probe PATH]... [--probe-every S]\n"
-         "           [--log FILE]\n"
+         "           [--log FILE] [--record-audio OUT.wav]\n"
          "\n"
          "  --dt S           fixed unscaled frame time (default 1/60 s)\n"
          "  --script FILE    JSON array of timed events: {\"t\":1,\"call\":\"/Obj#Type.Operation\"},\n"
@@ -122,6 +127,7 @@ std::string RunnerUsage() {
          "  --probe PATH     /Obj/Path#Type.field, /Obj/Path.position, .rotation or .active; printed\n"
          "                   as JSON lines at the end, or every --probe-every seconds\n"
          "  --prefs PATH     preference file (headless default: an empty store in memory)\n"
+         "  --record-audio OUT.wav  the run's mixed sound, 48 kHz 16-bit stereo\n"
          "exit status: 0 clean, 1 runtime fault, 2 bad argument, 3 scene error, 4 script error\n";
 }
 

@@ -29,6 +29,7 @@ struct RunnerOptions {
   std::vector<std::string> probes;
   double probeEvery = 0;  // seconds; 0: probes once, at the end
   std::string logPath;
+  std::string recordAudioPath;  // headless: the mixed sound of the run as a WAV file
   // Windowed and screenshot mode.
   std::string screenshotPath;
   int width = 0, height = 0;  // 0: the runner's default size

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -63,6 +64,8 @@ bool RunnerSession::Begin() {
     if (Screen* screen = world_->GetSystem<Screen>()) screen->SetSize(options_.width, options_.height);
 
   std::string err;
+  if (!options_.recordAudioPath.empty() && !world_->GetSystem<AudioSystem>()->StartCapture(&err))
+    return Fail(kExitFailure, "--record-audio: " + err);
   if (!world_->LoadSceneNow(options_.SceneOrDefault(), &err)) return Fail(kExitScene, err);
   // A probe that names nothing in any scene would print null for the whole run: a
   // typo, not a value. One of another scene (the menu a run ends in) reads null until
@@ -105,6 +108,9 @@ int RunnerSession::Finish() {
   if (size_t left = script_.EventCount() - script_.PlayedCount())
     Log::Warning(Str(left, " script event(s) after the end of the run were not played"));
   if (lastPrintedFrame_ != world_->time().frameCount) probes_.Print(*world_, out_);
+  if (!options_.recordAudioPath.empty() &&
+      !world_->GetSystem<AudioSystem>()->WriteCapture(options_.recordAudioPath, &err))
+    Fail(kExitFailure, "--record-audio: " + err);
   return status_;
 }
 

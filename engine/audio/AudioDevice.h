@@ -2,16 +2,15 @@
 
 namespace ash {
 
-// Where the mix goes. A backend (SDL, null, a phone's) is one implementation of this.
+// A sound card that pulls the mix on its own thread. SDL's is one implementation; a
+// phone's would be another. Headless runs have none.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  virtual bool isNull() const = 0;
-  virtual int sampleRate() const = 0;
+  // Paused, the card pulls nothing: every sound holds where it is.
   virtual void SetPaused(bool paused) = 0;
-  // Once per frame on the main thread with the frame's unscaled seconds; devices with
-  // their own thread ignore it.
-  virtual void Advance(double seconds) = 0;
+  // The player wears headphones (head-related rendering then places sounds best).
+  virtual bool headphones() const = 0;
 };
 
 }  // namespace ash

@@ -43,6 +43,7 @@ void AudioSource::Describe(ash::TypeBuilder<AudioSource>& t) {
   t.Field("spatial", &AudioSource::spatial);
   t.Field("minDistance", &AudioSource::minDistance);
   t.Field("maxDistance", &AudioSource::maxDistance);
+  t.Field("pitch", &AudioSource::pitch);
   t.Operation("Play", &AudioSource::Play);
   t.Operation("Stop", &AudioSource::Stop);
 }

@@ -7,7 +7,7 @@
 
 namespace ash {
 
-// Plays one clip at a time. Play and Stop reach the mixer in FramePhase::Audio, at the end
+// Plays one clip at a time. Play and Stop reach the mix in FramePhase::Audio, at the end
 // of the frame, so a Play and a Stop in the same frame are never heard.
 //
 // Assigning `clip` does not touch a sound that is playing: it plays on to its end
@@ -20,9 +20,10 @@ class AudioSource : public Behaviour {
   bool playOnAwake = true;  // Play whenever the source becomes active and enabled
   bool loop = false;        // may change while playing
   UnitFloat volume{1};      // kept within 0..1 on every write
-  bool spatial = false;     // attenuate and pan from the AudioListener
+  bool spatial = false;     // placed in the house, heard from the AudioListener; read at Play
   float minDistance = 1;    // metres: full volume up to here
   float maxDistance = 25;   // metres: silent from here; linear in between
+  float pitch = 1;          // playback rate, 1 as recorded [Limit: 0.1..4]; may change while playing
 
   // Starts the clip from its start; a sound already playing is stopped first. Without
   // a clip, or while inactive or disabled, logs a warning and plays nothing.
@@ -33,16 +34,23 @@ class AudioSource : public Behaviour {
   bool isPlaying() const { return voice_ != 0; }
   // The clip that is sounding now (may differ from `clip` after an assignment).
   const AudioClipPtr& playingClip() const { return playingClip_; }
+  // Seconds into the playing clip (0 when silent).
+  double time() const { return played_; }
+  // How muffled the house's walls make it, 0 (in the open) to 1, smoothed.
+  float occlusion() const { return occlusion_; }
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   friend class AudioSystem;
-  uint64_t voice_ = 0;  // mixer voice id while playing
+  uint64_t voice_ = 0;  // play id while playing
+  int mixVoice_ = -1;   // its voice in the mix, when the mix runs
+  bool spatialPlay_ = false;
   AudioClipPtr playingClip_;
-  float sentLeft_ = -1, sentRight_ = -1;  // last gains handed to the mixer
-  bool sentLoop_ = false;
+  double played_ = 0;
+  float occlusion_ = 0, occlusionTarget_ = 0;
+  double nextRay_ = 0;  // unscaled time of the next occlusion test
 };
 
 }  // namespace ash

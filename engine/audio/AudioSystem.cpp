@@ -2,133 +2,316 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
+#include "engine/audio/AlMixer.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/ReverbPreset.h"
+#include "engine/audio/ReverbZone.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PreferenceStore.h"
 
 namespace ash {
 
 namespace {
-constexpr int kOutputRate = 48000;
+
+// A wall between source and ear: the dry sound loses level and most of its top; the
+// reverb, which also comes round through the doorways, keeps more. Two walls or more
+// count as two.
+constexpr float kWallGain = 0.5f, kWallHf = 0.12f;
+constexpr float kOcclusionSeconds = 0.12f;  // smoothing of the muffling as walls come and go
+
+const Transform& RootOf(const Transform& t) {
+  const Transform* r = &t;
+  while (r->parent()) r = r->parent();
+  return *r;
 }
 
-AudioSystem::AudioSystem(World& world) : world_(world), mixer_(std::make_unique<AudioMixer>(kOutputRate)) {
+}  // namespace
+
+AudioSystem::AudioSystem(World& world) : world_(world) {
   if (!world.options().headless) {
     std::string error;
-    device_ = SdlAudioDevice::Open(*mixer_, &error);
-    if (!device_) Log::Warning(Str("No audio device (", error, "); sound is mixed silently"));
+    if (OpenMix(&error)) {
+      device_ = SdlAudioDevice::Open(*mixer_, &error);
+      if (device_)
+        headphones_ = device_->headphones();
+      else
+        mixer_.reset();
+    }
+    if (!device_) Log::Warning(Str("No audio device (", error, "); nothing is mixed"));
   }
-  if (!device_) device_ = std::make_unique<NullAudioDevice>(*mixer_);
-  recording_ = device_->isNull();
+  recordEvents_ = !device_;
 }
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+  device_.reset();  // its thread stops pulling before the mix goes
+  mixer_.reset();
+}
+
+bool AudioSystem::OpenMix(std::string* error) {
+  if (mixer_) return true;
+  mixer_ = AlMixer::Open(kOutputRate, false, error);
+  if (!mixer_) return false;
+  hrtfPref_ = -1;
+  return true;
+}
+
+bool AudioSystem::StartCapture(std::string* error) {
+  if (device_) {
+    if (error) *error = "a sound card plays this world's mix";
+    return false;
+  }
+  if (!OpenMix(error)) return false;
+  if (!capturing_) {
+    capturing_ = true;
+    for (AudioSource* s : sources_)
+      if (s->voice_ && s->mixVoice_ < 0) StartMixVoice(*s);
+  }
+  return true;
+}
+
+bool AudioSystem::hrtf() const { return mixer_ && mixer_->hrtf(); }
 
 void AudioSystem::Step(FramePhase phase, World& world) {
   if (phase != FramePhase::Audio) return;
-  UpdateSources();
-  mixer_->Commit();
-  device_->Advance(world.time().unscaledDeltaTime);
-  CollectFinished();
+  Frame(paused_ ? 0.0f : world.time().unscaledDeltaTime, capturing_);
 }
 
-void AudioSystem::Pause() {
-  paused_ = true;
-  device_->SetPaused(true);
+void AudioSystem::StepMainThread(float dt) { Frame(dt, false); }
+
+// The render sits before the clocks move, so a clip's last samples are in the frame
+// in which it ends.
+void AudioSystem::Frame(float dt, bool render) {
+  if (mixer_) {
+    ApplyHrtfPreference();
+    UpdateMix(dt);
+    mixer_->Feed();
+    if (render) Render(dt);
+  }
+  Advance(dt);
 }
 
-void AudioSystem::Resume() {
-  paused_ = false;
-  device_->SetPaused(false);
+void AudioSystem::ApplyHrtfPreference() {
+  const int pref = world_.prefs().GetInt(kHrtfKey, 0);
+  if (pref == hrtfPref_) return;
+  hrtfPref_ = pref;
+  const bool want = pref == 1 || (pref != 2 && headphones_);
+  if (mixer_->hrtf() != want && !mixer_->SetHrtf(want))
+    Log::Warning(Str("Audio: head-related rendering could not be turned ", want ? "on" : "off"));
 }
 
-bool AudioSystem::usingNullDevice() const { return device_->isNull(); }
-int AudioSystem::sampleRate() const { return mixer_->sampleRate(); }
-size_t AudioSystem::activeVoices() const { return mixer_->activeVoices(); }
-
-float AudioSystem::lastPeakLeft() const {
-  auto* null = dynamic_cast<const NullAudioDevice*>(device_.get());
-  return null ? null->peakLeft() : 0.0f;
+void AudioSystem::StartMixVoice(AudioSource& s) {
+  AlMixer::Voice v;
+  v.spatial = s.spatialPlay_;
+  v.position = s.transform().position();
+  v.gain = s.volume;
+  v.pitch = s.pitch;
+  v.loop = s.loop;
+  v.minDistance = s.minDistance;
+  v.maxDistance = s.maxDistance;
+  s.mixVoice_ = mixer_->Start(s.playingClip_, v);
 }
 
-float AudioSystem::lastPeakRight() const {
-  auto* null = dynamic_cast<const NullAudioDevice*>(device_.get());
-  return null ? null->peakRight() : 0.0f;
+void AudioSystem::UpdateMix(float dt) {
+  const AudioListener* ear = listeners_.empty() ? nullptr : listeners_.front();
+  float master = world_.prefs().GetFloat(kVolumeKey, 1.0f);
+  master = std::isfinite(master) ? std::clamp(master, 0.0f, 1.0f) : 1.0f;
+  const ReverbPreset* room = nullptr;
+  if (ear) {
+    const Transform& t = ear->transform();
+    mixer_->SetListener(t.position(), t.forward(), t.up(), master);
+    // The smallest zone holding the listener wins, so a cupboard inside a hall is heard.
+    float best = 0;
+    for (const ReverbZone* z : zones_) {
+      if (!z->Contains(t.position())) continue;
+      const float volume = z->size.x * z->size.y * z->size.z;
+      if (!room || volume < best) room = z->Preset(), best = volume;
+    }
+  } else {
+    mixer_->SetListener({}, Vec3::Forward(), Vec3::Up(), master);
+  }
+  room_ = room;
+  mixer_->SetRoom(room);
+  mixer_->StepRoom(dt, kRoomFadeSeconds);
+
+  for (AudioSource* s : sources_) {
+    if (!s->voice_) continue;
+    if (s->mixVoice_ < 0) {
+      StartMixVoice(*s);  // started this frame, or no voice was free before
+      if (s->mixVoice_ < 0) continue;
+    }
+    AlMixer::Voice v;
+    v.spatial = s->spatialPlay_;
+    v.position = s->transform().position();
+    v.gain = s->volume;
+    v.pitch = s->pitch;
+    v.loop = s->loop;
+    v.minDistance = s->minDistance;
+    v.maxDistance = s->maxDistance;
+    if (s->spatialPlay_ && ear) {
+      Occlude(*s, *ear, dt);
+      const float walls = s->occlusion_;
+      v.directGain = 1 - (1 - kWallGain) * walls;
+      v.directHf = 1 - (1 - kWallHf) * walls;
+      v.sendHf = 1 - 0.5f * walls;
+    }
+    mixer_->Update(s->mixVoice_, v);
+  }
 }
 
-// Spatial sources fade linearly from full volume at minDistance to silence at
-// maxDistance, and pan by how far to the listener's right they lie: straight ahead
-// both sides play at full gain, fully to one side the other side is silent.
-AudioSystem::Gains AudioSystem::GainsFor(const AudioSource& s) const {
-  float v = s.volume;
-  Gains g{v, v};
-  if (!s.spatial || listeners_.empty()) return g;
-  const Transform& ear = listeners_.front()->transform();
-  Vec3 offset = s.transform().position() - ear.position();
-  float d = offset.Length();
-  float lo = std::max(0.0f, s.minDistance), hi = std::max(lo, s.maxDistance);
-  float atten = d <= lo ? 1.0f : d >= hi ? 0.0f : 1.0f - (d - lo) / (hi - lo);
-  Vec3 local = ear.rotation().Inverse() * offset;
-  float flat = std::sqrt(local.x * local.x + local.z * local.z);
-  float pan = flat > 1e-4f ? std::clamp(local.x / flat, -1.0f, 1.0f) : 0.0f;
-  g.left = v * atten * std::min(1.0f, 1.0f - pan);
-  g.right = v * atten * std::min(1.0f, 1.0f + pan);
-  return g;
+// Each playing source is tested about ten times a second (the tests of different
+// sources fall on different frames); between tests the muffling glides to the last
+// result, so a hunter stepping out of a doorway brightens over a tenth of a second.
+void AudioSystem::Occlude(AudioSource& s, const AudioListener& ear, float dt) {
+  const double now = world_.time().unscaledTime;
+  if (now >= s.nextRay_) {
+    s.nextRay_ = now + kRayPeriod;
+    float walls = 0;
+    if (auto* physics = world_.GetSystem<PhysicsWorld>()) {
+      const Vec3 from = ear.transform().position(), to = s.transform().position();
+      const Vec3 d = to - from;
+      const float length = d.Length();
+      if (length > 1e-3f) {
+        const Transform& sourceRoot = RootOf(s.transform());
+        const Transform& earRoot = RootOf(ear.transform());
+        for (const RaycastHit& hit : physics->RaycastAll(from, d / length, length)) {
+          const Transform& root = RootOf(hit.transform());
+          if (&root == &sourceRoot || &root == &earRoot) continue;  // the speaker's own body, the player's
+          if (++walls >= 2) break;
+        }
+      }
+    }
+    s.occlusionTarget_ = walls / 2;
+  }
+  const float k = dt > 0 ? 1 - std::exp(-dt / kOcclusionSeconds) : 0.0f;
+  s.occlusion_ += (s.occlusionTarget_ - s.occlusion_) * k;
+}
+
+void AudioSystem::Render(double seconds) {
+  captureSeconds_ += seconds;
+  const uint64_t due = uint64_t(std::llround(captureSeconds_ * kOutputRate));
+  peakLeft_ = peakRight_ = 0;
+  if (due <= capturedFrames_) return;
+  const size_t frames = size_t(due - capturedFrames_);
+  const size_t at = captured_.size();
+  captured_.resize(at + 2 * frames);
+  float* out = captured_.data() + at;
+  mixer_->Render(out, frames);
+  for (size_t f = 0; f < frames; ++f) {
+    peakLeft_ = std::max(peakLeft_, std::fabs(out[2 * f]));
+    peakRight_ = std::max(peakRight_, std::fabs(out[2 * f + 1]));
+  }
+  capturedFrames_ = due;
+}
+
+// Clocks of the playing clips: a clip ends when its clock passes its length, the same
+// frame whether the mix runs or not. With a sound card the card's own playback says.
+void AudioSystem::Advance(double seconds) {
+  for (AudioSource* s : sources_) {
+    if (!s->voice_) continue;
+    const AudioClip& clip = *s->playingClip_;
+    const double length = clip.length();
+    s->played_ += seconds * std::clamp(double(s->pitch), 0.1, 4.0);
+    bool ended;
+    if (device_ && s->mixVoice_ >= 0) {
+      ended = !s->loop && mixer_->Finished(s->mixVoice_);
+    } else {
+      ended = !s->loop && s->played_ >= length - 0.5 / clip.sampleRate();
+    }
+    if (s->loop && length > 0 && s->played_ >= length) s->played_ = std::fmod(s->played_, length);
+    if (!ended) continue;
+    Record(AudioEvent::Kind::Ended, *s, &clip);
+    if (mixer_) mixer_->Stop(s->mixVoice_);
+    s->voice_ = 0;
+    s->mixVoice_ = -1;
+    s->played_ = 0;
+    s->playingClip_.reset();
+    --playing_;
+  }
 }
 
 void AudioSystem::StartVoice(AudioSource& s) {
   if (s.voice_) StopVoice(s);
-  Gains g = GainsFor(s);
   s.voice_ = nextVoice_++;
   s.playingClip_ = s.clip;
-  s.sentLeft_ = g.left;
-  s.sentRight_ = g.right;
-  s.sentLoop_ = s.loop;
-  mixer_->Start(s.voice_, s.clip, {g.left, g.right, s.loop});
+  s.played_ = 0;
+  s.spatialPlay_ = s.spatial && !listeners_.empty();
+  s.occlusion_ = s.occlusionTarget_ = 0;
+  s.nextRay_ = 0;
+  s.mixVoice_ = -1;  // joins the mix in this frame's audio step
+  ++playing_;
   Record(AudioEvent::Kind::Started, s, s.clip.get());
 }
 
 void AudioSystem::StopVoice(AudioSource& s, bool record) {
   if (!s.voice_) return;
-  mixer_->Stop(s.voice_);
+  if (mixer_) mixer_->Stop(s.mixVoice_);
   if (record) Record(AudioEvent::Kind::Stopped, s, s.playingClip_.get());
   s.voice_ = 0;
+  s.mixVoice_ = -1;
+  s.played_ = 0;
   s.playingClip_.reset();
+  --playing_;
 }
 
-void AudioSystem::UpdateSources() {
-  for (AudioSource* s : sources_) {
-    if (!s->voice_) continue;
-    Gains g = GainsFor(*s);
-    if (g.left == s->sentLeft_ && g.right == s->sentRight_ && s->loop == s->sentLoop_) continue;
-    s->sentLeft_ = g.left;
-    s->sentRight_ = g.right;
-    s->sentLoop_ = s->loop;
-    mixer_->Set(s->voice_, {g.left, g.right, s->loop});
-  }
+void AudioSystem::Pause() {
+  paused_ = true;
+  if (device_) device_->SetPaused(true);
 }
 
-void AudioSystem::CollectFinished() {
-  for (AudioMixer::Retired& r : mixer_->TakeRetired()) {
-    if (!r.ended) continue;
-    for (AudioSource* s : sources_) {
-      if (s->voice_ != r.id) continue;
-      Record(AudioEvent::Kind::Ended, *s, r.clip.get());
-      s->voice_ = 0;
-      s->playingClip_.reset();
-      break;
-    }
+void AudioSystem::Resume() {
+  paused_ = false;
+  if (device_) device_->SetPaused(false);
+}
+
+bool AudioSystem::WriteCapture(const std::string& path, std::string* error) const {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) {
+    if (error) *error = path + ": cannot write";
+    return false;
   }
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const uint32_t bytes = uint32_t(captured_.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(2);
+  u32(kOutputRate);
+  u32(kOutputRate * 4);
+  u16(4);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  std::vector<int16_t> pcm(captured_.size());
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = int16_t(std::lround(std::clamp(captured_[i], -1.0f, 1.0f) * 32767));
+  out.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
+  if (!out) {
+    if (error) *error = path + ": write failed";
+    return false;
+  }
+  return true;
+}
+
+std::string AudioSystem::OnSceneLoaded(World&) {
+  for (const ReverbZone* z : zones_)
+    if (!z->Preset())
+      return Str(z->gameObject().Path(), ": ReverbZone.preset: unknown room '", z->preset, "' (",
+                 ReverbPreset::Names(), ")");
+  return {};
 }
 
 void AudioSystem::Record(AudioEvent::Kind kind, const AudioSource& s, const AudioClip* clip) {
-  if (!recording_) return;
+  if (!recordEvents_) return;
   recorder_.Record(kind, s.gameObject().Path(), clip ? clip->name() : std::string(),
                    world_.time().frameCount);
 }
@@ -141,5 +324,9 @@ void AudioSystem::Add(AudioListener& l) {
   if (std::find(listeners_.begin(), listeners_.end(), &l) == listeners_.end()) listeners_.push_back(&l);
 }
 void AudioSystem::Remove(AudioListener& l) { std::erase(listeners_, &l); }
+void AudioSystem::Add(ReverbZone& z) {
+  if (std::find(zones_.begin(), zones_.end(), &z) == zones_.end()) zones_.push_back(&z);
+}
+void AudioSystem::Remove(ReverbZone& z) { std::erase(zones_, &z); }
 
 }  // namespace ash

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioRecorder.h"
@@ -8,64 +9,107 @@
 
 namespace ash {
 
+class AlMixer;
 class AudioClip;
 class AudioDevice;
 class AudioListener;
-class AudioMixer;
 class AudioSource;
+class ReverbZone;
+struct ReverbPreset;
 
-// Owns the mixer and the output device. With World options headless, or when no audio
-// device opens, the null device runs: it mixes on the main thread in FramePhase::Audio
-// exactly as much sound as the frame's unscaled time, and records what each source
-// started and stopped. Otherwise the SDL device thread pulls the mix.
+// Sources, the listener, rooms and walls, mixed by OpenAL Soft (AlMixer).
+//
+// Windowed, the sound card's thread pulls the mix. Headless there is no card: nothing
+// is mixed unless a capture runs (tests, --record-audio), which renders exactly the
+// frame's unscaled time on the main thread, so identical runs record identical sound.
+// Either way a clip's end comes from its own clock (played seconds × pitch against its
+// length), and headless runs record what each source started, stopped and ended.
 class AudioSystem : public System {
  public:
+  static constexpr int kOutputRate = 48000;
+  static constexpr const char* kVolumeKey = "Volume";  // float 0..1, the whole mix; default 1
+  static constexpr const char* kHrtfKey = "Hrtf";      // int: 0 with headphones, 1 always, 2 never
+  static constexpr float kRoomFadeSeconds = 1.5f;
+  static constexpr double kRayPeriod = 0.1;  // seconds between occlusion tests of one source
+
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
   void Step(FramePhase phase, World& world) override;
+  std::string OnSceneLoaded(World& world) override;
+  // The frame's main-thread work without the render: listener, sources, rooms, walls,
+  // streams and clocks (benchmarks time it alone).
+  void StepMainThread(float dt);
 
   // Holds every sound where it is (the window lost focus); Resume goes on from there.
   void Pause();
   void Resume();
   bool paused() const { return paused_; }
 
-  bool usingNullDevice() const;
-  // Output rate of the mix in Hz.
-  int sampleRate() const;
-  // Events seen while the null device runs; empty with a real device.
-  AudioRecorder& recorder() { return recorder_; }
-  // Sounds that the mixer is playing, as last reported.
-  size_t activeVoices() const;
-  // Largest absolute sample of each output channel in the last null-device mix.
-  float lastPeakLeft() const;
-  float lastPeakRight() const;
+  // Headless: from now on every frame's sound is rendered into captured(). Opens the
+  // mix if it is not open; false with error set when OpenAL Soft cannot.
+  bool StartCapture(std::string* error = nullptr);
+  bool capturing() const { return capturing_; }
+  // Interleaved stereo floats at kOutputRate since StartCapture.
+  const std::vector<float>& captured() const { return captured_; }
+  // Writes captured() as a 16-bit stereo WAV; false with error set on a fault.
+  bool WriteCapture(const std::string& path, std::string* error) const;
 
-  // Engine: called by sources and listeners.
+  // True when a sound card's thread pulls the mix.
+  bool usingDevice() const { return device_ != nullptr; }
+  bool mixing() const { return mixer_ != nullptr; }
+  bool hrtf() const;
+  int sampleRate() const { return kOutputRate; }
+  // Events of headless runs; empty with a sound card.
+  AudioRecorder& recorder() { return recorder_; }
+  // Sources playing now.
+  size_t activeVoices() const { return playing_; }
+  // Largest absolute sample of each channel in the last frame's capture.
+  float lastPeakLeft() const { return peakLeft_; }
+  float lastPeakRight() const { return peakRight_; }
+  // The room whose reverb the listener hears, null outside every zone.
+  const ReverbPreset* room() const { return room_; }
+  AlMixer* mixer() { return mixer_.get(); }
+
+  // Engine: called by sources, listeners and zones.
   void StartVoice(AudioSource& s);
   void StopVoice(AudioSource& s, bool record = true);
   void Add(AudioSource& s);
   void Remove(AudioSource& s);
   void Add(AudioListener& l);
   void Remove(AudioListener& l);
+  void Add(ReverbZone& z);
+  void Remove(ReverbZone& z);
 
  private:
-  struct Gains {
-    float left = 1, right = 1;
-  };
-  Gains GainsFor(const AudioSource& s) const;
-  void UpdateSources();
-  void CollectFinished();
+  bool OpenMix(std::string* error);
+  void Frame(float dt, bool render);
+  void StartMixVoice(AudioSource& s);
+  void UpdateMix(float dt);
+  void Occlude(AudioSource& s, const AudioListener& ear, float dt);
+  void Advance(double seconds);
+  void Render(double seconds);
+  void ApplyHrtfPreference();
   void Record(AudioEvent::Kind kind, const AudioSource& s, const AudioClip* clip);
 
   World& world_;
-  std::unique_ptr<AudioMixer> mixer_;
+  std::unique_ptr<AlMixer> mixer_;
   std::unique_ptr<AudioDevice> device_;
   AudioRecorder recorder_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
+  std::vector<ReverbZone*> zones_;
+  const ReverbPreset* room_ = nullptr;
   uint64_t nextVoice_ = 1;
+  size_t playing_ = 0;
   bool paused_ = false;
-  bool recording_ = false;
+  bool recordEvents_ = false;
+  bool headphones_ = false;
+  int hrtfPref_ = -1;
+  bool capturing_ = false;
+  double captureSeconds_ = 0;
+  uint64_t capturedFrames_ = 0;
+  std::vector<float> captured_;
+  float peakLeft_ = 0, peakRight_ = 0;
 };
 
 }  // namespace ash

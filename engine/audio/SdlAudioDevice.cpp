@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AlMixer.h"
 
 namespace ash {
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string* error) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AlMixer& mixer, std::string* error) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;
@@ -28,6 +28,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::str
     return nullptr;
   }
   device->device_ = id;
+  // SDL cannot tell headphones from speakers; OpenAL Soft's own output can, where the
+  // sound server says. The dummy driver has no output to ask about.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::string(driver) != "dummy" && std::string(driver) != "disk")
+    device->headphones_ = AlMixer::DefaultOutputIsHeadphones();
   SDL_PauseAudioDevice(id, 0);
   return device;
 }
@@ -39,13 +44,11 @@ SdlAudioDevice::~SdlAudioDevice() {
   }
 }
 
-int SdlAudioDevice::sampleRate() const { return mixer_.sampleRate(); }
-
 void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
 
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
   auto* device = static_cast<SdlAudioDevice*>(self);
-  device->mixer_.Mix(reinterpret_cast<float*>(stream), size_t(bytes) / (2 * sizeof(float)));
+  device->mixer_.Render(reinterpret_cast<float*>(stream), size_t(bytes) / (2 * sizeof(float)));
 }
 
 }  // namespace ash

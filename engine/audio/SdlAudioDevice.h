@@ -7,25 +7,24 @@
 
 namespace ash {
 
-class AudioMixer;
+class AlMixer;
 
-// The default SDL2 output; the mixer runs in SDL's audio callback thread.
+// The default SDL2 output; SDL's audio thread renders the mix in its callback.
 class SdlAudioDevice : public AudioDevice {
  public:
-  // Opens the default output at 48 kHz stereo float; null with error set when there is
-  // no usable device.
-  static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, std::string* error);
+  // Opens the default output at the mixer's rate, stereo float; null with error set
+  // when there is no usable device.
+  static std::unique_ptr<SdlAudioDevice> Open(AlMixer& mixer, std::string* error);
   ~SdlAudioDevice() override;
-  bool isNull() const override { return false; }
-  int sampleRate() const override;
   void SetPaused(bool paused) override;
-  void Advance(double) override {}
+  bool headphones() const override { return headphones_; }
 
  private:
-  SdlAudioDevice(AudioMixer& mixer, uint32_t device) : mixer_(mixer), device_(device) {}
+  SdlAudioDevice(AlMixer& mixer, uint32_t device) : mixer_(mixer), device_(device) {}
   static void Callback(void* self, uint8_t* stream, int bytes);
-  AudioMixer& mixer_;
+  AlMixer& mixer_;
   uint32_t device_;
+  bool headphones_ = false;
 };
 
 }  // namespace ash

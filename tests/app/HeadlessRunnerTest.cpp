@@ -252,6 +252,23 @@ TEST_F(HeadlessRunnerTest, ProbesReadAgentsClipPlayersAndSoundsAndTheTimeScaleWh
   EXPECT_EQ(at(1, 8), 0.0);
 }
 
+// The mix at the fixed frame time: exactly the run's length of 48 kHz stereo, the
+// same bytes for the same run.
+TEST_F(HeadlessRunnerTest, RecordAudioWritesTheRunsMixIdenticallyForIdenticalRuns) {
+  auto record = [&](const std::string& name) {
+    const fs::path wav = dir / name;
+    RunResult r = Ashgrove({"--headless", "--scene", "Scene1", "--seconds", "1.5", "--seed", "3",
+                            "--record-audio", wav.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return test::ReadFile(wav);
+  };
+  const std::string a = record("a.wav"), b = record("b.wav");
+  EXPECT_EQ(a.size(), 44u + 72000u * 4u);
+  EXPECT_EQ(a.substr(0, 4), "RIFF");
+  EXPECT_TRUE(a == b) << "two identical runs recorded different sound";
+  EXPECT_NE(a.find_first_not_of('\0', 44), std::string::npos);  // not silence
+}
+
 TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) {
   const BadRun cases[] = {
       {"unknown argument",
@@ -267,6 +284,13 @@ TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) 
       {"frame time not a number", With({"--frames", "1", "--dt", "fast"}), "", 2, "--dt"},
       {"negative frames", With({"--frames", "-3"}), "", 2, "--frames"},
       {"seed not a number", With({"--frames", "1", "--seed", "x1"}), "", 2, "--seed"},
+      {"recording without --headless",
+       {"--scene", "RunnerTest", "--record-audio", "a.wav"},
+       "",
+       2,
+       "--headless"},
+      {"recording into no file", With({"--frames", "1", "--record-audio", "/nonexistent/a.wav"}), "", 1,
+       "/nonexistent/a.wav"},
       {"scene as a path", {"--headless", "--scene", "../RunnerTest", "--frames", "1"}, "", 2, "scene name"},
       {"scene not there",
        {"--headless", "--scene", "NoSuchScene", "--frames", "1"},

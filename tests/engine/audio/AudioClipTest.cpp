@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
 
 using namespace ash;
@@ -149,35 +148,6 @@ TEST(AudioClip, GeneratedClipsKeepWholeFramesAndSaneSamples) {
   EXPECT_EQ(clip->samples(), (std::vector<float>{0.1f, 0.2f, 1.0f, 0.0f}));
   EXPECT_FLOAT_EQ(clip->length(), 2.0f / 10000);
   EXPECT_TRUE(clip->path().empty());
-}
-
-// The device thread mixes while the main thread starts and stops voices: every voice
-// leaves the mixer exactly once, and nothing waits forever.
-TEST(AudioMixer, CommandsFromTheMainThreadReachAMixerOnAnotherThread) {
-  AudioMixer mixer(48000);
-  auto clip = AudioClip::FromSamples(std::vector<float>(480, 0.1f), 48000);
-  std::atomic<bool> done{false};
-  std::thread device([&] {
-    std::vector<float> out(2 * 256);
-    while (!done.load()) mixer.Mix(out.data(), 256);
-    mixer.Mix(out.data(), 256);
-    for (int i = 0; i < 4; ++i) mixer.Mix(out.data(), 256);  // let the last short voices run out
-  });
-  constexpr uint64_t kVoices = 2000;
-  size_t retired = 0, ended = 0;
-  for (uint64_t id = 1; id <= kVoices; ++id) {
-    mixer.Start(id, clip, {1, 1, false});
-    if (id % 2 == 0) mixer.Stop(id);
-    if (id % 3 == 0) mixer.Commit();
-    for (auto& r : mixer.TakeRetired()) retired++, ended += r.ended;
-  }
-  mixer.Commit();
-  done = true;
-  device.join();
-  for (auto& r : mixer.TakeRetired()) retired++, ended += r.ended;
-  EXPECT_EQ(retired, kVoices);
-  EXPECT_GE(ended, kVoices / 2);
-  EXPECT_EQ(mixer.activeVoices(), 0u);
 }
 
 }  // namespace

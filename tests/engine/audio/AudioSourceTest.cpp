@@ -20,21 +20,30 @@ AudioClipPtr Dc(const std::string& name, float seconds, float level = 0.5f, int 
   return AudioClip::FromSamples(std::vector<float>(size_t(seconds * rate), level), rate, 1, name);
 }
 
+// Headless, with the mix rendered into a capture as a recording run does.
 struct Stage {
-  World world;  // headless: the null device
+  World world;
   AudioSystem& audio = *world.GetSystem<AudioSystem>();
   GameObject* obj = world.CreateObject("Speaker");
   AudioSource* source = obj->AddComponent<AudioSource>();
+  bool captures = audio.StartCapture();
 
   void Run(float seconds) {
     for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world.Step(kDt);
   }
 };
 
-TEST(AudioSource, HeadlessWorldsUseTheNullDevice) {
+TEST(AudioSource, HeadlessWorldsMixOnlyWhileCapturing) {
+  World world;
+  AudioSystem& audio = *world.GetSystem<AudioSystem>();
+  EXPECT_FALSE(audio.usingDevice());
+  EXPECT_FALSE(audio.mixing());
   Stage s;
-  EXPECT_TRUE(s.audio.usingNullDevice());
+  EXPECT_TRUE(s.captures);
+  EXPECT_TRUE(s.audio.mixing());
   EXPECT_EQ(s.audio.sampleRate(), 48000);
+  s.Run(0.5f);
+  EXPECT_EQ(s.audio.captured().size(), 2u * 24000);  // exactly the frames' time, stereo
 }
 
 TEST(AudioSource, PlayRunsToTheEndOfTheClipAndStopCutsIt) {
@@ -190,33 +199,49 @@ TEST(AudioSource, PauseHoldsEverySoundWhereItIs) {
   EXPECT_FALSE(s.source->isPlaying());
 }
 
+// Peak levels in each ear of a constant 0.5 played from a position, the listener at
+// the origin facing +z, fading from minDistance 1 to maxDistance 11.
+std::pair<float, float> HeardFrom(Vec3 position) {
+  Stage s;
+  s.world.CreateObject("Camera")->AddComponent<AudioListener>();
+  s.obj->transform().SetPosition(position);
+  s.source->spatial = true;
+  s.source->minDistance = 1;
+  s.source->maxDistance = 11;
+  s.source->clip = Dc("drip", 1, 0.5f);
+  s.source->Play();
+  s.Run(0.1f);
+  return {s.audio.lastPeakLeft(), s.audio.lastPeakRight()};
+}
+
 TEST(AudioSource, SpatialSourcesFadeWithDistanceAndPanFromTheListener) {
   struct Case {
-    Vec3 position;  // listener at the origin, facing +z
+    Vec3 position;
     float left, right;
   };
-  const Case cases[] = {
-      {{0, 0, 1}, 1, 1},                                                // ahead, within minDistance
-      {{0, 0, 6}, 0.5f, 0.5f},                                          // halfway between min 1 and max 11
-      {{0, 0, 20}, 0, 0},                                               // beyond maxDistance
-      {{1, 0, 0}, 0, 1},                                                // to the right
-      {{-1, 0, 0}, 1, 0},                                               // to the left
-      {{std::sqrt(0.5f), 0, std::sqrt(0.5f)}, 1 - std::sqrt(0.5f), 1},  // ahead right, within minDistance
+  const Case hard[] = {
+      {{1, 0, 0}, 0, 0.5f},   // to the right, within minDistance: all of it in the right ear
+      {{-1, 0, 0}, 0.5f, 0},  // to the left
+      {{0, 0, 20}, 0, 0},     // beyond maxDistance: silent
   };
-  for (const Case& c : cases) {
-    Stage s;
-    GameObject* ears = s.world.CreateObject("Camera");
-    ears->AddComponent<AudioListener>();
-    s.obj->transform().SetPosition(c.position);
-    s.source->spatial = true;
-    s.source->minDistance = 1;
-    s.source->maxDistance = 11;
-    s.source->clip = Dc("drip", 1, 1);
-    s.source->Play();
-    s.Run(0.1f);
-    EXPECT_NEAR(s.audio.lastPeakLeft(), c.left, 1e-3f) << c.position.x << "," << c.position.z;
-    EXPECT_NEAR(s.audio.lastPeakRight(), c.right, 1e-3f) << c.position.x << "," << c.position.z;
+  for (const Case& c : hard) {
+    auto [l, r] = HeardFrom(c.position);
+    EXPECT_NEAR(l, c.left, 1e-3f) << c.position.x << "," << c.position.z;
+    EXPECT_NEAR(r, c.right, 1e-3f) << c.position.x << "," << c.position.z;
   }
+  // Ahead, both ears hear the same, a little less than a side source gives one ear.
+  auto [aheadL, aheadR] = HeardFrom({0, 0, 1});
+  EXPECT_NEAR(aheadL, aheadR, 1e-4f);
+  EXPECT_GT(aheadL, 0.25f);
+  EXPECT_LT(aheadL, 0.5f);
+  // Halfway between min and max distance: half as loud, linearly.
+  auto [halfL, halfR] = HeardFrom({0, 0, 6});
+  EXPECT_NEAR(halfL, aheadL / 2, 1e-3f);
+  EXPECT_NEAR(halfR, aheadR / 2, 1e-3f);
+  // Ahead and to the right: mostly right.
+  auto [frontRightL, frontRightR] = HeardFrom({std::sqrt(0.5f), 0, std::sqrt(0.5f)});
+  EXPECT_GT(frontRightR, 3 * frontRightL);
+  EXPECT_GT(frontRightR, aheadR);
 }
 
 TEST(AudioSource, ListenerTurningSwapsThePan) {
@@ -226,17 +251,19 @@ TEST(AudioSource, ListenerTurningSwapsThePan) {
   s.obj->transform().SetPosition({3, 0, 0});
   s.source->spatial = true;
   s.source->maxDistance = 100;
-  s.source->clip = Dc("drip", 5, 1);
+  s.source->clip = Dc("drip", 5, 0.5f);
   s.source->Play();
   s.Run(0.1f);
-  EXPECT_GT(s.audio.lastPeakRight(), 0.9f);
+  EXPECT_GT(s.audio.lastPeakRight(), 0.45f);
+  EXPECT_LT(s.audio.lastPeakLeft(), 0.02f);
   ears->transform().SetEulerAngles({0, 180, 0});
   s.Run(0.1f);
-  EXPECT_LT(s.audio.lastPeakRight(), 0.05f);
-  EXPECT_GT(s.audio.lastPeakLeft(), 0.9f);
+  EXPECT_LT(s.audio.lastPeakRight(), 0.02f);
+  EXPECT_GT(s.audio.lastPeakLeft(), 0.45f);
 }
 
-TEST(AudioSource, MixOfSeveralSourcesSumsAndClips) {
+// Sounds add up; where their sum would pass -1 dBFS the limiter holds it below.
+TEST(AudioSource, MixOfSeveralSourcesSumsAndIsLimitedUnderMinusOneDecibel) {
   Stage s;
   auto* second = s.world.CreateObject("Other")->AddComponent<AudioSource>();
   s.source->clip = Dc("a", 1, 0.4f);
@@ -248,7 +275,8 @@ TEST(AudioSource, MixOfSeveralSourcesSumsAndClips) {
   second->clip = Dc("c", 1, 0.9f);
   second->Play();
   s.Run(0.1f);
-  EXPECT_FLOAT_EQ(s.audio.lastPeakLeft(), 1);
+  EXPECT_LT(s.audio.lastPeakLeft(), std::pow(10.0f, -1.0f / 20));
+  EXPECT_GT(s.audio.lastPeakLeft(), 0.85f);
 }
 
 TEST(AudioSource, SceneFieldsLoadClipsAndClampTheVolume) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/audio/AlMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -13,14 +14,14 @@ using namespace ash;
 namespace {
 
 // SDL's dummy output consumes sound in real time on its own thread, like a sound card:
-// commands must reach the device thread's mixer and the end of a clip must come back.
+// the device thread renders the mix and the end of a clip comes back from it.
 TEST(SdlAudioDevice, DeviceThreadPlaysAClipToItsEnd) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   WorldOptions options;
   options.headless = false;
   World world(options);
   auto* audio = world.GetSystem<AudioSystem>();
-  if (audio->usingNullDevice()) GTEST_SKIP() << "this SDL has no dummy audio driver";
+  if (!audio->usingDevice()) GTEST_SKIP() << "this SDL has no dummy audio driver";
   auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
   source->clip = AudioClip::FromSamples(std::vector<float>(2400, 0.2f), 48000);  // 50 ms
   source->Play();
@@ -28,7 +29,7 @@ TEST(SdlAudioDevice, DeviceThreadPlaysAClipToItsEnd) {
   bool heard = false;
   while (source->isPlaying() && std::chrono::steady_clock::now() < deadline) {
     world.Step(1.0f / 60);
-    heard = heard || audio->activeVoices() == 1;
+    heard = heard || audio->mixer()->framesRendered() > 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_FALSE(source->isPlaying());

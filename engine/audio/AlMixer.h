@@ -1,0 +1,116 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Vec3.h"
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace ash {
+
+struct ReverbPreset;
+
+// The mix: OpenAL Soft on its loopback device, which renders stereo floats into our
+// buffers. Who pulls them decides where they go: a sound-card thread, a recording, or
+// nobody (a headless run that records nothing never renders). Every call is made on
+// the main thread except Render, which any one thread may call.
+class AlMixer {
+ public:
+  struct Voice {
+    bool spatial = false;  // positioned and attenuated; else straight to both ears
+    Vec3 position;         // world metres
+    float gain = 1;        // 0..1
+    float pitch = 1;       // [Limit: 0.1..4]
+    bool loop = false;
+    float minDistance = 1, maxDistance = 25;  // linear fade between them, metres
+    float directGain = 1, directHf = 1;       // occlusion low-pass on the dry path
+    float sendHf = 1;                         // low-pass on the path into the room's reverb
+  };
+
+  // Opens the loopback device at sampleRate Hz. Null with error set when OpenAL
+  // Soft lacks what the game needs (loopback, EFX).
+  static std::unique_ptr<AlMixer> Open(int sampleRate, bool hrtf, std::string* error);
+  ~AlMixer();
+  // Opens the default sound card through OpenAL Soft itself for a moment and asks
+  // whether it found headphones there.
+  static bool DefaultOutputIsHeadphones();
+  int sampleRate() const { return sampleRate_; }
+
+  // Turns head-related rendering on or off (resets the device); true when it took.
+  bool SetHrtf(bool on);
+  bool hrtf() const { return hrtf_; }
+
+  // A new voice playing the clip from its start; -1 when every source is taken.
+  int Start(const AudioClipPtr& clip, const Voice& v);
+  void Update(int voice, const Voice& v);
+  void Stop(int voice);
+  // AL has played a non-looping voice to its end (a device thread got there).
+  bool Finished(int voice) const;
+  size_t activeVoices() const { return active_; }
+
+  // Listener in world space: position, forward and up; gain is the master volume.
+  void SetListener(Vec3 position, Vec3 forward, Vec3 up, float gain);
+  // The room the listener is in (null: no reverb); changes cross-fade over fadeSeconds.
+  void SetRoom(const ReverbPreset* preset);
+  void StepRoom(float seconds, float fadeSeconds);
+  // Keeps streamed voices fed; once a frame, before a render.
+  void Feed();
+
+  // Renders frames stereo frames (2 * frames floats) through the limiter.
+  void Render(float* out, size_t frames);
+  uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
+  // Peak level that the limiter lets out, in 0..1.
+  static constexpr float kCeiling = 0.886f;  // just under -1 dBFS
+
+ private:
+  struct Buffers {
+    std::weak_ptr<const AudioClip> clip;
+    unsigned asIs = 0, stereo = 0;  // the clip's own channels; a mono clip doubled to stereo
+  };
+  struct Slot {
+    unsigned source = 0, direct = 0, send = 0;  // AL source, dry and wet filters
+    bool used = false;
+    bool spatial = false, loop = false;
+    AudioClipPtr clip;
+    bool streamed = false, streamEnded = false;
+    size_t streamPos = 0;  // next clip frame to queue
+    std::vector<unsigned> streamBuffers;
+    Voice sent;
+  };
+  struct Room {
+    unsigned slot = 0, effect = 0;
+    const ReverbPreset* preset = nullptr;
+    float gain = 0;
+  };
+
+  AlMixer() = default;
+  bool Init(int sampleRate, bool hrtf, std::string* error);
+  unsigned BufferFor(const AudioClipPtr& clip, bool stereo);
+  void Apply(Slot& s, const Voice& v, bool first);
+  void QueueStream(Slot& s, unsigned buffer);
+  void LoadRoom(Room& r, const ReverbPreset* preset);
+
+  ALCdevice_struct* device_ = nullptr;
+  ALCcontext_struct* context_ = nullptr;
+  int sampleRate_ = 0;
+  bool hrtf_ = false;
+  bool hrtfAvailable_ = false;
+  std::vector<Slot> slots_;
+  std::unordered_map<const AudioClip*, Buffers> buffers_;
+  size_t active_ = 0;
+  Room rooms_[2];
+  int targetRoom_ = 0;  // index of the room fading in
+  std::vector<float> scratch_;
+  // Render side only.
+  float limiterGain_ = 1;
+  std::atomic<uint64_t> framesRendered_{0};
+};
+
+}  // namespace ash

@@ -1,0 +1,33 @@
+#include "engine/audio/ReverbPreset.h"
+
+namespace ash {
+
+namespace {
+// Tiles ring longest, then bare stone; wood and soft furnishings swallow the tail.
+const ReverbPreset kPresets[] = {
+    {"Bathroom", EFX_REVERB_PRESET_BATHROOM},
+    {"WoodenRoom", EFX_REVERB_PRESET_WOODEN_SMALLROOM},
+    {"Corridor", EFX_REVERB_PRESET_HALLWAY},
+    {"Cellar", EFX_REVERB_PRESET_STONEROOM},
+    {"LivingRoom", EFX_REVERB_PRESET_LIVINGROOM},
+    {"Room", EFX_REVERB_PRESET_ROOM},
+    {"StoneCorridor", EFX_REVERB_PRESET_STONECORRIDOR},
+};
+}  // namespace
+
+const ReverbPreset* ReverbPreset::Find(std::string_view name) {
+  for (const ReverbPreset& p : kPresets)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+std::string ReverbPreset::Names() {
+  std::string out;
+  for (const ReverbPreset& p : kPresets) {
+    if (!out.empty()) out += ", ";
+    out += p.name;
+  }
+  return out;
+}
+
+}  // namespace ash
