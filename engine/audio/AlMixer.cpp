@@ -228,6 +228,7 @@ int AlMixer::Start(const AudioClipPtr& clip, const Voice& v) {
   s.used = true;
   s.clip = clip;
   s.spatial = v.spatial;
+  s.reverb = v.spatial || v.reverb;
   s.loop = v.loop;
   s.streamed = double(clip->frames()) > kStreamSeconds * clip->sampleRate();
   s.streamEnded = false;
@@ -276,9 +277,9 @@ void AlMixer::Apply(Slot& s, const Voice& v, bool first) {
     alFilterf(s.direct, AL_LOWPASS_GAINHF, std::clamp(v.directHf, 0.0f, 1.0f));
     alSourcei(s.source, AL_DIRECT_FILTER, ALint(s.direct));
   }
-  if (first || v.sendHf != o.sendHf) {
-    // Only what stands in the room reaches its reverb; music and room tone stay dry.
-    alFilterf(s.send, AL_LOWPASS_GAIN, 1.0f);
+  if (first || v.sendGain != o.sendGain || v.sendHf != o.sendHf) {
+    // Only what sounds in the room reaches its reverb; music and the room tone stay dry.
+    alFilterf(s.send, AL_LOWPASS_GAIN, std::clamp(v.sendGain, 0.0f, 1.0f));
     alFilterf(s.send, AL_LOWPASS_GAINHF, std::clamp(v.sendHf, 0.0f, 1.0f));
     for (int r = 0; r < 2; ++r)
       alSource3i(s.source, AL_AUXILIARY_SEND_FILTER, s.spatial ? ALint(rooms_[r].slot) : AL_EFFECTSLOT_NULL,
@@ -389,7 +390,7 @@ void AlMixer::StepRoom(float seconds, float fadeSeconds) {
   }
   if (!changed) return;
   Bind(context_);
-  for (Room& r : rooms_) alAuxiliaryEffectSlotf(r.slot, AL_EFFECTSLOT_GAIN, r.gain);
+  for (Room& r : rooms_) alAuxiliaryEffectSlotf(r.slot, AL_EFFECTSLOT_GAIN, kRoomLevel * r.gain);
 }
 
 void AlMixer::Feed() {

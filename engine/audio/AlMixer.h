@@ -25,13 +25,14 @@ class AlMixer {
  public:
   struct Voice {
     bool spatial = false;  // positioned and attenuated; else straight to both ears
+    bool reverb = false;   // into the room's reverb although not spatial (spatial voices always are)
     Vec3 position;         // world metres
     float gain = 1;        // 0..1
     float pitch = 1;       // [Limit: 0.1..4]
     bool loop = false;
     float minDistance = 1, maxDistance = 25;  // linear fade between them, metres
     float directGain = 1, directHf = 1;       // occlusion low-pass on the dry path
-    float sendHf = 1;                         // low-pass on the path into the room's reverb
+    float sendGain = 1, sendHf = 1;           // low-pass on the path into the room's reverb
   };
 
   // Opens the loopback device at sampleRate Hz. Null with error set when OpenAL
@@ -68,6 +69,9 @@ class AlMixer {
   uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
   // Peak level that the limiter lets out, in 0..1.
   static constexpr float kCeiling = 0.886f;  // just under -1 dBFS
+  // Level of a room's reverb against the dry sound: wet enough to tell the rooms
+  // apart, dry enough that a voice stays where it is.
+  static constexpr float kRoomLevel = 0.5f;
 
  private:
   struct Buffers {
@@ -77,7 +81,7 @@ class AlMixer {
   struct Slot {
     unsigned source = 0, direct = 0, send = 0;  // AL source, dry and wet filters
     bool used = false;
-    bool spatial = false, loop = false;
+    bool spatial = false, loop = false, reverb = false;
     AudioClipPtr clip;
     bool streamed = false, streamEnded = false;
     size_t streamPos = 0;  // next clip frame to queue

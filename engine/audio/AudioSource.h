@@ -24,6 +24,8 @@ class AudioSource : public Behaviour {
   float minDistance = 1;    // metres: full volume up to here
   float maxDistance = 25;   // metres: silent from here; linear in between
   float pitch = 1;          // playback rate, 1 as recorded [Limit: 0.1..4]; may change while playing
+  bool reverb =
+      false;  // rings in the listener's room although not spatial (footsteps); spatial ones always do
 
   // Starts the clip from its start; a sound already playing is stopped first. Without
   // a clip, or while inactive or disabled, logs a warning and plays nothing.

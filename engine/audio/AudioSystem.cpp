@@ -20,10 +20,11 @@ namespace ash {
 
 namespace {
 
-// A wall between source and ear: the dry sound loses level and most of its top; the
-// reverb, which also comes round through the doorways, keeps more. Two walls or more
-// count as two.
+// Each wall between source and ear takes half the dry sound's level and most of its
+// top; less of it reaches the listener's room to ring there, and that duller too.
+// Two walls or more count as two.
 constexpr float kWallGain = 0.5f, kWallHf = 0.12f;
+constexpr float kWallSendGain = 0.6f, kWallSendHf = 0.3f;
 constexpr float kOcclusionSeconds = 0.12f;  // smoothing of the muffling as walls come and go
 
 const Transform& RootOf(const Transform& t) {
@@ -109,6 +110,7 @@ void AudioSystem::ApplyHrtfPreference() {
 void AudioSystem::StartMixVoice(AudioSource& s) {
   AlMixer::Voice v;
   v.spatial = s.spatialPlay_;
+  v.reverb = s.reverb;
   v.position = s.transform().position();
   v.gain = s.volume;
   v.pitch = s.pitch;
@@ -148,6 +150,7 @@ void AudioSystem::UpdateMix(float dt) {
     }
     AlMixer::Voice v;
     v.spatial = s->spatialPlay_;
+    v.reverb = s->reverb;
     v.position = s->transform().position();
     v.gain = s->volume;
     v.pitch = s->pitch;
@@ -156,10 +159,11 @@ void AudioSystem::UpdateMix(float dt) {
     v.maxDistance = s->maxDistance;
     if (s->spatialPlay_ && ear) {
       Occlude(*s, *ear, dt);
-      const float walls = s->occlusion_;
-      v.directGain = 1 - (1 - kWallGain) * walls;
-      v.directHf = 1 - (1 - kWallHf) * walls;
-      v.sendHf = 1 - 0.5f * walls;
+      const float walls = 2 * s->occlusion_;
+      v.directGain = std::pow(kWallGain, walls);
+      v.directHf = std::pow(kWallHf, walls);
+      v.sendGain = std::pow(kWallSendGain, walls);
+      v.sendHf = std::pow(kWallSendHf, walls);
     }
     mixer_->Update(s->mixVoice_, v);
   }

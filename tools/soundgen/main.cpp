@@ -1,5 +1,6 @@
-// Synthesises the footstep and click sounds into assets/sounds/ as 16-bit mono WAV files.
-//   soundgen <output folder>
+// Synthesises the footstep (stereo) and click sounds into assets/sounds/ as 16-bit WAV files.
+//   soundgen <output folder>          writes the files
+//   soundgen --check <output folder>  exits 1 when a file differs from what it would write
 // Output is deterministic: every variant has its own fixed seed.
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,9 @@ namespace {
 
 using namespace synth;
 
-std::vector<double> WoodStep(int variant) {
-  Noise noise{0x9e3779b97f4a7c15ull * uint64_t(variant + 1)};
+// ear 0 left, 1 right: the two sides share the knocks and differ in their noise.
+std::vector<double> WoodStep(int variant, int ear) {
+  Noise noise{0x9e3779b97f4a7c15ull * uint64_t(variant + 1) + uint64_t(ear) * 0x632be59bd9b4e019ull};
   const double length = 0.70 + 0.03 * variant;
   std::vector<double> out(size_t(length * kRate));
   const double knockHz = 70 + 9 * variant;
@@ -52,8 +54,8 @@ std::vector<double> WoodStep(int variant) {
 }
 
 // A step on soil, leaves or a rug: a soft thud under a crunch of many short grains.
-std::vector<double> SoftStep(int variant) {
-  Noise noise{0xc2b2ae3d27d4eb4full * uint64_t(variant + 7)};
+std::vector<double> SoftStep(int variant, int ear) {
+  Noise noise{0xc2b2ae3d27d4eb4full * uint64_t(variant + 7) + uint64_t(ear) * 0x632be59bd9b4e019ull};
   const double length = 0.72 + 0.025 * variant;
   std::vector<double> out(size_t(length * kRate));
   LowPass thud(180 + 20 * variant);
@@ -91,6 +93,18 @@ std::vector<double> Click() {
   return out;
 }
 
+// Two feet: the sides of a step, interleaved, one foot a little nearer one ear.
+std::vector<double> Stereo(std::vector<double> (*step)(int, int), int variant) {
+  const std::vector<double> l = step(variant, 0), r = step(variant, 1);
+  const double lean = variant % 2 ? 0.8 : 1.0;
+  std::vector<double> out(2 * std::min(l.size(), r.size()));
+  for (size_t i = 0; i < out.size() / 2; ++i) {
+    out[2 * i] = l[i] * lean;
+    out[2 * i + 1] = r[i] * (1.8 - lean);
+  }
+  return out;
+}
+
 void Normalise(std::vector<double>& samples, double peak) {
   double m = 1e-9;
   for (double s : samples) m = std::max(m, std::fabs(s));
@@ -105,30 +119,45 @@ void Normalise(std::vector<double>& samples, double peak) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: soundgen <output folder>\n");
+  const bool check = argc == 3 && std::string(argv[1]) == "--check";
+  if (argc != 2 && !check) {
+    std::fprintf(stderr, "usage: soundgen [--check] <output folder>\n");
     return 2;
   }
-  const std::filesystem::path dir = argv[1];
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  const std::filesystem::path dir = argv[argc - 1];
+  struct Out {
+    std::string name;
+    std::vector<double> samples;
+    int channels;
+  };
+  std::vector<Out> outs;
   for (int v = 0; v < 5; ++v) {
-    auto wood = WoodStep(v);
-    auto soft = SoftStep(v);
+    auto wood = Stereo(&WoodStep, v);
+    auto soft = Stereo(&SoftStep, v);
     Normalise(wood, 0.7);
     Normalise(soft, 0.55);
     const std::string n = std::to_string(v + 1);
-    if (!WriteWav(dir / ("footstep_wood_" + n + ".wav"), wood) ||
-        !WriteWav(dir / ("footstep_soft_" + n + ".wav"), soft)) {
+    outs.push_back({"footstep_wood_" + n + ".wav", wood, 2});
+    outs.push_back({"footstep_soft_" + n + ".wav", soft, 2});
+  }
+  auto click = Click();
+  Normalise(click, 0.5);
+  outs.push_back({"click.wav", click, 1});
+  int status = 0;
+  if (!check) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+  }
+  for (const Out& o : outs) {
+    if (check) {
+      if (!SameFile(dir / o.name, WavBytes(o.samples, o.channels))) {
+        std::fprintf(stderr, "soundgen: %s is stale; rebuild the target sounds\n", (dir / o.name).c_str());
+        status = 1;
+      }
+    } else if (!WriteWav(dir / o.name, o.samples, o.channels)) {
       std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.c_str());
       return 1;
     }
   }
-  auto click = Click();
-  Normalise(click, 0.5);
-  if (!WriteWav(dir / "click.wav", click)) {
-    std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.c_str());
-    return 1;
-  }
-  return 0;
+  return status;
 }

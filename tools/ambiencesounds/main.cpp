@@ -1,0 +1,268 @@
+// Synthesises the house's ambience into assets/sounds/ as 16-bit WAV files: the room
+// tone, wind at the windows, creaks and knocks, the heartbeat, several takes of each
+// hunter's breathing, growl and whisper.
+//   ambiencesounds <output folder>          writes the files
+//   ambiencesounds --check <output folder>  exits 1 when a file differs from what it would write
+// Deterministic: every sound has its own fixed seed. Loops end where they begin.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/synth/Synth.h"
+
+namespace {
+
+using namespace synth;
+using Samples = std::vector<double>;
+
+// A two-pole resonator: noise through it whistles or rings at hz.
+struct Resonator {
+  double y1 = 0, y2 = 0;
+  double operator()(double x, double hz, double q) {
+    const double w = 2 * kPi * hz / kRate, r = std::exp(-w / (2 * q));
+    const double y = (1 - r) * x + 2 * r * std::cos(w) * y1 - r * r * y2;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// Renders length + overlap seconds and folds the overlap back onto the start, so the
+// loop closes without a seam.
+template <typename F>
+Samples Loop(double length, double overlap, F sample) {
+  const size_t n = size_t(length * kRate), o = size_t(overlap * kRate);
+  Samples raw(n + o);
+  for (size_t i = 0; i < raw.size(); ++i) raw[i] = sample(double(i) / kRate);
+  Samples out(raw.begin(), raw.begin() + std::ptrdiff_t(n));
+  for (size_t i = 0; i < o; ++i) {
+    const double a = double(i) / double(o);
+    out[i] = out[i] * std::sqrt(a) + raw[n + i] * std::sqrt(1 - a);
+  }
+  return out;
+}
+
+void Scale(Samples& s, double peak) {
+  double m = 1e-9;
+  for (double v : s) m = std::max(m, std::fabs(v));
+  for (double& v : s) v *= peak / m;
+}
+
+// Fades in and out over the given seconds so a one-shot never clicks.
+void Edges(Samples& s, double in, double out) {
+  const size_t a = size_t(in * kRate), b = size_t(out * kRate);
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (i < a) s[i] *= double(i) / double(a);
+    if (i + b > s.size()) s[i] *= double(s.size() - i) / double(b);
+  }
+}
+
+// The house breathing: a low rumble, a faint mains hum and air in the rooms.
+Samples RoomTone() {
+  Noise noise{0x8f1bbcdcbfa53e0bull};
+  LowPass rumble(90), rumble2(40);
+  HighPass air(2500);
+  LowPass airTop(7000);
+  Samples s = Loop(12, 0.6, [&](double t) {
+    const double n = noise.Next();
+    return 2.2 * rumble2(rumble(n)) + 0.012 * std::sin(2 * kPi * 50 * t) + 0.05 * airTop(air(n));
+  });
+  Scale(s, 0.5);
+  return s;
+}
+
+// Gusts at a window frame: rushing noise and a thin whistle that rises with the gust.
+Samples Wind() {
+  Noise noise{0x94d049bb133111ebull};
+  LowPass body(700);
+  Resonator whistle;
+  const double L = 10;
+  Samples s = Loop(L, 1.0, [&](double t) {
+    const double gust = 0.55 + 0.25 * std::sin(2 * kPi * t / L * 1) +
+                        0.15 * std::sin(2 * kPi * t / L * 3 + 1.3) +
+                        0.05 * std::sin(2 * kPi * t / L * 7 + 0.4);
+    const double n = noise.Next();
+    return gust * (0.8 * body(n) + 0.04 * whistle(n, 600 + 500 * gust, 40));
+  });
+  Scale(s, 0.6);
+  return s;
+}
+
+// Wood under load: stick-slip pulses whose rate wanders, ringing in the board.
+Samples Creak(int take) {
+  Noise noise{0xbf58476d1ce4e5b9ull + uint64_t(take) * 77};
+  const double length = 0.6 + 0.2 * take;
+  const double rate0 = 40 + 18 * take, body = 380 + 140 * take;
+  Resonator board, board2;
+  Samples s(size_t(length * kRate));
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate, u = t / length;
+    phase += (rate0 * (1 + 0.6 * std::sin(kPi * u) + 0.1 * noise.Next())) / kRate;
+    double pulse = 0;
+    if (phase >= 1) {
+      phase -= 1;
+      pulse = 1;
+    }
+    const double env = std::sin(kPi * u) * (0.7 + 0.3 * std::sin(2 * kPi * 3 * u));
+    s[i] = env * (board(pulse, body, 12) + 0.5 * board2(pulse, body * 2.3, 9) + 0.02 * noise.Next());
+  }
+  Edges(s, 0.01, 0.05);
+  Scale(s, 0.7);
+  return s;
+}
+
+// Knuckles on a far door: two or three dull thuds.
+Samples Knock(int take) {
+  Noise noise{0x2127599bf4325c37ull + uint64_t(take) * 131};
+  const int knocks = 2 + take % 2;
+  const double gap = 0.24 + 0.06 * take, hz = 95 + 20 * take;
+  Samples s(size_t((gap * knocks + 0.5) * kRate));
+  LowPass thud(500);
+  for (int k = 0; k < knocks; ++k) {
+    const size_t at = size_t(gap * k * kRate);
+    const double level = k == knocks - 1 ? 0.8 : 1.0;
+    for (size_t i = at; i < s.size(); ++i) {
+      const double u = double(i - at) / kRate;
+      s[i] += level * std::exp(-u * 30) * (std::sin(2 * kPi * hz * u) + 0.6 * thud(noise.Next()));
+    }
+  }
+  Edges(s, 0.002, 0.1);
+  Scale(s, 0.75);
+  return s;
+}
+
+// One beat: lub, then a softer dub; looped at pitch 1 it is 75 beats a minute.
+Samples Heartbeat() {
+  Samples s(size_t(0.8 * kRate));
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate;
+    double v = 0;
+    if (t < 0.18) v += std::exp(-t * 28) * std::sin(2 * kPi * 52 * t) * std::min(1.0, t / 0.008);
+    const double d = t - 0.22;
+    if (d > 0 && d < 0.2)
+      v += 0.65 * std::exp(-d * 34) * std::sin(2 * kPi * 64 * d) * std::min(1.0, d / 0.008);
+    s[i] = v;
+  }
+  Scale(s, 0.85);
+  return s;
+}
+
+// A heavy breath through the nose and an open mouth: in, a held moment, out with a rasp.
+Samples Breath(int take, bool hunter) {
+  Noise noise{0x9e3779b97f4a7c15ull * uint64_t(take + (hunter ? 3 : 11))};
+  const double length = (hunter ? 2.6 : 2.2) + 0.25 * take;
+  const double inEnd = length * (0.38 + 0.03 * take), outStart = inEnd + 0.15;
+  LowPass mouth(hunter ? 900 + 90 * take : 2200 + 200 * take);
+  HighPass thin(hunter ? 120 : 900);
+  Samples s(size_t(length * kRate));
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate;
+    double env = 0;
+    if (t < inEnd)
+      env = 0.6 * std::sin(kPi / 2 * t / inEnd);
+    else if (t > outStart)
+      env = std::sin(kPi * (t - outStart) / (length - outStart));
+    phase += (hunter ? 42 + 4 * take : 160 + 15 * take) * (1 + 0.05 * std::sin(2 * kPi * 5 * t)) / kRate;
+    const double rasp = t > outStart ? 0.35 * (2 * (phase - std::floor(phase)) - 1) : 0;
+    s[i] = env * thin(mouth(noise.Next() + rasp));
+  }
+  Edges(s, 0.02, 0.08);
+  Scale(s, 0.8);
+  return s;
+}
+
+// A low growl from the throat: a rough sawtooth that wavers and swells.
+Samples Growl(int take) {
+  Noise noise{0x2545f4914f6cdd1dull + uint64_t(take) * 999};
+  const double length = 1.8 + 0.3 * take, base = 52 + 7 * take;
+  LowPass body(520 + 60 * take);
+  Samples s(size_t(length * kRate));
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate, u = t / length;
+    phase += base * (1 + 0.12 * std::sin(2 * kPi * (3 + take) * t) + 0.04 * noise.Next()) / kRate;
+    const double saw = 2 * (phase - std::floor(phase)) - 1;
+    const double env = std::pow(std::sin(kPi * u), 0.6) * (0.8 + 0.2 * std::sin(2 * kPi * 2.5 * t));
+    s[i] = env * body(0.7 * saw + 0.6 * noise.Next() * (0.5 + 0.5 * saw));
+  }
+  Edges(s, 0.03, 0.1);
+  Scale(s, 0.8);
+  return s;
+}
+
+// The old woman's hissed words: bursts of breathy noise shaped like syllables.
+Samples Whisper(int take) {
+  Noise noise{0xd1b54a32d192ed03ull + uint64_t(take) * 313};
+  const double length = 1.6 + 0.3 * take;
+  HighPass hiss(1800);
+  Resonator formant;
+  Samples s(size_t(length * kRate));
+  const double syllable = 0.19 + 0.03 * take;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate;
+    const double k = std::fmod(t, syllable) / syllable;
+    const double env =
+        std::pow(std::sin(kPi * k), 2) * (0.6 + 0.4 * std::sin(2 * kPi * t / length * 2 + take));
+    const double n = noise.Next();
+    s[i] = env * (hiss(n) + 0.3 * formant(n, 2600 + 700 * std::sin(2 * kPi * t * 1.3), 6));
+  }
+  Edges(s, 0.02, 0.1);
+  Scale(s, 0.7);
+  return s;
+}
+
+struct Sound {
+  std::string name;
+  Samples samples;
+  int channels = 1;
+};
+
+std::vector<Sound> AllSounds() {
+  std::vector<Sound> out;
+  out.push_back({"room_tone.wav", RoomTone()});
+  out.push_back({"wind.wav", Wind()});
+  for (int i = 1; i <= 4; ++i) out.push_back({"creak_" + std::to_string(i) + ".wav", Creak(i)});
+  for (int i = 1; i <= 3; ++i) out.push_back({"knock_" + std::to_string(i) + ".wav", Knock(i)});
+  out.push_back({"heartbeat.wav", Heartbeat()});
+  for (int i = 1; i <= 4; ++i)
+    out.push_back({"hunter_breath_" + std::to_string(i) + ".wav", Breath(i, true)});
+  for (int i = 1; i <= 3; ++i) out.push_back({"hunter_growl_" + std::to_string(i) + ".wav", Growl(i)});
+  for (int i = 1; i <= 3; ++i)
+    out.push_back({"vorna_breath_" + std::to_string(i) + ".wav", Breath(i, false)});
+  for (int i = 1; i <= 3; ++i) out.push_back({"vorna_whisper_" + std::to_string(i) + ".wav", Whisper(i)});
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+  if (argc != 2 && !check) {
+    std::fprintf(stderr, "usage: ambiencesounds [--check] <output folder>\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[argc - 1];
+  if (!check) std::filesystem::create_directories(dir);
+  int status = 0;
+  for (const Sound& s : AllSounds()) {
+    const std::string bytes = WavBytes(s.samples, s.channels);
+    if (check) {
+      if (!SameFile(dir / s.name, bytes)) {
+        std::fprintf(stderr, "ambiencesounds: %s is stale; rebuild the target ambience_sounds\n",
+                     (dir / s.name).c_str());
+        status = 1;
+      }
+    } else if (!WriteWav(dir / s.name, s.samples, s.channels)) {
+      std::fprintf(stderr, "ambiencesounds: cannot write %s\n", (dir / s.name).c_str());
+      return 1;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,131 @@
+// What the house sounds like: a reverb zone per room, the room tone, wind at the
+// windows, creaks and far knocks, the player's heartbeat, the hunters' voices as
+// random takes, and footsteps that ring in the room.
+#include <string>
+
+#include "ScenePart.h"
+
+namespace scenegen {
+
+namespace {
+
+Json Spatial(Json fields, float minDistance, float maxDistance) {
+  fields["spatial"] = true;
+  fields["minDistance"] = minDistance;
+  fields["maxDistance"] = maxDistance;
+  return fields;
+}
+
+Json Clips(const std::string& stem, int count) {
+  Json list = Json::array();
+  for (int i = 1; i <= count; ++i) list.push_back("assets/sounds/" + stem + "_" + std::to_string(i) + ".wav");
+  return list;
+}
+
+// A hunter's looping voice becomes a chain of takes on the same source, so its
+// object's activation still starts and stops it.
+void Takes(SceneGraph& graph, const std::string& path, const std::string& stem, int count,
+           float pitchSpread) {
+  Node* node = graph.Find(path);
+  if (!node) return;
+  if (ComponentSpec* source = node->Find("AudioSource")) {
+    source->fields["clip"] = "assets/sounds/" + stem + "_1.wav";
+    source->fields["loop"] = false;
+    source->fields["playOnAwake"] = false;
+  }
+  node->Add("SoundTakes", {{"takes", Clips(stem, count)}, {"pitchSpread", pitchSpread}});
+}
+
+const char* PresetOf(const std::string& room) {
+  if (room == "Bathroom") return "Bathroom";
+  if (room == "BackHall") return "Cellar";
+  if (room == "Corridor") return "Corridor";
+  if (room == "LivingRoom") return "LivingRoom";
+  return "WoodenRoom";  // bedroom, kitchen
+}
+
+}  // namespace
+
+}  // namespace scenegen
+
+SCENE_PART(Scene1, Sound, 60) {
+  using namespace scenegen;
+  const FloorPlan& plan = *ctx.plan;
+
+  Node& zones = ctx.graph.Root("ReverbZones");
+  std::vector<Room> rooms = plan.rooms;
+  rooms.push_back(plan.corridor);
+  for (const Room& r : rooms) {
+    const float h = r.ceilingY - r.floorY;
+    zones.Child(r.name)
+        .At({r.area.cx(), r.floorY + h / 2, r.area.cz()})
+        .Add("ReverbZone",
+             {{"preset", PresetOf(r.name)}, {"size", Json::array({r.area.width(), h, r.area.depth()})}});
+  }
+
+  Node& ambience = ctx.graph.Root("Ambience");
+  // Never digital silence: the house's own hum, everywhere, straight to the ears.
+  ambience.Child("RoomTone")
+      .Add("AudioSource", {{"clip", "assets/sounds/room_tone.wav"}, {"loop", true}, {"volume", 0.06f}});
+  // Wind at three window frames in the outer walls.
+  struct Window {
+    const char* name;
+    V3 at;
+  };
+  const Window windows[] = {{"WindLiving", {-6.85f, 1.6f, 3.0f}},
+                            {"WindBedroom", {6.85f, 1.6f, 2.5f}},
+                            {"WindBackHall", {0.5f, 2.0f, 15.85f}}};
+  for (const Window& w : windows)
+    ambience.Child(w.name).At(w.at).Add(
+        "AudioSource",
+        Spatial({{"clip", "assets/sounds/wind.wav"}, {"loop", true}, {"volume", 0.35f}}, 1.0f, 12.0f));
+
+  // Boards that creak somewhere in the rooms, and knocks from the far corners.
+  Node& creaks = ambience.Child("Creaks");
+  Node& knocks = ambience.Child("Knocks");
+  Json creakSpots = Json::array(), knockSpots = Json::array();
+  const V3 creakAt[] = {{-4.0f, 2.7f, 3.0f}, {-3.5f, 0.1f, 8.5f}, {4.0f, 2.7f, 3.0f},
+                        {3.0f, 0.1f, 9.0f},  {0.0f, 2.7f, 6.0f},  {-2.0f, 3.1f, 13.5f}};
+  const V3 knockAt[] = {{-6.8f, 1.2f, 10.8f}, {-6.8f, 1.4f, 15.8f}, {6.8f, 1.4f, 15.8f}, {6.8f, 1.2f, 0.2f}};
+  int i = 0;
+  for (const V3& p : creakAt) creakSpots.push_back(creaks.Child("Spot" + std::to_string(++i)).At(p).Path());
+  i = 0;
+  for (const V3& p : knockAt) knockSpots.push_back(knocks.Child("Spot" + std::to_string(++i)).At(p).Path());
+  creaks.Add("AudioSource", Spatial({{"playOnAwake", false}}, 1.0f, 14.0f));
+  creaks.Add("AmbientSounds", {{"clips", Clips("creak", 4)},
+                               {"spots", creakSpots},
+                               {"minInterval", 5.0f},
+                               {"maxInterval", 16.0f},
+                               {"minVolume", 0.3f},
+                               {"maxVolume", 0.6f}});
+  knocks.Add("AudioSource", Spatial({{"playOnAwake", false}}, 2.0f, 22.0f));
+  knocks.Add("AmbientSounds", {{"clips", Clips("knock", 3)},
+                               {"spots", knockSpots},
+                               {"minInterval", 14.0f},
+                               {"maxInterval", 40.0f},
+                               {"minVolume", 0.5f},
+                               {"maxVolume", 0.85f}});
+
+  // The heart, inside the player's head: no room, no walls.
+  Node& heart = ctx.graph.Find("/Player/CameraHolder/Camera")->Child("Heartbeat");
+  heart.Add(
+      "AudioSource",
+      {{"clip", "assets/sounds/heartbeat.wav"}, {"playOnAwake", false}, {"loop", true}, {"volume", 0.0f}});
+  heart.Add("Heartbeat", {{"Mom", "/Mom#EnemyAIMom"}, {"Vorna", "/Vorna#EnemyAIVorna"}});
+
+  // The hunters' voices: breath while she walks, growl while she hunts, the old
+  // woman's whisper while she chases, and her breath all the time.
+  Takes(ctx.graph, "/Mom/Head/MomWalk", "hunter_breath", 4, 0.06f);
+  Takes(ctx.graph, "/Mom/Head/MomHunting", "hunter_growl", 3, 0.08f);
+  Takes(ctx.graph, "/Vorna/Arrow", "vorna_whisper", 3, 0.07f);
+  Node& breath = ctx.graph.Find("/Vorna/Head")->Child("Breath");
+  breath.Add(
+      "AudioSource",
+      Spatial({{"clip", "assets/sounds/vorna_breath_1.wav"}, {"playOnAwake", false}, {"volume", 0.45f}}, 1.5f,
+              16.0f));
+  breath.Add("SoundTakes", {{"takes", Clips("vorna_breath", 3)}, {"pitchSpread", 0.06f}});
+
+  // Steps are heard at the feet, in stereo, and ring in the room.
+  if (Node* steps = ctx.graph.Find("/Player/Footsteps"))
+    if (ComponentSpec* source = steps->Find("AudioSource")) source->fields["reverb"] = true;
+}
