@@ -5,6 +5,7 @@
 #include "engine/anim/LookAtConstraint.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ReverbZone.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneSections.h"
 #include "engine/core/System.h"
@@ -62,6 +63,7 @@ void RegisterEngineTypes(TypeRegistry& t) {
   // audio
   t.Add<AudioSource, Behaviour>("AudioSource");
   t.Add<AudioListener, Behaviour>("AudioListener");
+  t.Add<ReverbZone, Behaviour>("ReverbZone");
   // ui
   t.Add<RectTransform, Component>("RectTransform");
   t.Add<Canvas, Behaviour>("Canvas");

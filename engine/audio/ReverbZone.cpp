@@ -26,7 +26,7 @@ void ReverbZone::OnDisable() {
   if (auto* sys = world().GetSystem<AudioSystem>()) sys->Remove(*this);
 }
 
-ASH_COMPONENT(ReverbZone, ash::Behaviour) {
+void ReverbZone::Describe(ash::TypeBuilder<ReverbZone>& t) {
   t.Field("preset", &ReverbZone::preset);
   t.Field("size", &ReverbZone::size);
 }

@@ -11,7 +11,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(AmbientSounds, ash::Behaviour) {
+void AmbientSounds::Describe(ash::TypeBuilder<AmbientSounds>& t) {
   t.Field("clips", &AmbientSounds::clips);
   t.Field("spots", &AmbientSounds::spots);
   t.Field("minInterval", &AmbientSounds::minInterval);

@@ -15,6 +15,7 @@ class AudioSource;
 // seeded random source.
 class AmbientSounds : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<AmbientSounds>& t);
   void Start() override;
   void Update() override;
 

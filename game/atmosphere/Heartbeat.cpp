@@ -11,7 +11,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(Heartbeat, ash::Behaviour) {
+void Heartbeat::Describe(ash::TypeBuilder<Heartbeat>& t) {
   t.Field("Mom", &Heartbeat::Mom);
   t.Field("Vorna", &Heartbeat::Vorna);
   t.Field("riseSeconds", &Heartbeat::riseSeconds);

@@ -13,6 +13,7 @@ class EnemyAIVorna;
 // slowly after. Plays the looping audio source on its own object.
 class Heartbeat : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<Heartbeat>& t);
   void Start() override;
   void Update() override;
 

@@ -7,7 +7,7 @@
 
 using namespace ash;
 
-ASH_COMPONENT(SoundTakes, ash::Behaviour) {
+void SoundTakes::Describe(ash::TypeBuilder<SoundTakes>& t) {
   t.Field("takes", &SoundTakes::takes);
   t.Field("pitchSpread", &SoundTakes::pitchSpread);
   t.Field("pauseMin", &SoundTakes::pauseMin);

@@ -13,6 +13,7 @@ class AudioSource;
 // at a slightly different pitch, with a short random pause between them.
 class SoundTakes : public ash::Behaviour {
  public:
+  static void Describe(ash::TypeBuilder<SoundTakes>& t);
   void Start() override;
   void Update() override;
 

@@ -25,6 +25,7 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "Strikes", &BuildScene1Strikes},
       {"Scene1", "Health", &BuildScene1Health},
       {"Scene1", "Settings", &BuildScene1Settings},
+      {"Scene1", "Sound", &BuildScene1Sound},
   };
   return parts;
 }

@@ -39,6 +39,7 @@ void BuildScene1Stalker(SceneContext& ctx);               // Stalker.cpp
 void BuildScene1Strikes(SceneContext& ctx);               // Strikes.cpp
 void BuildScene1Health(SceneContext& ctx);                // Stalker.cpp
 void BuildScene1Settings(SceneContext& ctx);              // Settings.cpp
+void BuildScene1Sound(SceneContext& ctx);                 // Sound.cpp
 
 using PartBuilder = void (*)(SceneContext&);
 struct ScenePart {

@@ -46,10 +46,7 @@ const char* PresetOf(const std::string& room) {
 
 }  // namespace
 
-}  // namespace scenegen
-
-SCENE_PART(Scene1, Sound, 60) {
-  using namespace scenegen;
+void BuildScene1Sound(SceneContext& ctx) {
   const FloorPlan& plan = *ctx.plan;
 
   Node& zones = ctx.graph.Root("ReverbZones");
@@ -129,3 +126,5 @@ SCENE_PART(Scene1, Sound, 60) {
   if (Node* steps = ctx.graph.Find("/Player/Footsteps"))
     if (ComponentSpec* source = steps->Find("AudioSource")) source->fields["reverb"] = true;
 }
+
+}  // namespace scenegen
