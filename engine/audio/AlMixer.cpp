@@ -21,6 +21,9 @@ constexpr double kStreamSeconds = 8;
 constexpr size_t kStreamChunk = 8192;  // clip frames per queued buffer
 constexpr size_t kStreamBuffers = 4;
 constexpr float kLimiterRelease = 0.9995f;  // per frame at 48 kHz: about 40 ms back to full gain
+// A stopped voice fades to silence over the next render before its source is let go,
+// so a cut-off sound does not click.
+constexpr int kStopFrames = 2;
 
 // OpenAL looks down -z in a right-handed frame; ours looks down +z, left-handed.
 void ToAl(Vec3 v, float out[3]) {
@@ -290,6 +293,7 @@ void AlMixer::Apply(Slot& s, const Voice& v, bool first) {
 
 void AlMixer::Update(int voice, const Voice& v) {
   if (voice < 0 || size_t(voice) >= slots_.size() || !slots_[size_t(voice)].used) return;
+  if (slots_[size_t(voice)].stopping) return;
   Bind(context_);
   Apply(slots_[size_t(voice)], v, false);
 }
@@ -298,11 +302,18 @@ void AlMixer::Stop(int voice) {
   if (voice < 0 || size_t(voice) >= slots_.size() || !slots_[size_t(voice)].used) return;
   Bind(context_);
   Slot& s = slots_[size_t(voice)];
+  if (s.stopping) return;
+  alSourcef(s.source, AL_GAIN, 0);
+  s.stopping = kStopFrames;
+  --active_;
+}
+
+void AlMixer::Release(Slot& s) {
   alSourceStop(s.source);
   alSourcei(s.source, AL_BUFFER, 0);
   s.used = false;
+  s.stopping = 0;
   s.clip.reset();
-  --active_;
 }
 
 bool AlMixer::Finished(int voice) const {
@@ -396,7 +407,8 @@ void AlMixer::StepRoom(float seconds, float fadeSeconds) {
 void AlMixer::Feed() {
   Bind(context_);
   for (Slot& s : slots_) {
-    if (!s.used || !s.streamed) continue;
+    if (s.used && s.stopping && --s.stopping == 0) Release(s);
+    if (!s.used || !s.streamed || s.stopping) continue;
     ALint processed = 0;
     alGetSourcei(s.source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && !s.streamEnded) {

@@ -81,6 +81,7 @@ class AlMixer {
   struct Slot {
     unsigned source = 0, direct = 0, send = 0;  // AL source, dry and wet filters
     bool used = false;
+    int stopping = 0;  // frames left of the fade before a stopped voice lets go of its source
     bool spatial = false, loop = false, reverb = false;
     AudioClipPtr clip;
     bool streamed = false, streamEnded = false;
@@ -99,6 +100,7 @@ class AlMixer {
   unsigned BufferFor(const AudioClipPtr& clip, bool stereo);
   void Apply(Slot& s, const Voice& v, bool first);
   void QueueStream(Slot& s, unsigned buffer);
+  void Release(Slot& s);
   void LoadRoom(Room& r, const ReverbPreset* preset);
 
   ALCdevice_struct* device_ = nullptr;

@@ -45,12 +45,33 @@ TEST(AlMixer, VoicesStartAndStopWhileAnotherThreadRenders) {
     if (i % 2 == 0) mixer->Stop(id);
     if (i % 40 == 39) std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (i % 2 == 1) mixer->Stop(id);
+    mixer->Feed();  // once a frame: stopped voices let go of their sources
   }
   done = true;
   card.join();
   EXPECT_EQ(mixer->activeVoices(), 0u);
   EXPECT_GT(mixer->framesRendered(), 0u);
   EXPECT_GT(loudest.load(), 0.05f);
+}
+
+// Stopping fades out over the next render instead of cutting: no step in the signal.
+TEST(AlMixer, AStoppedVoiceFadesInsteadOfClicking) {
+  std::string err;
+  auto mixer = AlMixer::Open(48000, false, &err);
+  ASSERT_TRUE(mixer) << err;
+  int id = mixer->Start(Dc(5, 0.5f), AlMixer::Voice{});
+  std::vector<float> out(2 * 800), all;
+  for (int frame = 0; frame < 10; ++frame) {
+    if (frame == 5) mixer->Stop(id);
+    mixer->Feed();
+    mixer->Render(out.data(), 800);
+    all.insert(all.end(), out.begin(), out.end());
+  }
+  float step = 0;
+  for (size_t i = 2; i < all.size(); i += 2) step = std::max(step, std::fabs(all[i] - all[i - 2]));
+  EXPECT_LT(step, 0.05f);                             // a cut would step by 0.5
+  EXPECT_EQ(Peak({all.end() - 1600, all.end()}), 0);  // and then it is gone
+  EXPECT_EQ(mixer->activeVoices(), 0u);
 }
 
 TEST(AlMixer, LongClipsStreamThroughTheirWholeLengthAndLoopSeamlessly) {
