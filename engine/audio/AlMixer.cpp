@@ -16,8 +16,9 @@ namespace ash {
 namespace {
 
 constexpr size_t kMaxVoices = 64;
-// Clips longer than this are fed to OpenAL in chunks rather than as one buffer.
-constexpr double kStreamSeconds = 8;
+// Clips longer than this (music, the room tone, wind) are fed to OpenAL in chunks
+// rather than as one buffer.
+constexpr double kStreamSeconds = 5;
 constexpr size_t kStreamChunk = 8192;  // clip frames per queued buffer
 constexpr size_t kStreamBuffers = 4;
 constexpr float kLimiterRelease = 0.9995f;  // per frame at 48 kHz: about 40 ms back to full gain

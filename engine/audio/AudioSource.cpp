@@ -44,6 +44,7 @@ void AudioSource::Describe(ash::TypeBuilder<AudioSource>& t) {
   t.Field("minDistance", &AudioSource::minDistance);
   t.Field("maxDistance", &AudioSource::maxDistance);
   t.Field("pitch", &AudioSource::pitch);
+  t.Field("mixGain", &AudioSource::mixGain);
   t.Field("reverb", &AudioSource::reverb);
   t.Operation("Play", &AudioSource::Play);
   t.Operation("Stop", &AudioSource::Stop);

@@ -24,8 +24,9 @@ class AudioSource : public Behaviour {
   float minDistance = 1;    // metres: full volume up to here
   float maxDistance = 25;   // metres: silent from here; linear in between
   float pitch = 1;          // playback rate, 1 as recorded [Limit: 0.1..4]; may change while playing
-  bool reverb =
-      false;  // rings in the listener's room although not spatial (footsteps); spatial ones always do
+  float mixGain = 1;        // the scene's fixed level of this source in the mix, 0..1, under `volume`
+  // Rings in the listener's room although not spatial (footsteps); spatial sources always do.
+  bool reverb = false;
 
   // Starts the clip from its start; a sound already playing is stopped first. Without
   // a clip, or while inactive or disabled, logs a warning and plays nothing.

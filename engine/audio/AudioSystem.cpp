@@ -112,7 +112,7 @@ void AudioSystem::StartMixVoice(AudioSource& s) {
   v.spatial = s.spatialPlay_;
   v.reverb = s.reverb;
   v.position = s.transform().position();
-  v.gain = s.volume;
+  v.gain = s.volume * std::clamp(s.mixGain, 0.0f, 1.0f);
   v.pitch = s.pitch;
   v.loop = s.loop;
   v.minDistance = s.minDistance;
@@ -152,7 +152,7 @@ void AudioSystem::UpdateMix(float dt) {
     v.spatial = s->spatialPlay_;
     v.reverb = s->reverb;
     v.position = s->transform().position();
-    v.gain = s->volume;
+    v.gain = s->volume * std::clamp(s->mixGain, 0.0f, 1.0f);
     v.pitch = s->pitch;
     v.loop = s->loop;
     v.minDistance = s->minDistance;

@@ -10,6 +10,7 @@ const std::vector<ScenePart>& Parts() {
   static const std::vector<ScenePart> parts = {
       {"Menu", "Screen", &BuildMenuScreen},
       {"Menu", "CaptionsOption", &BuildMenuCaptionsOption},
+      {"Menu", "Sound", &BuildMenuSound},
       {"Scene1", "House", &BuildScene1House},
       {"Scene1", "PlayerRig", &BuildScene1PlayerRig},
       {"Scene1", "Hud", &BuildScene1Hud},

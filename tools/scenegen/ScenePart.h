@@ -40,6 +40,7 @@ void BuildScene1Strikes(SceneContext& ctx);               // Strikes.cpp
 void BuildScene1Health(SceneContext& ctx);                // Stalker.cpp
 void BuildScene1Settings(SceneContext& ctx);              // Settings.cpp
 void BuildScene1Sound(SceneContext& ctx);                 // Sound.cpp
+void BuildMenuSound(SceneContext& ctx);                   // Sound.cpp
 
 using PartBuilder = void (*)(SceneContext&);
 struct ScenePart {

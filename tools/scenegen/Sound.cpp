@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScenePart.h"
+#include "Widgets.h"
 
 namespace scenegen {
 
@@ -122,9 +123,27 @@ void BuildScene1Sound(SceneContext& ctx) {
               16.0f));
   breath.Add("SoundTakes", {{"takes", Clips("vorna_breath", 3)}, {"pitchSpread", 0.06f}});
 
+  // Music sits under the house: the fades of the game move `volume`, this is the mix.
+  for (const char* path : {"/Music/NormalMusicParent/NormalMusic", "/Music/HuntingMusic"})
+    if (Node* music = ctx.graph.Find(path))
+      if (ComponentSpec* source = music->Find("AudioSource")) source->fields["mixGain"] = 0.2f;
+
+  // The master volume on the pause screen too, with the menu's slider behaviour.
+  if (Node* pause = ctx.graph.Find("/Canvas/StopMenu")) {
+    Label(pause->Child("VolumeLabel"), "Volume", 40, {0, -330}, {800, 60});
+    Node& volume = pause->Child("VolumeSlider");
+    SliderWidget(volume, {0, -410}, {700, 60}, 0, 1, 1);
+    volume.Add("VolumeSlider", {{"slider", volume.Ref("Slider")}});
+  }
+
   // Steps are heard at the feet, in stereo, and ring in the room.
   if (Node* steps = ctx.graph.Find("/Player/Footsteps"))
     if (ComponentSpec* source = steps->Find("AudioSource")) source->fields["reverb"] = true;
+}
+
+void BuildMenuSound(SceneContext& ctx) {
+  if (Node* music = ctx.graph.Find("/MenuMusic"))
+    if (ComponentSpec* source = music->Find("AudioSource")) source->fields["mixGain"] = 0.3f;
 }
 
 }  // namespace scenegen

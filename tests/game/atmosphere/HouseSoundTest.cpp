@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Slider.h"
 #include "game/atmosphere/AmbientSounds.h"
 #include "game/atmosphere/Heartbeat.h"
 #include "game/atmosphere/SoundTakes.h"
@@ -72,20 +74,27 @@ struct House {
   }
 };
 
+// The quietest the house gets: with nobody about and even the music stopped, the
+// room tone and the wind keep it above -60 dBFS.
 TEST(HouseSound, StandingStillInTheHouseIsNeverDigitalSilence) {
-  for (bool hunters : {false, true}) {
+  struct Case {
+    const char* what;
+    bool hunters, music;
+  };
+  for (const Case& c : {Case{"everything", true, true}, Case{"no hunters", false, true},
+                        Case{"no hunters, no music", false, false}}) {
     House h;
-    if (!hunters) {
+    if (!c.hunters) {
       h.Away("/Mom");
       h.Away("/Vorna");
     }
+    if (!c.music) h.Get("/Music").SetActive(false);
     const size_t from = h.Run(15);
     const std::vector<float> run(h.audio.captured().begin() + std::ptrdiff_t(2 * from),
                                  h.audio.captured().end());
     const double quietest = QuietestWindowDb(run, size_t(kRate / 20));
-    EXPECT_GT(quietest, -60) << (hunters ? "with" : "without") << " the hunters";
-    std::printf("[ measure  ] quietest 50 ms %s the hunters: %.1f dBFS\n", hunters ? "with" : "without",
-                quietest);
+    EXPECT_GT(quietest, -60) << c.what;
+    std::printf("[ measure  ] quietest 50 ms, %s: %.1f dBFS\n", c.what, quietest);
   }
 }
 
@@ -96,6 +105,7 @@ TEST(HouseSound, TheMotherBehindAWallIsQuieterAndDullerThanInSight) {
     House h;
     h.Away("/Vorna");
     h.Get("/Ambience").SetActive(false);  // her voice alone
+    h.Get("/Music").SetActive(false);
     h.PlayerAt({0, 0.92f, 5.5f});
     h.Still("/Mom", mom);
     h.Run(0.5f);
@@ -115,6 +125,7 @@ TEST(HouseSound, AHunterToThePlayersLeftIsLouderInTheLeftEar) {
   House h;
   h.Away("/Vorna");
   h.Get("/Ambience").SetActive(false);
+  h.Get("/Music").SetActive(false);
   h.PlayerAt({0, 0.92f, 5.5f});
   h.Still("/Mom", {-0.6f, 0, 5.5f});
   const size_t from = h.Run(4);
@@ -131,6 +142,7 @@ TEST(HouseSound, TheBathroomRingsLongerThanTheWoodenBedroom) {
     h.Away("/Mom");
     h.Away("/Vorna");
     h.Get("/Ambience").SetActive(false);
+    h.Get("/Music").SetActive(false);
     h.PlayerAt(player);
     h.Run(2.5f);  // the room's reverb has faded in
     EXPECT_TRUE(h.audio.room()) << room;
@@ -180,6 +192,22 @@ TEST(HouseSound, EverySourcePlayingAtOnceStaysUnderMinusOneDecibel) {
               peakR = Peak(Channel(h.audio.captured(), 1, from));
   EXPECT_LT(std::max(peak, peakR), std::pow(10.0f, -1.0f / 20));
   std::printf("[ measure  ] %d sources at once: peak %.2f dBFS\n", playing, Db(std::max(peak, peakR)));
+}
+
+// The pause screen's volume slider turns the whole house down, room tone included.
+TEST(HouseSound, ThePauseScreensVolumeSliderSetsTheLevelOfTheWholeMix) {
+  House h;
+  h.Away("/Mom");
+  h.Away("/Vorna");
+  h.Get("/Canvas/StopMenu").SetActive(true);
+  const size_t full = h.Run(2);
+  const double before = Rms(Channel(h.audio.captured(), 2, full));
+  h.Get("/Canvas/StopMenu/VolumeSlider").GetComponent<Slider>()->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(h.world.prefs().GetFloat(AudioSystem::kVolumeKey), 0.25f);
+  h.Run(0.1f);
+  const size_t quiet = h.Run(2);
+  const double after = Rms(Channel(h.audio.captured(), 2, quiet));
+  EXPECT_NEAR(after / before, 0.25, 0.08);
 }
 
 // Without a capture nothing is mixed, yet every start and end is on record.
