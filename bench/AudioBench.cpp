@@ -54,6 +54,7 @@ struct House {
       s->loop = true;
       s->spatial = true;
       s->maxDistance = 40;
+      s->Play();
       speakers.push_back(o);
     }
     world.Step(1.0f / 60);
