@@ -6,6 +6,7 @@
 #include "game/menu/DiffcultySetting.h"
 #include "game/menu/ExtraOptionsToggles.h"
 #include "game/menu/GraphicsSettings.h"
+#include "game/menu/HrtfToggle.h"
 #include "game/menu/LoadVorna.h"
 #include "game/menu/NightmareToggle.h"
 #include "game/menu/QualitySettingsManager.h"
@@ -23,4 +24,5 @@ void RegisterMenuTypes(ash::TypeRegistry& t) {
   t.Add<LoadVorna, ash::Behaviour>("LoadVorna");
   t.Add<VolumeSlider, ash::Behaviour>("VolumeSlider");
   t.Add<CaptionsToggle, ash::Behaviour>("CaptionsToggle");
+  t.Add<HrtfToggle, ash::Behaviour>("HrtfToggle");
 }

@@ -134,6 +134,10 @@ void BuildScene1Sound(SceneContext& ctx) {
     Node& volume = pause->Child("VolumeSlider");
     SliderWidget(volume, {0, -410}, {700, 60}, 0, 1, 1);
     volume.Add("VolumeSlider", {{"slider", volume.Ref("Slider")}});
+    // Head-related rendering forced on or off, under the volume.
+    Node& hrtf = pause->Child("Hrtf");
+    ToggleWidget(hrtf, "3D sound for headphones", {0, -490}, {600, 56}, false);
+    hrtf.Add("HrtfToggle", {{"toggle", hrtf.Ref("Toggle")}});
   }
 
   // Steps are heard at the feet, in stereo, and ring in the room.

@@ -171,6 +171,22 @@ TEST(RoomAcoustics, MasterVolumeScalesTheWholeMix) {
   }
 }
 
+// Head-related rendering still puts a source on the left in the left ear.
+TEST(RoomAcoustics, TheHrtfPreferenceTurnsHeadRelatedRenderingOnAndOff) {
+  Room r;
+  r.Speaker({-3, 0, 0}, Noise(2, 0.3f));
+  r.Run(0.2f);
+  EXPECT_FALSE(r.audio.hrtf());
+  r.world.prefs().SetInt(AudioSystem::kHrtfKey, 1);
+  r.Run(0.2f);
+  EXPECT_TRUE(r.audio.hrtf());
+  const size_t from = r.Run(0.5f);
+  EXPECT_GT(Rms(Channel(r.audio.captured(), 0, from)), 2 * Rms(Channel(r.audio.captured(), 1, from)));
+  r.world.prefs().SetInt(AudioSystem::kHrtfKey, 2);
+  r.Run(0.1f);
+  EXPECT_FALSE(r.audio.hrtf());
+}
+
 TEST(RoomAcoustics, PitchSetsThePaceOfTheClipAndItsEnd) {
   struct Case {
     float pitch;
