@@ -35,7 +35,7 @@ const Transform& RootOf(const Transform& t) {
 
 }  // namespace
 
-AudioSystem::AudioSystem(World& world) : world_(world) {
+AudioSystem::AudioSystem(World& world) : world_(world), random_(world.options().seed ^ 0x5a0d5eedull) {
   if (!world.options().headless) {
     std::string error;
     if (OpenMix(&error)) {

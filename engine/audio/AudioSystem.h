@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioRecorder.h"
+#include "engine/core/Random.h"
 #include "engine/core/System.h"
 
 namespace ash {
@@ -69,6 +70,9 @@ class AudioSystem : public System {
   // The room whose reverb the listener hears, null outside every zone.
   const ReverbPreset* room() const { return room_; }
   AlMixer* mixer() { return mixer_.get(); }
+  // Randomness of what only sounds (ambience, takes of a voice): seeded from the run's
+  // seed but apart from the world's source, so a creak never changes where a hunter goes.
+  Random& random() { return random_; }
 
   // Engine: called by sources, listeners and zones.
   void StartVoice(AudioSource& s);
@@ -92,6 +96,7 @@ class AudioSystem : public System {
   void Record(AudioEvent::Kind kind, const AudioSource& s, const AudioClip* clip);
 
   World& world_;
+  Random random_;
   std::unique_ptr<AlMixer> mixer_;
   std::unique_ptr<AudioDevice> device_;
   AudioRecorder recorder_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -28,7 +29,8 @@ void AmbientSounds::Start() {
 }
 
 void AmbientSounds::Schedule() {
-  wait_ = world().random().Range(std::max(0.1f, minInterval), std::max(minInterval, maxInterval));
+  wait_ = world().GetSystem<AudioSystem>()->random().Range(std::max(0.1f, minInterval),
+                                                           std::max(minInterval, maxInterval));
 }
 
 void AmbientSounds::Update() {
@@ -36,7 +38,7 @@ void AmbientSounds::Update() {
   wait_ -= world().time().deltaTime;
   if (wait_ > 0) return;
   Schedule();
-  Random& rng = world().random();
+  Random& rng = world().GetSystem<AudioSystem>()->random();
   if (!spots.empty()) {
     const auto& spot = spots[size_t(rng.Range(0, int(spots.size())))];
     if (spot) transform().SetPosition(spot->transform().position());

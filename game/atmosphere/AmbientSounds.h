@@ -11,8 +11,8 @@ class AudioSource;
 
 // Sounds of the house at random intervals (creaks, distant knocks): each time, the
 // object moves to one of the spots, and its audio source plays a clip drawn from the
-// list at a random volume and pitch. Intervals, spots and clips come from the run's
-// seeded random source.
+// list at a random volume and pitch. Intervals, spots and clips come from the audio's
+// own random source, seeded with the run.
 class AmbientSounds : public ash::Behaviour {
  public:
   static void Describe(ash::TypeBuilder<AmbientSounds>& t);

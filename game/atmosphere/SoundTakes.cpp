@@ -1,6 +1,7 @@
 #include "game/atmosphere/SoundTakes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -27,18 +28,18 @@ void SoundTakes::Update() {
   }
   if (wasPlaying_) {
     wasPlaying_ = false;
-    wait_ = world().random().Range(pauseMin, std::max(pauseMin, pauseMax));
+    wait_ = world().GetSystem<AudioSystem>()->random().Range(pauseMin, std::max(pauseMin, pauseMax));
   }
   if (wait_ > 0) {
     wait_ -= world().time().deltaTime;
     return;
   }
   const int n = int(takes.size());
-  int pick = world().random().Range(0, n > 1 ? n - 1 : 1);
+  int pick = world().GetSystem<AudioSystem>()->random().Range(0, n > 1 ? n - 1 : 1);
   if (n > 1 && pick >= last_ && last_ >= 0) ++pick;  // any take but the last one
   last_ = pick;
   source_->clip = takes[size_t(pick)];
-  source_->pitch = 1 + world().random().Range(-pitchSpread, pitchSpread);
+  source_->pitch = 1 + world().GetSystem<AudioSystem>()->random().Range(-pitchSpread, pitchSpread);
   source_->Play();
   wasPlaying_ = true;
 }

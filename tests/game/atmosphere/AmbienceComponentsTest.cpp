@@ -66,8 +66,12 @@ TEST(SoundTakes, PlaysRandomTakesNeverTheSameTwiceRunningAtSlightlyDifferentPitc
   EXPECT_FALSE(source->isPlaying());
   Advance(w, 1);
   voice->SetActive(true);
-  Advance(w, 1);
-  EXPECT_TRUE(source->isPlaying());
+  bool resumed = false;
+  for (int i = 0; i < 60; ++i) {
+    w.Step(kDt);
+    resumed = resumed || source->isPlaying();
+  }
+  EXPECT_TRUE(resumed);
 }
 
 TEST(AmbientSounds, PlaysAtSeededRandomIntervalsFromTheSpots) {
