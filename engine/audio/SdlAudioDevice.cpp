@@ -2,11 +2,20 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/audio/AlMixer.h"
 
 namespace ash {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AlMixer& mixer, std::string* error) {
+#ifdef __linux__
+  // Without sound hardware only a sound server can play; SDL's ALSA probe would just
+  // fill the terminal with ALSA's own complaints.
+  if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd"))
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+#endif
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;
