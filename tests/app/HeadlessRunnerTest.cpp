@@ -244,7 +244,7 @@ TEST_F(HeadlessRunnerTest, ProbesReadAgentsClipPlayersAndSoundsAndTheTimeScaleWh
     }
   EXPECT_TRUE(walk) << playing;
   EXPECT_EQ(at(0, 4), true);
-  EXPECT_EQ(at(0, 5), "assets/sounds/hunter_breath.wav");
+  EXPECT_EQ(at(0, 5).get<std::string>().rfind("assets/sounds/hunter_breath_", 0), 0u) << at(0, 5);  // a take
   EXPECT_EQ(at(0, 6), false);
   EXPECT_EQ(at(0, 7), 1.0);
   // Paused at 1.5 s: no scaled time passes.
