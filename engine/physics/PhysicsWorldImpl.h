@@ -124,6 +124,8 @@ struct PhysicsWorld::Impl {
   void MarkDirty(GameObject& object);
   void DropRecordIfEmpty(phys::Record& r);
   void Rebuild(phys::Record& r);
+  void AddRigidBody(phys::Record& r, const std::vector<Collider*>& compound);
+  void AddSingleBody(phys::Record& r, Collider& c);
   void DestroyBodies(phys::Record& r);
   uint64_t KeyOf(const phys::Record& r) const;
   // Brings every body up to date with its transform (and, when full, its settings).
@@ -140,6 +142,18 @@ struct PhysicsWorld::Impl {
   // Controller support (ControllerMotion.cpp).
   void ProbeController(phys::Body& body, std::vector<phys::PairContact>& out);
   phys::Body* ControllerBody(CharacterController& cc);
+
+  // The fixed step (PhysicsStep.cpp): what a step reads from and writes to the
+  // rigid bodies, and the touching collider pairs it leaves.
+  void ApplyRigidbodyInputs();
+  void WriteBackDynamicPoses();
+  std::map<std::pair<uint64_t, uint64_t>, phys::PairContact> TouchingPairs();
+  struct StepEvent;
+  std::vector<StepEvent> PairEvents(const std::map<std::pair<uint64_t, uint64_t>, phys::PairContact>& found);
+  static bool Alive(const StepEvent& e);
+  void DeliverTo(World& world, const StepEvent& e, Collider& receiver, Collider& other,
+                 const Collision& collision);
+  void Deliver(World& world, const std::vector<StepEvent>& events);
 };
 
 }  // namespace ash
