@@ -10,8 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlTarget.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/Light.h"
+#include "engine/render/LightBlock.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
@@ -25,113 +28,23 @@ namespace ash {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* body, const char* defines, std::string* error) {
-  std::string src = std::string("#version 330 core\n") + defines + body;
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader compile failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-struct Program {
-  GLuint id = 0;
-  bool Build(const char* vs, const char* fs, std::string* error, const char* defines = "") {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
-    if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
-    if (!f) {
-      glDeleteShader(v);
-      return false;
-    }
-    id = glCreateProgram();
-    glAttachShader(id, v);
-    glAttachShader(id, f);
-    glLinkProgram(id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[2048];
-      glGetProgramInfoLog(id, sizeof log, nullptr, log);
-      if (error) *error = std::string("shader link failed: ") + log;
-      return false;
-    }
-    return true;
-  }
-  GLint U(const char* name) const { return glGetUniformLocation(id, name); }
-};
-
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
   GLint model, normalMat, view, proj, texST, lightmapST, skinned, bones, tex, lightmap, color, emission,
-      cutoff, ambient, lightCount, lightPos, lightDir, lightColor, lightInner, fogColor, fog;
+      cutoff, ambient, lightCount, lightIndex, fogColor, fog;
 };
+
+// The binding point of the lit shader's "Lights" block.
+constexpr GLuint kLightsBinding = 0;
 
 // Lit shader variants, keyed by these bits.
 enum LitKey { kUnlit = 1, kLightmap = 2, kFog = 4, kLitVariants = 8 };
 
 struct LitVariant {
-  Program prog;
+  GlProgram prog;
   LitUniforms u{};
   bool tried = false;
   uint64_t frame = 0;  // the frame whose shared uniforms it holds
-};
-
-// Screen-sized attachments: no mipmaps, no wrapping at the edges.
-void SetAttachmentSampling(GLint filter) {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-// depth: 0 none, 1 a renderbuffer, 2 a texture (sampled by depth of field).
-struct Target {
-  GLuint fbo = 0, color = 0, depth = 0, depthBuffer = 0;
-  int w = 0, h = 0;
-  void Ensure(int width, int height, int depthKind) {
-    if (fbo && w == width && h == height) return;
-    Release();
-    w = width, h = height;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    SetAttachmentSampling(GL_LINEAR);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    if (depthKind == 1) {
-      glGenRenderbuffers(1, &depthBuffer);
-      glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    } else if (depthKind == 2) {
-      glGenTextures(1, &depth);
-      glBindTexture(GL_TEXTURE_2D, depth);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                   nullptr);
-      SetAttachmentSampling(GL_NEAREST);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-    }
-  }
-  void Release() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (color) glDeleteTextures(1, &color);
-    if (depth) glDeleteTextures(1, &depth);
-    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
-    fbo = color = depth = depthBuffer = 0;
-  }
 };
 
 // World (left-handed) to GL eye space (right-handed): mirror z.
@@ -168,6 +81,10 @@ class GlRenderer : public GpuRenderer {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(4 * sizeof(float)));
     glBindVertexArray(0);
+    glGenBuffers(1, &lightUbo_);
+    glBindBuffer(GL_UNIFORM_BUFFER, lightUbo_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(LightBlock::lights), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
     white_ = Texture::Solid(Color::White(), "white");
     return true;
   }
@@ -179,7 +96,8 @@ class GlRenderer : public GpuRenderer {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
-    for (const Program* p : {&sky_, &post_, &postDof_, &ui_})
+    glDeleteBuffers(1, &lightUbo_);
+    for (const GlProgram* p : {&sky_, &post_, &postDof_, &ui_})
       if (p->id) glDeleteProgram(p->id);
     for (const LitVariant& v : lit_)
       if (v.prog.id) glDeleteProgram(v.prog.id);
@@ -199,12 +117,12 @@ class GlRenderer : public GpuRenderer {
     PostParams post = PostFor(renderer, cam, sh);
     GLuint outFbo = 0;
     if (renderer.offscreen()) {
-      output_.Ensure(width, height, 1);
+      output_.Ensure(width, height, GlTarget::Depth::Buffer);
       outFbo = output_.fbo;
     }
     // Full size with no effect on: straight into the output, without a copy pass.
     bool direct = sw == width && sh == height && !post.Any();
-    if (!direct) scene_.Ensure(sw, sh, 2);
+    if (!direct) scene_.Ensure(sw, sh, GlTarget::Depth::Texture);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? outFbo : scene_.fbo);
     glViewport(0, 0, sw, sh);
     glDisable(GL_BLEND);
@@ -258,12 +176,14 @@ class GlRenderer : public GpuRenderer {
       v.prog.id = 0;
       return false;
     }
-    const Program& p = v.prog;
-    v.u = {p.U("uModel"),      p.U("uNormalMat"), p.U("uView"),       p.U("uProj"),       p.U("uTexST"),
-           p.U("uLightmapST"), p.U("uSkinned"),   p.U("uBones"),      p.U("uTex"),        p.U("uLightmap"),
-           p.U("uColor"),      p.U("uEmission"),  p.U("uCutoff"),     p.U("uAmbient"),    p.U("uLightCount"),
-           p.U("uLightPos"),   p.U("uLightDir"),  p.U("uLightColor"), p.U("uLightInner"), p.U("uFogColor"),
-           p.U("uFog")};
+    const GlProgram& p = v.prog;
+    v.u = {p.U("uModel"),      p.U("uNormalMat"), p.U("uView"),   p.U("uProj"),    p.U("uTexST"),
+           p.U("uLightmapST"), p.U("uSkinned"),   p.U("uBones"),  p.U("uTex"),     p.U("uLightmap"),
+           p.U("uColor"),      p.U("uEmission"),  p.U("uCutoff"), p.U("uAmbient"), p.U("uLightCount"),
+           p.U("uLightIndex"), p.U("uFogColor"),  p.U("uFog")};
+    // The unlit variant has no lights, and so no block.
+    GLuint block = glGetUniformBlockIndex(p.id, "Lights");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.id, block, kLightsBinding);
     return true;
   }
 
@@ -412,18 +332,11 @@ class GlRenderer : public GpuRenderer {
           b->type == LightType::Directional ? -1 : Distance(b->transform().position(), camPos) - b->range;
       return da < db;
     });
-    int count = std::min<int>(int(lights.size()), std::min(quality_->maxLights, shaders::kMaxLights));
-    float pos[32], dir[32], col[32], inner[8];
-    for (int i = 0; i < count; ++i) {
-      Light& l = *lights[i];
-      Vec3 p = l.transform().position(), f = l.transform().forward();
-      float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
-      pos[i * 4] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = float(int(l.type));
-      dir[i * 4] = f.x, dir[i * 4 + 1] = f.y, dir[i * 4 + 2] = f.z, dir[i * 4 + 3] = std::cos(half);
-      col[i * 4] = l.color.r * l.intensity, col[i * 4 + 1] = l.color.g * l.intensity;
-      col[i * 4 + 2] = l.color.b * l.intensity, col[i * 4 + 3] = std::max(l.range, 0.01f);
-      inner[i] = std::cos(half * 0.6f);
-    }
+    LightBlock block;
+    block.Pack(lights, quality_->maxLights);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kLightsBinding, lightUbo_);
+    if (block.count)
+      glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(block.count * sizeof(GpuLight)), block.lights);
 
     std::vector<Item> items;
     for (RendererComponent* r : renderer.renderers()) {
@@ -538,7 +451,10 @@ class GlRenderer : public GpuRenderer {
           glUniformMatrix3fv(lu.normalMat, 1, GL_FALSE, nm);
         }
         if (lmTex) Bind(lmTex, 1, false);
-        UploadLightsReaching(lu, it.centre, it.radius, count, pos, dir, col, inner);
+        int32_t reaching[shaders::kMaxLights];
+        int n = block.Reaching(it.centre, it.radius, reaching);
+        glUniform1i(lu.lightCount, n);
+        if (n) glUniform1iv(lu.lightIndex, n, reaching);
         const Vec4& so = r.lightmapScaleOffset;
         glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
       }
@@ -557,41 +473,6 @@ class GlRenderer : public GpuRenderer {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
-  }
-
-  // Only the lights whose range and cone can touch the bounding sphere: the shader
-  // loops over every light it is given, and one out of reach adds exactly zero.
-  static void UploadLightsReaching(const LitUniforms& u, Vec3 c, float radius, int count, const float* pos,
-                                   const float* dir, const float* col, const float* inner) {
-    float p[32], d[32], k[32], in[8];
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-      if (pos[i * 4 + 3] < 1.5f && std::isfinite(radius)) {
-        Vec3 to = Vec3{c.x - pos[i * 4], c.y - pos[i * 4 + 1], c.z - pos[i * 4 + 2]};
-        float dist = to.Length(), range = col[i * 4 + 3];
-        const float margin = 1e-3f * (1 + range + radius);
-        if (dist - radius >= range + margin) continue;
-        if (pos[i * 4 + 3] > 0.5f && dist > radius + margin) {
-          // The cone, widened by the angle the sphere subtends.
-          float cosToCentre = (to.x * dir[i * 4] + to.y * dir[i * 4 + 1] + to.z * dir[i * 4 + 2]) / dist;
-          float toCentre = std::acos(std::clamp(cosToCentre, -1.0f, 1.0f));
-          float subtends = std::asin(std::min(radius / dist, 1.0f));
-          float outer = std::acos(std::clamp(dir[i * 4 + 3], -1.0f, 1.0f));
-          if (toCentre - subtends > outer + 0.01f) continue;
-        }
-      }
-      std::memcpy(&p[n * 4], &pos[i * 4], 4 * sizeof(float));
-      std::memcpy(&d[n * 4], &dir[i * 4], 4 * sizeof(float));
-      std::memcpy(&k[n * 4], &col[i * 4], 4 * sizeof(float));
-      in[n++] = inner[i];
-    }
-    glUniform1i(u.lightCount, n);
-    if (n) {
-      glUniform4fv(u.lightPos, n, p);
-      glUniform4fv(u.lightDir, n, d);
-      glUniform4fv(u.lightColor, n, k);
-      glUniform1fv(u.lightInner, n, in);
-    }
   }
 
   static bool InFrustum(const Mat4& vp, Vec3 c, float radius) {
@@ -639,7 +520,7 @@ class GlRenderer : public GpuRenderer {
     const bool dof = pp.dof;
     const float focus = pp.focus, lens = pp.lens, maxCoc = pp.maxCoc, contrast = pp.contrast,
                 vignette = pp.vignette, smooth = pp.smooth;
-    const Program& prog = dof ? postDof_ : post_;
+    const GlProgram& prog = dof ? postDof_ : post_;
     glUseProgram(prog.id);
     glDisable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
@@ -712,10 +593,10 @@ class GlRenderer : public GpuRenderer {
   }
 
   LitVariant lit_[kLitVariants];
-  Program sky_, post_, postDof_, ui_;
+  GlProgram sky_, post_, postDof_, ui_;
   uint64_t frame_ = 0;
-  GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0;
-  Target scene_, output_;
+  GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, lightUbo_ = 0;
+  GlTarget scene_, output_;
   TexturePtr white_;
   Material defaultMaterial_;
   const QualityLevel* quality_ = nullptr;

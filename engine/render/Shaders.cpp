@@ -59,11 +59,23 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uCutoff;        // alpha below which a fragment is dropped; -1 keeps all
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz, type (0 point, 1 spot, 2 directional)
-uniform vec4 uLightDir[8];    // xyz forward, cos of the outer half angle
-uniform vec4 uLightColor[8];  // rgb * intensity, range
-uniform float uLightInner[8]; // cos of the inner half angle
+const int LIGHT_POINT = 0;    // light kinds, numbered as LightType
+const int LIGHT_SPOT = 1;
+const int LIGHT_DIRECTIONAL = 2;
+struct Light {                // std140, as GpuLight
+  vec3 position;
+  int kind;
+  vec3 forward;
+  float cosOuter;             // spot: cos of the outer half angle
+  vec3 radiance;              // colour times intensity
+  float range;                // point, spot: metres to where it fades to zero
+  float cosInner;             // spot: cos of the inner half angle
+};
+layout(std140) uniform Lights {
+  Light uLights[8];           // the frame's lights
+};
+uniform int uLightCount;      // how many of them reach this object
+uniform int uLightIndex[8];   // and which
 uniform vec3 uFogColor;
 uniform vec2 uFog;            // start, end
 out vec4 fragColor;
@@ -83,23 +95,24 @@ void main() {
   vec3 light = uAmbient;
 #endif
   for (int i = 0; i < uLightCount; ++i) {
+    Light L = uLights[uLightIndex[i]];
     vec3 l;
     float att = 1.0;
-    if (uLightPos[i].w > 1.5) {
-      l = -uLightDir[i].xyz;
+    if (L.kind == LIGHT_DIRECTIONAL) {
+      l = -L.forward;
     } else {
-      vec3 d = uLightPos[i].xyz - vWorldPos;
+      vec3 d = L.position - vWorldPos;
       float dist = length(d);
       l = d / max(dist, 1e-4);
-      float x = clamp(dist / uLightColor[i].w, 0.0, 1.0);
+      float x = clamp(dist / L.range, 0.0, 1.0);
       float fade = 1.0 - x * x;
       att = fade * fade / (1.0 + 8.0 * x * x);
-      if (uLightPos[i].w > 0.5) {
-        float c = dot(-l, uLightDir[i].xyz);
-        att *= smoothstep(uLightDir[i].w, uLightInner[i], c);
+      if (L.kind == LIGHT_SPOT) {
+        float c = dot(-l, L.forward);
+        att *= smoothstep(L.cosOuter, L.cosInner, c);
       }
     }
-    light += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
+    light += L.radiance * max(dot(n, l), 0.0) * att;
   }
   rgb = albedo.rgb * light + uEmission;
 #endif
