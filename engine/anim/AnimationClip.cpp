@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/anim/AnimFieldTraits.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 

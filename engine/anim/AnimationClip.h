@@ -1,11 +1,10 @@
 #pragma once
 #include <array>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Vec3.h"
 
@@ -83,15 +82,5 @@ class AnimationClip {
 };
 
 using AnimationClipPtr = std::shared_ptr<AnimationClip>;
-
-// Scene fields of clip type take an asset path ("assets/clips/lodaUt.json") or an
-// inline clip object in the file format above.
-template <>
-struct FieldTraits<std::shared_ptr<AnimationClip>> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "animation clip"; }
-  static std::string FromJson(const nlohmann::json& j, std::shared_ptr<AnimationClip>& v, LoadContext& ctx);
-  static nlohmann::json ToJson(const std::shared_ptr<AnimationClip>& v);
-};
 
 }  // namespace ash

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 
 #define STB_VORBIS_HEADER_ONLY
+#include "engine/audio/AudioFieldTraits.h"
 #include "stb_vorbis.h"
 
 namespace ash {

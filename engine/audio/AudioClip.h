@@ -1,10 +1,7 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/core/FieldTraits.h"
 
 namespace ash {
 
@@ -48,14 +45,5 @@ class AudioClip {
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;
-
-// Scene fields of clip type take an asset path ("assets/sounds/roar.ogg") or null.
-template <>
-struct FieldTraits<std::shared_ptr<AudioClip>> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "audio clip"; }
-  static std::string FromJson(const nlohmann::json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx);
-  static nlohmann::json ToJson(const std::shared_ptr<AudioClip>& v);
-};
 
 }  // namespace ash

@@ -1,9 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-#include <string>
-
-#include "engine/core/FieldTraits.h"
-
 namespace ash {
 
 // A float that every write keeps within 0..1 (NaN becomes 0). Reads as a float, so
@@ -24,18 +19,6 @@ class UnitFloat {
  private:
   static constexpr float Clamp(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
   float v_;
-};
-
-template <>
-struct FieldTraits<UnitFloat> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "number in 0..1"; }
-  static std::string FromJson(const nlohmann::json& j, UnitFloat& v, LoadContext&) {
-    if (!j.is_number()) return detail::Expected("a number", j);
-    v = j.get<float>();
-    return {};
-  }
-  static nlohmann::json ToJson(const UnitFloat& v) { return float(v); }
 };
 
 }  // namespace ash

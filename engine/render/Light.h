@@ -1,13 +1,10 @@
 #pragma once
-#include <nlohmann/json.hpp>
-#include <string>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
-#include "engine/core/FieldTraits.h"
 
 namespace ash {
 
+// Scene files name it ("point", "spot", "directional"; RenderFieldTraits.h).
 enum class LightType { Point, Spot, Directional };
 
 // A real-time light. Point and spot lights fade with distance to zero at range;
@@ -23,15 +20,6 @@ class Light : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
-};
-
-// Scene files name the type: "point", "spot", "directional".
-template <>
-struct FieldTraits<LightType, void> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "light type"; }
-  static std::string FromJson(const nlohmann::json& j, LightType& v, LoadContext&);
-  static nlohmann::json ToJson(const LightType& v);
 };
 
 }  // namespace ash

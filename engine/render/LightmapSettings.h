@@ -1,9 +1,6 @@
 #pragma once
-#include <nlohmann/json.hpp>
-#include <string>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
 #include "engine/render/Texture.h"
 
 namespace ash {
@@ -22,14 +19,6 @@ struct LightmapSettings {
   std::vector<LightmapData> lightmaps;
 
   static LightmapSettings& Of(World& world);
-};
-
-template <>
-struct FieldTraits<LightmapData> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "lightmap entry"; }
-  static std::string FromJson(const nlohmann::json& j, LightmapData& v, LoadContext& ctx);
-  static nlohmann::json ToJson(const LightmapData& v);
 };
 
 }  // namespace ash

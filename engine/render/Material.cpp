@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/World.h"
+#include "engine/render/RenderFieldTraits.h"
 
 namespace ash {
 

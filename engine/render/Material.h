@@ -1,15 +1,16 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/Color.h"
-#include "engine/core/FieldTraits.h"
 #include "engine/core/Vec2.h"
 #include "engine/render/Texture.h"
 
 namespace ash {
+
+struct LoadContext;
 
 // How a surface is drawn. Shaders: "standard" (lightmap or ambient plus lights,
 // fog), "unlit" (colour times texture, fog), "sky" (procedural gradient turned by
@@ -44,14 +45,5 @@ class Material {
 };
 
 using MaterialPtr = std::shared_ptr<Material>;
-
-// A material field: path or inline object (always a fresh copy), or null.
-template <>
-struct FieldTraits<MaterialPtr> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "material"; }
-  static std::string FromJson(const nlohmann::json& j, MaterialPtr& v, LoadContext& ctx);
-  static nlohmann::json ToJson(const MaterialPtr& v) { return v ? v->ToJson() : nlohmann::json(); }
-};
 
 }  // namespace ash

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/GpuGarbage.h"
+#include "engine/render/RenderFieldTraits.h"
 
 namespace ash {
 

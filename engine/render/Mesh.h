@@ -1,11 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 
@@ -63,13 +61,5 @@ class Mesh {
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;
-
-template <>
-struct FieldTraits<MeshPtr> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "mesh"; }
-  static std::string FromJson(const nlohmann::json& j, MeshPtr& v, LoadContext& ctx);
-  static nlohmann::json ToJson(const MeshPtr& v) { return v ? nlohmann::json(v->name) : nlohmann::json(); }
-};
 
 }  // namespace ash

@@ -1,5 +1,7 @@
 #include "engine/render/PostProcessProfile.h"
 
+#include "engine/render/RenderFieldTraits.h"
+
 namespace ash {
 
 namespace {

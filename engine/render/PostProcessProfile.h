@@ -1,9 +1,5 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
-
-#include "engine/core/FieldTraits.h"
 
 namespace ash {
 
@@ -33,16 +29,5 @@ struct PostProcessProfile {
 };
 
 using PostProcessProfilePtr = std::shared_ptr<PostProcessProfile>;
-
-// Scene form: {"colorGrading": {"enabled", "contrast"}, "vignette": {"enabled",
-// "intensity", "smoothness"}, "depthOfField": {"enabled", "focusDistance",
-// "aperture", "focalLength"}}; missing keys keep the defaults.
-template <>
-struct FieldTraits<PostProcessProfilePtr> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "post-processing profile"; }
-  static std::string FromJson(const nlohmann::json& j, PostProcessProfilePtr& v, LoadContext& ctx);
-  static nlohmann::json ToJson(const PostProcessProfilePtr& v);
-};
 
 }  // namespace ash

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderFieldTraits.h"
 #include "engine/render/Renderer.h"
 
 namespace ash {

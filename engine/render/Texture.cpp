@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/GpuGarbage.h"
+#include "engine/render/RenderFieldTraits.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC  // the widget module has its own copy

@@ -2,12 +2,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/core/FieldTraits.h"
 
 namespace ash {
 
@@ -57,14 +55,5 @@ class Texture {
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
-
-// A texture field: a path or generator name string, or null for none.
-template <>
-struct FieldTraits<TexturePtr> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "texture"; }
-  static std::string FromJson(const nlohmann::json& j, TexturePtr& v, LoadContext& ctx);
-  static nlohmann::json ToJson(const TexturePtr& v);
-};
 
 }  // namespace ash

@@ -48,7 +48,9 @@ std::string Binding::FromJson(const nlohmann::json& j, Binding& b, LoadContext& 
     return "a binding needs a string \"target\" (\"/Path#Type\")";
   if (operation == j.end() || !operation->is_string() || operation->get<std::string>().empty())
     return "a binding needs a string \"operation\"";
-  b.argument = j.contains("argument") ? j["argument"] : nlohmann::json();
+  b.argument.reset();
+  if (auto arg = j.find("argument"); arg != j.end() && !arg->is_null())
+    b.argument = std::make_shared<const nlohmann::json>(*arg);
   std::string path, typeName;
   detail::SplitRef(target->get<std::string>(), path, typeName);
   std::string opName = operation->get<std::string>();
@@ -75,14 +77,14 @@ std::string Binding::FromJson(const nlohmann::json& j, Binding& b, LoadContext& 
         }
       }
       if (!op && opName == "SetActive") {
-        if (!out->argument.is_null() && !out->argument.is_boolean()) return "SetActive takes true or false";
+        if (out->argument && !out->argument->is_boolean()) return "SetActive takes true or false";
         op = &ObjectSetActive();
         comp = &obj->transform();
       }
       if (!op) return "no component of \"" + path + "\" has an operation \"" + opName + "\"";
     }
-    if (op->arity == 0 && !out->argument.is_null()) return "operation \"" + opName + "\" takes no argument";
-    if (op->arity == 1 && out->argument.is_null() && !eventHasValue)
+    if (op->arity == 0 && out->argument) return "operation \"" + opName + "\" takes no argument";
+    if (op->arity == 1 && !out->argument && !eventHasValue)
       return "operation \"" + opName + "\" takes an argument: give \"argument\"";
     out->target = comp;
     out->operation = op;
@@ -101,7 +103,7 @@ void Binding::Invoke(const nlohmann::json* eventValue) const {
     return;
   }
   const nlohmann::json* arg = nullptr;
-  if (operation->arity == 1) arg = argument.is_null() ? eventValue : &argument;
+  if (operation->arity == 1) arg = argument ? argument.get() : eventValue;
   // Argument references resolve against the live scene.
   LoadContext ctx;
   ctx.world = &comp->world();
@@ -114,13 +116,23 @@ void Binding::Invoke(const nlohmann::json* eventValue) const {
   if (!error.empty()) Log::Error(Str("widget binding ", description, ": ", error));
 }
 
+void Binding::Invoke(bool eventValue) const {
+  nlohmann::json value(eventValue);
+  Invoke(&value);
+}
+
+void Binding::Invoke(float eventValue) const {
+  nlohmann::json value(eventValue);
+  Invoke(&value);
+}
+
 nlohmann::json Binding::ToJson() const {
   nlohmann::json out;
   Component* comp = target.Get();
   size_t dot = description.rfind('.');
   out["target"] = comp ? detail::PathOf(comp) : description.substr(0, dot);
   out["operation"] = operation ? operation->name : description.substr(dot == std::string::npos ? 0 : dot + 1);
-  if (!argument.is_null()) out["argument"] = argument;
+  if (argument) out["argument"] = *argument;
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -19,12 +20,15 @@ struct OperationInfo;
 struct Binding {
   Ref<Component> target;
   const OperationInfo* operation = nullptr;
-  nlohmann::json argument;  // fixed argument; null: none
-  std::string description;  // "/GameController#GameController.Stop", for messages
+  std::shared_ptr<const nlohmann::json> argument;  // fixed argument; null: none
+  std::string description;                         // "/GameController#GameController.Stop", for messages
 
   // Runs the operation with the fixed argument, else with eventValue when the
   // operation takes one (null for events without a value). Failures are logged.
   void Invoke(const nlohmann::json* eventValue) const;
+  void Invoke() const { Invoke(nullptr); }
+  void Invoke(bool eventValue) const;
+  void Invoke(float eventValue) const;
 
   // Reads one binding; eventHasValue says whether the event passes a value that can
   // fill an operation's argument. Resolution waits for the scene's objects.

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiFieldTraits.h"
 
 namespace ash {
 

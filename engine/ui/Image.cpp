@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiFieldTraits.h"
 
 namespace ash {
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/UiFieldTraits.h"
 
 // Static, so that another module decoding images with its own copy links beside us.
 #define STB_IMAGE_STATIC

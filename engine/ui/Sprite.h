@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
-
 namespace ash {
 
 class World;
@@ -32,14 +30,5 @@ class Sprite {
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
-
-// Sprite fields in scene files: an asset path ("assets/ui/knob.png") or null.
-template <>
-struct FieldTraits<SpritePtr> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "sprite"; }
-  static std::string FromJson(const nlohmann::json& j, SpritePtr& v, LoadContext& ctx);
-  static nlohmann::json ToJson(const SpritePtr& v);
-};
 
 }  // namespace ash

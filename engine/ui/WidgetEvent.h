@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/ui/Binding.h"
 
@@ -35,13 +35,7 @@ class WidgetEvent {
   size_t listenerCount() const { return listeners_.size(); }
 
   void Invoke(Args... args) {
-    nlohmann::json value;
-    const nlohmann::json* valuePtr = nullptr;
-    if constexpr (sizeof...(Args) == 1) {
-      value = nlohmann::json((args, ...));
-      valuePtr = &value;
-    }
-    for (const Binding& b : std::vector<Binding>(bindings)) b.Invoke(valuePtr);
+    for (const Binding& b : std::vector<Binding>(bindings)) b.Invoke(args...);
     // A copy: listeners may add or remove listeners.
     auto listeners = listeners_;
     for (auto& e : listeners) {
@@ -71,28 +65,6 @@ class WidgetEvent {
   }
   std::vector<Entry> listeners_;
   int nextId_ = 1;
-};
-
-// In scene files a widget event is a list of bindings.
-template <typename... Args>
-struct FieldTraits<WidgetEvent<Args...>> {
-  static constexpr bool kHasName = false;
-  static const char* Name() { return "bindings"; }
-  static std::string FromJson(const nlohmann::json& j, WidgetEvent<Args...>& v, LoadContext& ctx) {
-    if (!j.is_array()) return detail::Expected("an array of bindings", j);
-    v.bindings.clear();
-    v.bindings.resize(j.size());  // sized once: deferred resolvers hold element addresses
-    for (size_t i = 0; i < j.size(); ++i) {
-      std::string err = Binding::FromJson(j[i], v.bindings[i], ctx, sizeof...(Args) == 1);
-      if (!err.empty()) return "binding " + std::to_string(i) + ": " + err;
-    }
-    return {};
-  }
-  static nlohmann::json ToJson(const WidgetEvent<Args...>& v) {
-    nlohmann::json out = nlohmann::json::array();
-    for (auto& b : v.bindings) out.push_back(b.ToJson());
-    return out;
-  }
 };
 
 }  // namespace ash

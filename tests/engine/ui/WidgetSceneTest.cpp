@@ -1,5 +1,7 @@
 #include <functional>
+#include <nlohmann/json.hpp>
 
+#include "engine/core/LoadContext.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
