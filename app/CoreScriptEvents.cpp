@@ -1,5 +1,6 @@
 // The script events of the engine core: "call" an operation, "set" a member, write a
 // "pref". Widget and touch events live beside the input and widget services.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/AppRegistry.h"

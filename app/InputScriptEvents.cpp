@@ -2,6 +2,7 @@
 // through the touch input (so widgets get their pointer events in the next frame, and
 // polling components see the touches); "slider" sets a slider as a drag would;
 // "binding" runs an operation as a widget's binding does.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/AppRegistry.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Assert.h"
@@ -91,20 +92,20 @@ bool ScriptPlayer::LoadJson(const std::string& text, const std::string& file, st
       std::string err = check(e);
       if (!err.empty()) return fail(where + ": " + err);
     }
-    events_.push_back({t->get<double>(), i + 1, kind, e});
+    events_.push_back({t->get<double>(), i + 1, kind, std::make_shared<const nlohmann::json>(e)});
   }
   std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
   return true;
 }
 
 std::string ScriptPlayer::Where(const Event& e) const {
-  return "script " + file_ + ": event " + std::to_string(e.index) + " (t=" + e.json["t"].dump() + ")";
+  return "script " + file_ + ": event " + std::to_string(e.index) + " (t=" + (*e.json)["t"].dump() + ")";
 }
 
 bool ScriptPlayer::PlayDue(World& world, double now, std::string* error) {
   while (next_ < events_.size() && events_[next_].t <= now + kTimeEpsilon) {
     const Event& e = events_[next_++];
-    std::string err = Kinds()[e.kind].run(world, e.json);
+    std::string err = Kinds()[e.kind].run(world, *e.json);
     if (!err.empty()) {
       if (error) *error = Where(e) + ": " + err;
       return false;

@@ -1,7 +1,8 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ class ScriptPlayer {
     double t;
     size_t index;  // 1-based position in the file, for messages
     std::string kind;
-    nlohmann::json json;
+    std::shared_ptr<const nlohmann::json> json;
   };
   std::string Where(const Event& e) const;
 

@@ -1,6 +1,8 @@
 // Event kinds added from outside the player, as the widget and touch events are.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppRegistry.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/World.h"
