@@ -3,28 +3,15 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Image.h"
-#include "game/enemies/Difficulty.h"
-#include "game/enemies/Waypoints.h"
+#include "game/enemies/HunterCore.h"
 
 using namespace ash;
 
 namespace {
-struct Gait {
-  float agentSpeed;
-  float walkClipSpeed;
-};
-// Chase by difficulty level 1..4; the old woman's table differs.
-constexpr Gait kChase[4] = {{2.5f, 1.05f}, {3.25f, 1.25f}, {4.0f, 1.55f}, {4.5f, 2.05f}};
-constexpr Gait kPatrol = {2.0f, 0.85f};
+// Playback rate of her "attack" clip by difficulty level 1..4.
 constexpr float kAnimSpeed[4] = {1.0f, 1.25f, 1.75f, 2.0f};
-constexpr float kProximity = 3.5f;
-// Below this motion a hunter counts as standing; within kClose of the player no walk
-// or idle clip is started (the attack clip plays there).
-constexpr float kStanding = 0.1f;
-constexpr float kClose = 2.5f;
 }  // namespace
 
 void EnemyAIMom::Describe(ash::TypeBuilder<EnemyAIMom>& t) {
@@ -56,98 +43,45 @@ void EnemyAIMom::Describe(ash::TypeBuilder<EnemyAIMom>& t) {
   t.Sequence("YolculukKontrol", &EnemyAIMom::YolculukKontrol);
 }
 
+// What sets her apart from the old woman.
+const HunterTwin<EnemyAIMom> EnemyAIMom::kTwin{
+    .chaseFlag = &EnemyAIMom::seeplayer,
+    .chase = {{2.5f, 1.05f}, {3.25f, 1.25f}, {4.0f, 1.55f}, {4.5f, 2.05f}},
+    .patrol = {2.0f, 0.85f},
+    .proximity = 3.5f,
+    // No destination yet: her first patrol step finds her at her goal and she idles first.
+    .walksAtOnce = false,
+    .walksOnOnlyWhileMoving = false,
+    .onCreation = [](EnemyAIMom& h) { h.AnimSpeed = kAnimSpeed[DifficultyRow(DifficultyLevel(h.world()))]; },
+    .frameStart =
+        [](EnemyAIMom& h) {
+          if (h.seeplayer) h.navMeshAgent->SetDestination(h.oyuncu->position());
+        },
+    .hurried = nullptr,
+    .indicators =
+        [](EnemyAIMom& h, bool chasing) {
+          h.MomWalk->SetActive(!chasing);
+          h.MomHunting->SetActive(chasing);
+        },
+    .headAtRest = [](EnemyAIMom& h) { h.headTransform->SetRotation(h.initialHeadRotation); },
+    .beforeIdle = nullptr,
+    .attackCheck = [](EnemyAIMom& h) { h.AttackCheck(); },
+};
+
+using Core = HunterCore<EnemyAIMom>;
+
 EnemyAIMom::EnemyAIMom() {
   navMeshAgent.SetFieldName("navMeshAgent");
   sonHedef.SetFieldName("sonHedef");
 }
 
-float EnemyAIMom::DistanceToPlayer() const { return Distance(transform().position(), oyuncu->position()); }
-
-float EnemyAIMom::Motion() const { return navMeshAgent->velocity().Length(); }
-
-void EnemyAIMom::Start() {
-  AnimSpeed = kAnimSpeed[DifficultyRow(DifficultyLevel(world()))];
-  initialHeadRotation = headTransform->rotation();
-  navMeshAgent = GetComponent<NavMeshAgent>();
-  sonHedef = PickRandomWaypoint(world(), hedefNoktalari);
-  // No destination yet: her first patrol step finds her at her goal and she idles first.
-  StartSequence("YolculukKontrol", YolculukKontrol());
-}
-
-void EnemyAIMom::SetChaseSpeeds() {
-  const Gait& g = kChase[DifficultyRow(DifficultyLevel(world()))];
-  MomAnimation->SetSpeed("Walk", g.walkClipSpeed);
-  navMeshAgent->speed = g.agentSpeed;
-}
-
-void EnemyAIMom::Update() {
-  float v = Motion();
-  float d = DistanceToPlayer();
-  bool walking = v > kStanding && d > kClose;
-  bool standing = v < kStanding && d > kClose;
-  if (seeplayer) {
-    navMeshAgent->SetDestination(oyuncu->position());
-    MomWalk->SetActive(false);
-    MomHunting->SetActive(true);
-    if (walking) {
-      MomAnimation->CrossFade("Walk");
-      SetChaseSpeeds();
-    } else if (standing) {
-      MomAnimation->CrossFade("idle");
-    }
-    headTransform->LookAt(cameraTransform->position(), Vec3::Up());
-    navMeshAgent->SetDestination(oyuncu->position());
-  } else {
-    MomWalk->SetActive(true);
-    MomHunting->SetActive(false);
-    if (walking) {
-      MomAnimation->CrossFade("Walk");
-      MomAnimation->SetSpeed("Walk", kPatrol.walkClipSpeed);
-      navMeshAgent->speed = kPatrol.agentSpeed;
-    } else if (standing) {
-      MomAnimation->CrossFade("idle");
-    }
-    headTransform->SetRotation(initialHeadRotation);
-  }
-  DoorProbe();
-}
-
-Sequence EnemyAIMom::YolculukKontrol() {
-  for (;;) {
-    if (navMeshAgent->remainingDistance() <= navMeshAgent->stoppingDistance && !seeplayer) {
-      sonHedef = PickRandomWaypoint(world(), hedefNoktalari);
-      MomAnimation->CrossFade("idle");
-      IdleTime = true;
-      co_await Wait{world().random().Range(yenidenYolSecmeBeklemeMin, yenidenYolSecmeBeklemeMax)};
-      navMeshAgent->SetDestination(sonHedef->position());
-    }
-    if (IdleTime && DistanceToPlayer() < yaklasmaMesafesi) {
-      headTransform->LookAt(cameraTransform->position(), Vec3::Up());
-      yenidenYolSecmeBeklemeMin = 0;
-      yenidenYolSecmeBeklemeMax = 0;
-      IdleTime = false;
-      // This step still finishes; the fresh sequence starts 0.3 s later.
-      StopSequence("YolculukKontrol");
-      StartYolculukKontrolCoroutine();
-    }
-    AttackCheck();
-    if (DistanceToPlayer() < kProximity) seeplayer = true;
-    co_await NextFrame{};
-  }
-}
-
-void EnemyAIMom::NewNav() {
-  sonHedef = PickRandomWaypoint(world(), hedefNoktalari);
-  navMeshAgent->SetDestination(sonHedef->position());
-}
-
-void EnemyAIMom::Again() { StartSequence("YolculukKontrol", YolculukKontrol()); }
-
-void EnemyAIMom::StartYolculukKontrolCoroutine() { Invoke("Again", 0.3f); }
-
-void EnemyAIMom::LostPlayer() {
-  if (seeplayer && DistanceToPlayer() > 15.0f) seeplayer = false;
-}
+void EnemyAIMom::Start() { Core::Start(*this, kTwin); }
+void EnemyAIMom::Update() { Core::Update(*this, kTwin); }
+Sequence EnemyAIMom::YolculukKontrol() { return Core::Patrol(*this, kTwin); }
+void EnemyAIMom::NewNav() { Core::NewNav(*this); }
+void EnemyAIMom::Again() { Core::Again(*this); }
+void EnemyAIMom::StartYolculukKontrolCoroutine() { Core::StartPatrolLater(*this); }
+void EnemyAIMom::LostPlayer() { Core::LostPlayer(*this, kTwin); }
 
 // Seams for the door and attack behaviours that come with the doors: the door probe
 // is the last per-frame step, the attack check step 3 of each patrol step.

@@ -1,23 +1,21 @@
 #pragma once
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/HunterTwin.h"
 
 namespace ash {
 class Animation;
 class Image;
 class NavMeshAgent;
 }  // namespace ash
-class OpenCloseObjects;
 
 // The mother: patrols random waypoints, idles at each, chases while seeplayer is raised
-// (set by her EnemyEye, by her own proximity check and by the attack check).
-// Twin of EnemyAIVorna; the differences are the mother's own (see the .cpp).
+// (set by her EnemyEye, by her own proximity check and by the attack check). Twin of
+// EnemyAIVorna: the shared steps are HunterCore's, her differences the table in the .cpp.
 class EnemyAIMom : public ash::Behaviour {
  public:
   static void Describe(ash::TypeBuilder<EnemyAIMom>& t);
@@ -37,61 +35,38 @@ class EnemyAIMom : public ash::Behaviour {
   void Start() override;
   void Update() override;
 
-  float DistanceToPlayer() const;  // metres from this object to oyuncu
-  float Motion() const;            // speed of the agent's current velocity, m/s
-
-  // Fields, in declaration order.
-  float opacity2 = 0;
-  float hizYolunda = 2;
-  float yaklasmaMesafesi = 65;
-  float yenidenYolSecmeBeklemeMin = 0;
+  // Scene fields, in declaration order.
+  float opacity2 = 0;                   // alpha of MomBlood
+  float hizYolunda = 2;                 // read by nothing
+  float yaklasmaMesafesi = 65;          // metres: the approach glance's reach
+  float yenidenYolSecmeBeklemeMin = 0;  // seconds: bounds of the idle wait
   float yenidenYolSecmeBeklemeMax = 0;
-  std::vector<ash::Ref<ash::Transform>> hedefNoktalari;
-  ash::Ref<ash::Transform> oyuncu;
-  ash::Ref<ash::GameObject> MomRay;
-  ash::Ref<ash::GameObject> MomHunting;
-  ash::Ref<ash::GameObject> MomWalk;
-  bool isPlayerVisible = false;
+  std::vector<ash::Ref<ash::Transform>> hedefNoktalari;  // waypoints, at least one
+  ash::Ref<ash::Transform> oyuncu;                       // the player
+  ash::Ref<ash::GameObject> MomRay;                      // door probe origin and direction
+  ash::Ref<ash::GameObject> MomHunting;                  // active exactly while chasing
+  ash::Ref<ash::GameObject> MomWalk;                     // active exactly while not chasing
+  bool isPlayerVisible = false;                          // written by her eye's wide test
   ash::Ref<ash::Image> MomBlood;
   ash::Ref<ash::GameObject> GameController;
   ash::Ref<ash::Transform> cameraTransform;
   ash::Ref<ash::Transform> headTransform;
-
- private:
-  ash::Quat initialHeadRotation;
-
- public:
   bool isAttacking = false;
   bool isAttacking2 = false;
+  bool seeplayer = false;                 // the chase flag
+  bool IdleTime = false;                  // raised on arrival, lowered by the approach glance
+  ash::Ref<ash::Animation> MomAnimation;  // clips "Walk", "idle" and "attack"
+  float AnimSpeed = 1;                    // playback rate of "attack", by level on creation
 
  private:
-  bool broke = false;
+  template <class>
+  friend struct HunterCore;
+  static const HunterTwin<EnemyAIMom> kTwin;
 
- public:
-  bool seeplayer = false;
-  bool IdleTime = false;
+  ash::Quat initialHeadRotation;             // world rotation of headTransform on creation
+  ash::Ref<ash::NavMeshAgent> navMeshAgent;  // found on creation
+  ash::Ref<ash::Transform> sonHedef;         // the waypoint drawn last
 
- private:
-  float NavMeshOldSpeed = 0;
-  ash::Ref<ash::NavMeshAgent> navMeshAgent;
-  ash::Ref<ash::GameObject> SeeObject;
-  ash::Ref<ash::Animation> SeeObjectAnim;
-
- public:
-  ash::Ref<ash::Animation> MomAnimation;
-
- private:
-  ash::Ref<ash::Transform> sonHedef;
-  ash::Ref<OpenCloseObjects> OCO;
-
- public:
-  float AnimSpeed = 1;
-
- private:
-  // Per door object: whether this hunter has opened it.
-  std::unordered_map<const ash::GameObject*, bool> doorStates;
-
-  void SetChaseSpeeds();
   void DoorProbe();
   void AttackCheck();
 };

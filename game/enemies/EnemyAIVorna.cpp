@@ -4,30 +4,11 @@
 #include "engine/anim/LookAtConstraint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Image.h"
-#include "game/enemies/Difficulty.h"
-#include "game/enemies/Waypoints.h"
+#include "game/enemies/HunterCore.h"
 
 using namespace ash;
-
-namespace {
-struct Gait {
-  float agentSpeed;
-  float walkClipSpeed;
-};
-// Chase (and walking to a noise) by difficulty level 1..4; the mother's table differs.
-constexpr Gait kChase[4] = {{2.45f, 1.0f}, {3.85f, 1.35f}, {4.35f, 2.25f}, {5.0f, 4.05f}};
-constexpr Gait kPatrol = {1.8f, 0.85f};
-constexpr float kProximity = 4.5f;
-// Below this motion a hunter counts as standing; within kClose of the player no walk
-// or idle clip is started.
-constexpr float kStanding = 0.1f;
-constexpr float kClose = 2.5f;
-// She forgets a noise, and walks on after an idle wait, only while still moving faster.
-constexpr float kStillWalking = 1.0f;
-}  // namespace
 
 void EnemyAIVorna::Describe(ash::TypeBuilder<EnemyAIVorna>& t) {
   t.Field("isPlayerVisible", &EnemyAIVorna::isPlayerVisible);
@@ -60,92 +41,45 @@ void EnemyAIVorna::Describe(ash::TypeBuilder<EnemyAIVorna>& t) {
   t.Sequence("YolculukKontrol", &EnemyAIVorna::YolculukKontrol);
 }
 
+// What sets her apart from the mother.
+const HunterTwin<EnemyAIVorna> EnemyAIVorna::kTwin{
+    .chaseFlag = &EnemyAIVorna::seeplayer4,
+    // Chasing, and walking to a noise.
+    .chase = {{2.45f, 1.0f}, {3.85f, 1.35f}, {4.35f, 2.25f}, {5.0f, 4.05f}},
+    .patrol = {1.8f, 0.85f},
+    .proximity = 4.5f,
+    .walksAtOnce = true,
+    // Standing at a waypoint she stays there: only a noise, a sighting or NewNav moves her.
+    .walksOnOnlyWhileMoving = true,
+    .onCreation = nullptr,
+    .frameStart =
+        [](EnemyAIVorna& h) {
+          h.Look->SetEnabled(h.seeplayer4);
+          // Before the chase step, so that the player's position wins while she chases.
+          if (h.Heared) h.navMeshAgent->SetDestination(h.Object1->position());
+        },
+    .hurried = [](const EnemyAIVorna& h) { return h.seeplayer4 || h.Heared; },
+    .indicators = [](EnemyAIVorna& h, bool hurried) { h.Arrow->SetActive(hurried); },
+    // Her head is never turned back.
+    .headAtRest = nullptr,
+    .beforeIdle =
+        [](EnemyAIVorna& h) {
+          if (h.Heared && HunterCore<EnemyAIVorna>::Motion(h) > kStillWalking) h.Heared = false;
+        },
+    .attackCheck = nullptr,
+};
+
+using Core = HunterCore<EnemyAIVorna>;
+
 EnemyAIVorna::EnemyAIVorna() { sonHedef.SetFieldName("sonHedef"); }
 
-float EnemyAIVorna::DistanceToPlayer() const { return Distance(transform().position(), oyuncu->position()); }
-
-float EnemyAIVorna::Motion() const { return navMeshAgent->velocity().Length(); }
-
-void EnemyAIVorna::Start() {
-  initialHeadRotation = headTransform->rotation();
-  navMeshAgent = GetComponent<NavMeshAgent>();
-  sonHedef = PickRandomWaypoint(world(), hedefNoktalari);
-  NewNav();  // draws again: she walks at once
-  StartSequence("YolculukKontrol", YolculukKontrol());
-}
-
-void EnemyAIVorna::SetChaseSpeeds() {
-  const Gait& g = kChase[DifficultyRow(DifficultyLevel(world()))];
-  MomAnimation->SetSpeed("Walk", g.walkClipSpeed);
-  navMeshAgent->speed = g.agentSpeed;
-}
-
-void EnemyAIVorna::Update() {
-  Look->SetEnabled(seeplayer4);
-  if (Heared) navMeshAgent->SetDestination(Object1->position());
-  float v = Motion();
-  float d = DistanceToPlayer();
-  bool walking = v > kStanding && d > kClose;
-  if (seeplayer4 || Heared) {
-    Arrow->SetActive(true);
-    if (walking) {
-      MomAnimation->CrossFade("Walk");
-      SetChaseSpeeds();
-    }
-  } else {
-    Arrow->SetActive(false);
-    if (walking) {
-      navMeshAgent->speed = kPatrol.agentSpeed;
-      MomAnimation->CrossFade("Walk");
-      MomAnimation->SetSpeed("Walk", kPatrol.walkClipSpeed);
-    }
-  }
-  if (!walking && v < kStanding && d > kClose) MomAnimation->CrossFade("idle");
-  // After the noise, so that the player's position wins while she chases.
-  if (seeplayer4) {
-    headTransform->LookAt(cameraTransform->position(), Vec3::Up());
-    navMeshAgent->SetDestination(oyuncu->position());
-  }
-  DoorProbe();
-}
-
-Sequence EnemyAIVorna::YolculukKontrol() {
-  for (;;) {
-    if (navMeshAgent->remainingDistance() <= navMeshAgent->stoppingDistance && !seeplayer4) {
-      if (Heared && Motion() > kStillWalking) Heared = false;
-      sonHedef = PickRandomWaypoint(world(), hedefNoktalari);
-      MomAnimation->CrossFade("idle");
-      IdleTime = true;
-      co_await Wait{world().random().Range(yenidenYolSecmeBeklemeMin, yenidenYolSecmeBeklemeMax)};
-      // Standing at a waypoint she stays there: only a noise, a sighting or NewNav moves her.
-      if (Motion() > kStillWalking) navMeshAgent->SetDestination(sonHedef->position());
-    }
-    if (IdleTime && DistanceToPlayer() < yaklasmaMesafesi) {
-      headTransform->LookAt(cameraTransform->position(), Vec3::Up());
-      yenidenYolSecmeBeklemeMin = 0;
-      yenidenYolSecmeBeklemeMax = 0;
-      IdleTime = false;
-      // This step still finishes; the fresh sequence starts 0.3 s later.
-      StopSequence("YolculukKontrol");
-      StartYolculukKontrolCoroutine();
-    }
-    if (DistanceToPlayer() < kProximity) seeplayer4 = true;
-    co_await NextFrame{};
-  }
-}
-
-void EnemyAIVorna::NewNav() {
-  sonHedef = PickRandomWaypoint(world(), hedefNoktalari);
-  navMeshAgent->SetDestination(sonHedef->position());
-}
-
-void EnemyAIVorna::Again() { StartSequence("YolculukKontrol", YolculukKontrol()); }
-
-void EnemyAIVorna::StartYolculukKontrolCoroutine() { Invoke("Again", 0.3f); }
-
-void EnemyAIVorna::LostPlayer() {
-  if (seeplayer4 && DistanceToPlayer() > 15.0f) seeplayer4 = false;
-}
+void EnemyAIVorna::Start() { Core::Start(*this, kTwin); }
+void EnemyAIVorna::Update() { Core::Update(*this, kTwin); }
+Sequence EnemyAIVorna::YolculukKontrol() { return Core::Patrol(*this, kTwin); }
+void EnemyAIVorna::NewNav() { Core::NewNav(*this); }
+void EnemyAIVorna::Again() { Core::Again(*this); }
+void EnemyAIVorna::StartYolculukKontrolCoroutine() { Core::StartPatrolLater(*this); }
+void EnemyAIVorna::LostPlayer() { Core::LostPlayer(*this, kTwin); }
 
 // Seam for the door behaviour that comes with the doors: the last per-frame step.
 void EnemyAIVorna::DoorProbe() {}

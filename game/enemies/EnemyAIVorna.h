@@ -1,12 +1,11 @@
 #pragma once
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/HunterTwin.h"
 
 namespace ash {
 class Animation;
@@ -14,11 +13,11 @@ class Image;
 class LookAtConstraint;
 class NavMeshAgent;
 }  // namespace ash
-class OpenCloseObjects;
 
 // The old woman: patrols random waypoints, chases while seeplayer4 is raised (set by
 // her EnemyEyeVorna and her own proximity check) and walks to a noise while Heared is
-// raised. Twin of EnemyAIMom; the differences are her own (see the .cpp).
+// raised. Twin of EnemyAIMom: the shared steps are HunterCore's, her differences the
+// table in the .cpp.
 class EnemyAIVorna : public ash::Behaviour {
  public:
   static void Describe(ash::TypeBuilder<EnemyAIVorna>& t);
@@ -38,65 +37,38 @@ class EnemyAIVorna : public ash::Behaviour {
   void Start() override;
   void Update() override;
 
-  float DistanceToPlayer() const;  // metres from this object to oyuncu
-  float Motion() const;            // speed of the agent's current velocity, m/s
-
-  // Fields, in declaration order.
-  bool isPlayerVisible = false;
-  float opacity2 = 0;
-  float hizYolunda = 2;
-  float yaklasmaMesafesi = 65;
-  float yenidenYolSecmeBeklemeMin = 0;
+  // Scene fields, in declaration order.
+  bool isPlayerVisible = false;         // written by her eye's wide test
+  float opacity2 = 0;                   // alpha of MomBlood
+  float hizYolunda = 2;                 // read by nothing
+  float yaklasmaMesafesi = 65;          // metres: the approach glance's reach
+  float yenidenYolSecmeBeklemeMin = 0;  // seconds: bounds of the idle wait
   float yenidenYolSecmeBeklemeMax = 0;
-  std::vector<ash::Ref<ash::Transform>> hedefNoktalari;
-  ash::Ref<ash::Transform> oyuncu;
-  ash::Ref<ash::GameObject> MomRay;
-  ash::Ref<ash::GameObject> Arrow;
+  std::vector<ash::Ref<ash::Transform>> hedefNoktalari;  // waypoints, at least one
+  ash::Ref<ash::Transform> oyuncu;                       // the player
+  ash::Ref<ash::GameObject> MomRay;                      // door probe origin and direction
+  ash::Ref<ash::GameObject> Arrow;                       // shown while chasing or hearing
   ash::Ref<ash::Image> MomBlood;
-  ash::Ref<ash::LookAtConstraint> Look;
+  ash::Ref<ash::LookAtConstraint> Look;  // enabled while chasing
   ash::Ref<ash::GameObject> GameController;
   ash::Ref<ash::Transform> cameraTransform;
   ash::Ref<ash::Transform> headTransform;
-
- private:
-  ash::Quat initialHeadRotation;
-
- public:
   bool isAttacking = false;
   bool isAttacking2 = false;
-
- private:
-  bool broke = false;
-
- public:
-  bool seeplayer4 = false;
-  bool Heared = false;
-  bool IdleTime = false;
-
- private:
-  float NavMeshOldSpeed = 0;
-
- public:
+  bool seeplayer4 = false;                   // the chase flag
+  bool Heared = false;                       // walking to the noise at Object1
+  bool IdleTime = false;                     // raised on arrival, lowered by the approach glance
   ash::Ref<ash::NavMeshAgent> navMeshAgent;  // found on creation; the noise source drives it
+  ash::Ref<ash::Animation> MomAnimation;     // clips "Walk" and "idle"
+  ash::Ref<ash::Transform> Object1;          // the noise marker
 
  private:
-  ash::Ref<ash::GameObject> SeeObject;
-  ash::Ref<ash::Animation> SeeObjectAnim;
+  template <class>
+  friend struct HunterCore;
+  static const HunterTwin<EnemyAIVorna> kTwin;
 
- public:
-  ash::Ref<ash::Animation> MomAnimation;
+  ash::Quat initialHeadRotation;      // world rotation of headTransform on creation
+  ash::Ref<ash::Transform> sonHedef;  // the waypoint drawn last
 
- private:
-  ash::Ref<ash::Transform> sonHedef;
-
- public:
-  ash::Ref<ash::Transform> Object1;  // the noise marker
-
- private:
-  ash::Ref<OpenCloseObjects> OCO;
-  // Per door object: whether this hunter has opened it.
-  std::unordered_map<const ash::GameObject*, bool> doorStates;
-
-  void SetChaseSpeeds();
   void DoorProbe();
 };
