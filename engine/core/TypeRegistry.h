@@ -85,8 +85,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <typename F>
-  TypeBuilder& Field(const char* name, F T::*member) {
+  // A field of T or of a base class of T (twins that share their field declarations).
+  template <typename F, typename C>
+  TypeBuilder& Field(const char* name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "a field of the type or of one of its bases");
     FieldInfo f;
     f.name = name;
     f.typeName = FieldTraits<F>::Name();

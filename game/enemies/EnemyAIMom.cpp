@@ -68,22 +68,14 @@ const HunterTwin<EnemyAIMom> EnemyAIMom::kTwin{
     .attackCheck = [](EnemyAIMom& h) { h.AttackCheck(); },
 };
 
-using Core = HunterCore<EnemyAIMom>;
-
 EnemyAIMom::EnemyAIMom() {
   navMeshAgent.SetFieldName("navMeshAgent");
   sonHedef.SetFieldName("sonHedef");
 }
 
-void EnemyAIMom::Start() { Core::Start(*this, kTwin); }
-void EnemyAIMom::Update() { Core::Update(*this, kTwin); }
-Sequence EnemyAIMom::YolculukKontrol() { return Core::Patrol(*this, kTwin); }
-void EnemyAIMom::NewNav() { Core::NewNav(*this); }
-void EnemyAIMom::Again() { Core::Again(*this); }
-void EnemyAIMom::StartYolculukKontrolCoroutine() { Core::StartPatrolLater(*this); }
-void EnemyAIMom::LostPlayer() { Core::LostPlayer(*this, kTwin); }
-
 // Seams for the door and attack behaviours that come with the doors: the door probe
 // is the last per-frame step, the attack check step 3 of each patrol step.
 void EnemyAIMom::DoorProbe() {}
 void EnemyAIMom::AttackCheck() {}
+
+template class Hunter<EnemyAIMom>;

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/Hunter.h"
 #include "game/enemies/HunterTwin.h"
 
 namespace ash {
@@ -15,25 +15,12 @@ class NavMeshAgent;
 
 // The mother: patrols random waypoints, idles at each, chases while seeplayer is raised
 // (set by her EnemyEye, by her own proximity check and by the attack check). Twin of
-// EnemyAIVorna: the shared steps are HunterCore's, her differences the table in the .cpp.
-class EnemyAIMom : public ash::Behaviour {
+// EnemyAIVorna: the shared hooks and steps are Hunter's and HunterCore's, her differences the table in the
+// .cpp.
+class EnemyAIMom : public Hunter<EnemyAIMom> {
  public:
   static void Describe(ash::TypeBuilder<EnemyAIMom>& t);
   EnemyAIMom();
-
-  // Draws a waypoint into sonHedef and makes it the agent's destination.
-  void NewNav();
-  // The patrol: one step per frame, stopped and restarted by its name "YolculukKontrol".
-  ash::Sequence YolculukKontrol();
-  // Starts a fresh patrol sequence; reached as the call scheduled by "Again".
-  void Again();
-  // Schedules "Again" in 0.3 s.
-  void StartYolculukKontrolCoroutine();
-  // Lowers seeplayer when the player is more than 15 m away; reachable by name only.
-  void LostPlayer();
-
-  void Start() override;
-  void Update() override;
 
   // Scene fields, in declaration order.
   float opacity2 = 0;                   // alpha of MomBlood
@@ -59,8 +46,8 @@ class EnemyAIMom : public ash::Behaviour {
   float AnimSpeed = 1;                    // playback rate of "attack", by level on creation
 
  private:
-  template <class>
-  friend struct HunterCore;
+  friend class Hunter<EnemyAIMom>;
+  friend struct HunterCore<EnemyAIMom>;
   static const HunterTwin<EnemyAIMom> kTwin;
 
   ash::Quat initialHeadRotation;             // world rotation of headTransform on creation
@@ -70,3 +57,5 @@ class EnemyAIMom : public ash::Behaviour {
   void DoorProbe();
   void AttackCheck();
 };
+
+extern template class Hunter<EnemyAIMom>;

@@ -69,17 +69,9 @@ const HunterTwin<EnemyAIVorna> EnemyAIVorna::kTwin{
     .attackCheck = nullptr,
 };
 
-using Core = HunterCore<EnemyAIVorna>;
-
 EnemyAIVorna::EnemyAIVorna() { sonHedef.SetFieldName("sonHedef"); }
-
-void EnemyAIVorna::Start() { Core::Start(*this, kTwin); }
-void EnemyAIVorna::Update() { Core::Update(*this, kTwin); }
-Sequence EnemyAIVorna::YolculukKontrol() { return Core::Patrol(*this, kTwin); }
-void EnemyAIVorna::NewNav() { Core::NewNav(*this); }
-void EnemyAIVorna::Again() { Core::Again(*this); }
-void EnemyAIVorna::StartYolculukKontrolCoroutine() { Core::StartPatrolLater(*this); }
-void EnemyAIVorna::LostPlayer() { Core::LostPlayer(*this, kTwin); }
 
 // Seam for the door behaviour that comes with the doors: the last per-frame step.
 void EnemyAIVorna::DoorProbe() {}
+
+template class Hunter<EnemyAIVorna>;

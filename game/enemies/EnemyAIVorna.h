@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Quat.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/Hunter.h"
 #include "game/enemies/HunterTwin.h"
 
 namespace ash {
@@ -16,26 +16,12 @@ class NavMeshAgent;
 
 // The old woman: patrols random waypoints, chases while seeplayer4 is raised (set by
 // her EnemyEyeVorna and her own proximity check) and walks to a noise while Heared is
-// raised. Twin of EnemyAIMom: the shared steps are HunterCore's, her differences the
+// raised. Twin of EnemyAIMom: the shared hooks and steps are Hunter's and HunterCore's, her differences the
 // table in the .cpp.
-class EnemyAIVorna : public ash::Behaviour {
+class EnemyAIVorna : public Hunter<EnemyAIVorna> {
  public:
   static void Describe(ash::TypeBuilder<EnemyAIVorna>& t);
   EnemyAIVorna();
-
-  // Draws a waypoint into sonHedef and makes it the agent's destination.
-  void NewNav();
-  // The patrol: one step per frame, stopped and restarted by its name "YolculukKontrol".
-  ash::Sequence YolculukKontrol();
-  // Starts a fresh patrol sequence; reached as the call scheduled by "Again".
-  void Again();
-  // Schedules "Again" in 0.3 s.
-  void StartYolculukKontrolCoroutine();
-  // Lowers seeplayer4 when the player is more than 15 m away; reachable by name only.
-  void LostPlayer();
-
-  void Start() override;
-  void Update() override;
 
   // Scene fields, in declaration order.
   bool isPlayerVisible = false;         // written by her eye's wide test
@@ -63,8 +49,8 @@ class EnemyAIVorna : public ash::Behaviour {
   ash::Ref<ash::Transform> Object1;          // the noise marker
 
  private:
-  template <class>
-  friend struct HunterCore;
+  friend class Hunter<EnemyAIVorna>;
+  friend struct HunterCore<EnemyAIVorna>;
   static const HunterTwin<EnemyAIVorna> kTwin;
 
   ash::Quat initialHeadRotation;      // world rotation of headTransform on creation
@@ -72,3 +58,5 @@ class EnemyAIVorna : public ash::Behaviour {
 
   void DoorProbe();
 };
+
+extern template class Hunter<EnemyAIVorna>;

@@ -9,17 +9,6 @@
 
 using namespace ash;
 
-namespace {
-// The mother's eye: a narrower cone than the old woman's, a shorter cap, and a roar.
-constexpr EyeTwin<EnemyAIMom> kMotherEye{
-    .view = {{150, 150}, {220, 160}, {250, 180}, {350, 185}},
-    .distanceCap = 35.0f,
-    .chaseFlag = &EnemyAIMom::seeplayer,
-    .roars = true,
-};
-using Core = HunterEyeCore<EnemyEye, EnemyAIMom>;
-}  // namespace
-
 void EnemyEye::Describe(ash::TypeBuilder<EnemyEye>& t) {
   t.Field("Ilvane", &EnemyEye::Ilvane);
   t.Field("saw", &EnemyEye::saw);
@@ -44,8 +33,12 @@ void EnemyEye::Describe(ash::TypeBuilder<EnemyEye>& t) {
   t.Sequence("SeeCoroutine2", &EnemyEye::SeeCoroutine2);
 }
 
-void EnemyEye::Start() { Core::Start(*this, kMotherEye); }
-Sequence EnemyEye::SeeCoroutine() { return Core::SightLoop(*this, kMotherEye); }
-Sequence EnemyEye::SeeCoroutine2() { return Core::WideLoop(*this); }
-void EnemyEye::ControlVisibility() { Core::SightTest(*this, kMotherEye); }
-void EnemyEye::ControlVisibility2() { Core::WideTest(*this); }
+// The mother's eye: a narrower cone than the old woman's, a shorter cap, and a roar.
+const EyeTwin<EnemyAIMom> EnemyEye::kTwin{
+    .view = {{150, 150}, {220, 160}, {250, 180}, {350, 185}},
+    .distanceCap = 35.0f,
+    .chaseFlag = &EnemyAIMom::seeplayer,
+    .roars = true,
+};
+
+template class HunterEye<EnemyEye, EnemyAIMom>;

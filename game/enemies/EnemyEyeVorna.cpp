@@ -9,18 +9,6 @@
 
 using namespace ash;
 
-namespace {
-// The old woman's eye: wider than the mother's, beyond 180 degrees at the top levels;
-// she never roars, so MomRoar stays unused.
-constexpr EyeTwin<EnemyAIVorna> kOldWomanEye{
-    .view = {{150, 170}, {220, 175}, {250, 185}, {350, 190}},
-    .distanceCap = 45.0f,
-    .chaseFlag = &EnemyAIVorna::seeplayer4,
-    .roars = false,
-};
-using Core = HunterEyeCore<EnemyEyeVorna, EnemyAIVorna>;
-}  // namespace
-
 void EnemyEyeVorna::Describe(ash::TypeBuilder<EnemyEyeVorna>& t) {
   t.Field("Ilvane", &EnemyEyeVorna::Ilvane);
   t.Field("saw", &EnemyEyeVorna::saw);
@@ -45,8 +33,13 @@ void EnemyEyeVorna::Describe(ash::TypeBuilder<EnemyEyeVorna>& t) {
   t.Sequence("SeeCoroutine2", &EnemyEyeVorna::SeeCoroutine2);
 }
 
-void EnemyEyeVorna::Start() { Core::Start(*this, kOldWomanEye); }
-Sequence EnemyEyeVorna::SeeCoroutine() { return Core::SightLoop(*this, kOldWomanEye); }
-Sequence EnemyEyeVorna::SeeCoroutine2() { return Core::WideLoop(*this); }
-void EnemyEyeVorna::ControlVisibility() { Core::SightTest(*this, kOldWomanEye); }
-void EnemyEyeVorna::ControlVisibility2() { Core::WideTest(*this); }
+// The old woman's eye: wider than the mother's, beyond 180 degrees at the top levels;
+// she never roars, so MomRoar stays unused.
+const EyeTwin<EnemyAIVorna> EnemyEyeVorna::kTwin{
+    .view = {{150, 170}, {220, 175}, {250, 185}, {350, 190}},
+    .distanceCap = 45.0f,
+    .chaseFlag = &EnemyAIVorna::seeplayer4,
+    .roars = false,
+};
+
+template class HunterEye<EnemyEyeVorna, EnemyAIVorna>;

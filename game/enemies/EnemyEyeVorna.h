@@ -1,49 +1,18 @@
 #pragma once
-#include "engine/core/Behaviour.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
+#include "game/enemies/HunterEye.h"
 
-namespace ash {
-class AudioSource;
-class Camera;
-}  // namespace ash
 class EnemyAIVorna;
-class Health;
 
 // Vision of the old woman (EnemyAIVorna): sets her seeplayer4 and her isPlayerVisible.
-// Twin of EnemyEye; the differences are in the .cpp.
-class EnemyEyeVorna : public ash::Behaviour {
+// Twin of EnemyEye: its hooks and fields are HunterEye's, its differences the table in
+// the .cpp.
+class EnemyEyeVorna : public HunterEye<EnemyEyeVorna, EnemyAIVorna> {
  public:
   static void Describe(ash::TypeBuilder<EnemyEyeVorna>& t);
-  // The sight test: view cone, distance cap and a ray against ObstacleMask. Also run at
-  // once by the hiding spots.
-  void ControlVisibility();
-  // The wide test: 80 degrees off the looking direction and a ray, no distance cap.
-  void ControlVisibility2();
-  // Sight test every ControlTime, or ControlSeeTime while the hunter chases.
-  ash::Sequence SeeCoroutine();
-  // Wide test every ControlTime.
-  ash::Sequence SeeCoroutine2();
 
-  void Start() override;
-
-  // Fields, in declaration order.
-  ash::Ref<EnemyAIVorna> Ilvane;
-  bool saw = false;
-  float viewRadius = 800;  // metres; replaced on creation by difficulty
-  float viewAngle = 0;     // full cone opening, degrees; replaced on creation by difficulty
-  float ControlTime = 0.5f;
-  float ControlSeeTime = 7;
-  ash::Ref<ash::GameObject> SoundSee2;
-  ash::Ref<ash::GameObject> SoundSee;
-  ash::Ref<ash::GameObject> SoundLooking;
-  ash::Ref<ash::AudioSource> MomRoar;
-  ash::Ref<Health> GameController;
-  ash::LayerMask layerMask;
-  ash::LayerMask PlayerMask;
-  ash::LayerMask ObstacleMask;
-  ash::Ref<ash::Transform> myTransform;
-  ash::Ref<ash::Transform> target;
-  ash::Ref<ash::Camera> cam;
+ private:
+  friend struct HunterEyeCore<EnemyEyeVorna, EnemyAIVorna>;
+  static const EyeTwin<EnemyAIVorna> kTwin;
 };
+
+extern template class HunterEye<EnemyEyeVorna, EnemyAIVorna>;

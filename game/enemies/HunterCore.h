@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/enemies/Difficulty.h"
+#include "game/enemies/Hunter.h"
 #include "game/enemies/HunterTwin.h"
 #include "game/enemies/Waypoints.h"
 
@@ -24,16 +25,16 @@ constexpr float kLostDistance = 15.0f;
 // Seconds from a stopped patrol to the fresh one ("Again").
 constexpr float kPatrolRestart = 0.3f;
 
-template <class Hunter>
+template <class Self>
 struct HunterCore {
-  using Twin = HunterTwin<Hunter>;
+  using Twin = HunterTwin<Self>;
 
-  static float DistanceToPlayer(const Hunter& h) {
+  static float DistanceToPlayer(const Self& h) {
     return Distance(h.transform().position(), h.oyuncu->position());
   }
-  static float Motion(const Hunter& h) { return h.navMeshAgent->velocity().Length(); }
+  static float Motion(const Self& h) { return h.navMeshAgent->velocity().Length(); }
 
-  static void Start(Hunter& h, const Twin& t) {
+  static void Start(Self& h, const Twin& t) {
     if (t.onCreation) t.onCreation(h);
     h.initialHeadRotation = h.headTransform->rotation();
     h.navMeshAgent = h.template GetComponent<ash::NavMeshAgent>();
@@ -42,7 +43,7 @@ struct HunterCore {
     h.StartSequence("YolculukKontrol", h.YolculukKontrol());
   }
 
-  static void Update(Hunter& h, const Twin& t) {
+  static void Update(Self& h, const Twin& t) {
     if (t.frameStart) t.frameStart(h);
     float v = Motion(h);
     float d = DistanceToPlayer(h);
@@ -68,7 +69,7 @@ struct HunterCore {
   }
 
   // One step per frame; an arrival idles for a random wait first.
-  static ash::Sequence Patrol(Hunter& h, const Twin& t) {
+  static ash::Sequence Patrol(Self& h, const Twin& t) {
     for (;;) {
       if (h.navMeshAgent->remainingDistance() <= h.navMeshAgent->stoppingDistance && !(h.*t.chaseFlag)) {
         if (t.beforeIdle) t.beforeIdle(h);
@@ -96,13 +97,42 @@ struct HunterCore {
     }
   }
 
-  static void NewNav(Hunter& h) {
+  static void NewNav(Self& h) {
     h.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
     h.navMeshAgent->SetDestination(h.sonHedef->position());
   }
-  static void Again(Hunter& h) { h.StartSequence("YolculukKontrol", h.YolculukKontrol()); }
-  static void StartPatrolLater(Hunter& h) { h.Invoke("Again", kPatrolRestart); }
-  static void LostPlayer(Hunter& h, const Twin& t) {
+  static void Again(Self& h) { h.StartSequence("YolculukKontrol", h.YolculukKontrol()); }
+  static void StartPatrolLater(Self& h) { h.Invoke("Again", kPatrolRestart); }
+  static void LostPlayer(Self& h, const Twin& t) {
     if (h.*t.chaseFlag && DistanceToPlayer(h) > kLostDistance) h.*t.chaseFlag = false;
   }
 };
+
+template <class Self>
+void Hunter<Self>::NewNav() {
+  HunterCore<Self>::NewNav(static_cast<Self&>(*this));
+}
+template <class Self>
+ash::Sequence Hunter<Self>::YolculukKontrol() {
+  return HunterCore<Self>::Patrol(static_cast<Self&>(*this), Self::kTwin);
+}
+template <class Self>
+void Hunter<Self>::Again() {
+  HunterCore<Self>::Again(static_cast<Self&>(*this));
+}
+template <class Self>
+void Hunter<Self>::StartYolculukKontrolCoroutine() {
+  HunterCore<Self>::StartPatrolLater(static_cast<Self&>(*this));
+}
+template <class Self>
+void Hunter<Self>::LostPlayer() {
+  HunterCore<Self>::LostPlayer(static_cast<Self&>(*this), Self::kTwin);
+}
+template <class Self>
+void Hunter<Self>::Start() {
+  HunterCore<Self>::Start(static_cast<Self&>(*this), Self::kTwin);
+}
+template <class Self>
+void Hunter<Self>::Update() {
+  HunterCore<Self>::Update(static_cast<Self&>(*this), Self::kTwin);
+}

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/enemies/Difficulty.h"
+#include "game/enemies/HunterEye.h"
 #include "game/enemies/SightLine.h"
 
 namespace ash {
@@ -34,7 +35,8 @@ constexpr float kWideTestAngle = 80.0f;
 
 template <class Eye, class Hunter>
 struct HunterEyeCore {
-  static void Start(Eye& eye, const EyeTwin<Hunter>& twin) {
+  static void Start(Eye& eye) {
+    const EyeTwin<Hunter>& twin = Eye::kTwin;
     const auto& v = twin.view[DifficultyRow(DifficultyLevel(eye.world()))];
     eye.viewRadius = v.radius;
     eye.viewAngle = v.angle;
@@ -43,7 +45,8 @@ struct HunterEyeCore {
     eye.cam = eye.template GetComponent<ash::Camera>();
   }
 
-  static ash::Sequence SightLoop(Eye& eye, const EyeTwin<Hunter>& twin) {
+  static ash::Sequence SightLoop(Eye& eye) {
+    const EyeTwin<Hunter>& twin = Eye::kTwin;
     for (;;) {
       // Without a hunter the test itself reports the missing reference, on the short period.
       co_await ash::Wait{eye.Ilvane && (*eye.Ilvane).*twin.chaseFlag ? eye.ControlSeeTime : eye.ControlTime};
@@ -59,7 +62,8 @@ struct HunterEyeCore {
     }
   }
 
-  static void SightTest(Eye& eye, const EyeTwin<Hunter>& twin) {
+  static void SightTest(Eye& eye) {
+    const EyeTwin<Hunter>& twin = Eye::kTwin;
     SightLine s = MeasureSightLine(*eye.myTransform, *eye.target);
     ash::Vec3 from = eye.myTransform->position();
     bool inView = s.angle < eye.viewAngle / 2 && s.r < twin.distanceCap;
@@ -91,3 +95,24 @@ struct HunterEyeCore {
       eye.Ilvane->isPlayerVisible = false;
   }
 };
+
+template <class Self, class HunterT>
+void HunterEye<Self, HunterT>::Start() {
+  HunterEyeCore<Self, HunterT>::Start(static_cast<Self&>(*this));
+}
+template <class Self, class HunterT>
+ash::Sequence HunterEye<Self, HunterT>::SeeCoroutine() {
+  return HunterEyeCore<Self, HunterT>::SightLoop(static_cast<Self&>(*this));
+}
+template <class Self, class HunterT>
+ash::Sequence HunterEye<Self, HunterT>::SeeCoroutine2() {
+  return HunterEyeCore<Self, HunterT>::WideLoop(static_cast<Self&>(*this));
+}
+template <class Self, class HunterT>
+void HunterEye<Self, HunterT>::ControlVisibility() {
+  HunterEyeCore<Self, HunterT>::SightTest(static_cast<Self&>(*this));
+}
+template <class Self, class HunterT>
+void HunterEye<Self, HunterT>::ControlVisibility2() {
+  HunterEyeCore<Self, HunterT>::WideTest(static_cast<Self&>(*this));
+}
