@@ -2,6 +2,8 @@
 // (Escape, a phone's back button) is a press of its own; direction keys drive the key
 // finger and are scripted as touches.
 //   {"t": 2.0, "key": "back"}
+#include <nlohmann/json.hpp>
+
 #include "app/AppRegistry.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/World.h"

@@ -1,5 +1,6 @@
 #include "game/atmosphere/ChangeMusicNightmare.h"
 
+#include "engine/audio/AudioFieldTraits.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"

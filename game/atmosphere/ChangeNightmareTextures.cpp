@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFieldTraits.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 using namespace ash;

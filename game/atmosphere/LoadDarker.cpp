@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/RenderFieldTraits.h"
 #include "engine/render/RenderSettings.h"
 
 using namespace ash;
