@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioFieldTraits.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

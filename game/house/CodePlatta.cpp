@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiFieldTraits.h"
 #include "game/house/CodeNumbers.h"
 
 using namespace ash;

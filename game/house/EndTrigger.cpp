@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiFieldTraits.h"
 #include "game/house/KistKeyCounter.h"
 #include "game/house/openable/InteractionRay.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiFieldTraits.h"
 #include "game/house/openable/InteractionRay.h"
 
 using namespace ash;

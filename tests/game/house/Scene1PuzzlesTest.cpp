@@ -1,6 +1,8 @@
 // The contract between Scene1 and the generator, code lock, keys, ending and props.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -48,7 +50,7 @@ std::vector<std::string> Runs(World& world, const std::string& path) {
   if (!o || !o->GetComponent<Button>()) return out;
   for (const auto& b : o->GetComponent<Button>()->onClick.bindings) {
     std::string d = b.description.substr(b.description.find('#') + 1);
-    if (!b.argument.is_null()) d += "(" + b.argument.dump() + ")";
+    if (b.argument) d += "(" + b.argument->dump() + ")";
     out.push_back(d);
   }
   return out;
