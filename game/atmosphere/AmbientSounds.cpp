@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioFieldTraits.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"

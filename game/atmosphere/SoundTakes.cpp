@@ -1,5 +1,6 @@
 #include "game/atmosphere/SoundTakes.h"
 
+#include "engine/audio/AudioFieldTraits.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
