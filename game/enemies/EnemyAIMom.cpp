@@ -12,6 +12,8 @@ using namespace ash;
 namespace {
 // Playback rate of her "attack" clip by difficulty level 1..4.
 constexpr float kAnimSpeed[4] = {1.0f, 1.25f, 1.75f, 2.0f};
+// Metres within which a patrol step attacks.
+constexpr float kAttackRange = 2.3f;
 }  // namespace
 
 void EnemyAIMom::Describe(ash::TypeBuilder<EnemyAIMom>& t) {
@@ -40,7 +42,10 @@ void EnemyAIMom::Describe(ash::TypeBuilder<EnemyAIMom>& t) {
   t.Operation("Again", &EnemyAIMom::Again);
   t.Operation("StartYolculukKontrolCoroutine", &EnemyAIMom::StartYolculukKontrolCoroutine);
   t.Operation("LostPlayer", &EnemyAIMom::LostPlayer);
+  t.Operation("BreakDoor", &EnemyAIMom::BreakDoor);
+  t.Operation("Attack", &EnemyAIMom::Attack);
   t.Sequence("YolculukKontrol", &EnemyAIMom::YolculukKontrol);
+  t.Sequence("DecreaseHealthOverTime", &EnemyAIMom::DecreaseHealthOverTime);
 }
 
 // What sets her apart from the old woman.
@@ -66,6 +71,15 @@ const HunterTwin<EnemyAIMom> EnemyAIMom::kTwin{
     .headAtRest = [](EnemyAIMom& h) { h.headTransform->SetRotation(h.initialHeadRotation); },
     .beforeIdle = nullptr,
     .attackCheck = [](EnemyAIMom& h) { h.AttackCheck(); },
+    .doorDelay = 2.5f,
+    .atDoor =
+        [](EnemyAIMom& h) {
+          // Chasing, she keeps the chase speed her frame step set.
+          if (!h.seeplayer) h.navMeshAgent->speed = 0;
+          h.MomAnimation->Stop("Walk");
+          PlayWithoutRestart(*h.MomAnimation, "attack");
+        },
+    .doorOpened = [](EnemyAIMom& h) { h.MomAnimation->Stop("attack"); },
 };
 
 EnemyAIMom::EnemyAIMom() {
@@ -73,9 +87,25 @@ EnemyAIMom::EnemyAIMom() {
   sonHedef.SetFieldName("sonHedef");
 }
 
-// Seams for the door and attack behaviours that come with the doors: the door probe
-// is the last per-frame step, the attack check step 3 of each patrol step.
-void EnemyAIMom::DoorProbe() {}
-void EnemyAIMom::AttackCheck() {}
+void EnemyAIMom::DoorProbe() { HunterCore<EnemyAIMom>::DoorProbe(*this, kTwin); }
+
+// Step 3 of each patrol step. In reach her chase flag is up, so the patrol steps every
+// frame: each such frame schedules one more Attack and starts one more drain, whose
+// first step runs before isAttacking is raised below.
+void EnemyAIMom::AttackCheck() {
+  if (HunterCore<EnemyAIMom>::DistanceToPlayer(*this) < kAttackRange) {
+    PlayWithoutRestart(*MomAnimation, "attack");
+    MomAnimation->SetSpeed("attack", AnimSpeed);
+    seeplayer = true;
+    Invoke("Attack", MomAnimation->ClipLength("attack"));
+    StartSequence("DecreaseHealthOverTime", DecreaseHealthOverTime());
+    isAttacking = true;
+  } else {
+    isAttacking = false;
+    StopSequence("DecreaseHealthOverTime");
+    yenidenYolSecmeBeklemeMin = 2;
+    yenidenYolSecmeBeklemeMax = 5;
+  }
+}
 
 template class Hunter<EnemyAIMom>;

@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Quat.h"
@@ -53,6 +54,14 @@ class EnemyAIMom : public Hunter<EnemyAIMom> {
   ash::Quat initialHeadRotation;             // world rotation of headTransform on creation
   ash::Ref<ash::NavMeshAgent> navMeshAgent;  // found on creation
   ash::Ref<ash::Transform> sonHedef;         // the waypoint drawn last
+
+  // Doors and attacks.
+  float NavMeshOldSpeed = 0;  // agent speed when the last door was met
+  // Per door object: whether this hunter has opened it. Entries are never removed.
+  std::unordered_map<const ash::GameObject*, bool> doorStates;
+  int pendingBreakDoors = 0;     // this door wait's BreakDoor calls still to come
+  bool openedThisWait = false;   // one of them opened the door
+  bool attackRepeating = false;  // the one repeating "Attack" is scheduled
 
   void DoorProbe();
   void AttackCheck();

@@ -38,7 +38,10 @@ void EnemyAIVorna::Describe(ash::TypeBuilder<EnemyAIVorna>& t) {
   t.Operation("Again", &EnemyAIVorna::Again);
   t.Operation("StartYolculukKontrolCoroutine", &EnemyAIVorna::StartYolculukKontrolCoroutine);
   t.Operation("LostPlayer", &EnemyAIVorna::LostPlayer);
+  t.Operation("BreakDoor", &EnemyAIVorna::BreakDoor);
+  t.Operation("Attack", &EnemyAIVorna::Attack);
   t.Sequence("YolculukKontrol", &EnemyAIVorna::YolculukKontrol);
+  t.Sequence("DecreaseHealthOverTime", &EnemyAIVorna::DecreaseHealthOverTime);
 }
 
 // What sets her apart from the mother.
@@ -67,11 +70,14 @@ const HunterTwin<EnemyAIVorna> EnemyAIVorna::kTwin{
           if (h.Heared && HunterCore<EnemyAIVorna>::Motion(h) > kStillWalking) h.Heared = false;
         },
     .attackCheck = nullptr,
+    .doorDelay = 2.0f,
+    .atDoor = [](EnemyAIVorna& h) { h.navMeshAgent->speed = 0; },
+    .doorOpened = nullptr,
 };
 
 EnemyAIVorna::EnemyAIVorna() { sonHedef.SetFieldName("sonHedef"); }
 
 // Seam for the door behaviour that comes with the doors: the last per-frame step.
-void EnemyAIVorna::DoorProbe() {}
+void EnemyAIVorna::DoorProbe() { HunterCore<EnemyAIVorna>::DoorProbe(*this, kTwin); }
 
 template class Hunter<EnemyAIVorna>;

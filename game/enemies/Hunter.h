@@ -19,6 +19,13 @@ class Hunter : public ash::Behaviour {
   void StartYolculukKontrolCoroutine();
   // Lowers the chase flag when the player is more than 15 m away; reachable by name only.
   void LostPlayer();
+  // Opens the door her door probe found, if it is still there and not yet opened by
+  // her; reached as the call scheduled by "BreakDoor".
+  void BreakDoor();
+  // Lowers both attack flags while the player is within 3.5 m; reached by name ("Attack").
+  void Attack();
+  // The blood overlay's drain step, started and stopped by its name.
+  ash::Sequence DecreaseHealthOverTime();
 
   void Start() override;
   void Update() override;

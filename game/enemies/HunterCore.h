@@ -2,16 +2,25 @@
 // The steps both hunters share, written once: EnemyAIMom (the mother) and
 // EnemyAIVorna (the old woman) keep their own fields in their own order and pass
 // their HunterTwin table of what differs. Each hunter befriends HunterCore.
+#include <algorithm>
+
 #include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Image.h"
+#include "game/enemies/Blow.h"
 #include "game/enemies/Difficulty.h"
+#include "game/enemies/Health.h"
 #include "game/enemies/Hunter.h"
 #include "game/enemies/HunterTwin.h"
+#include "game/enemies/RequiredPart.h"
 #include "game/enemies/Waypoints.h"
+#include "game/house/openable/OpenCloseObjects.h"
 
 // Below this motion (m/s) a hunter counts as standing; within kClose metres of the
 // player no walk or idle clip is started (the mother's attack clip plays there).
@@ -24,6 +33,25 @@ constexpr float kStillWalking = 1.0f;
 constexpr float kLostDistance = 15.0f;
 // Seconds from a stopped patrol to the fresh one ("Again").
 constexpr float kPatrolRestart = 0.3f;
+// The door probe's reach in metres, and the speed a hunter walks on with from a door.
+constexpr float kDoorReach = 4.0f;
+constexpr float kPastTheDoor = 2.0f;
+// Attack lowers the attack flags within this many metres.
+constexpr float kAttackReach = 3.5f;
+// The drain: overlay alpha added per step, seconds a step holds the flags, and the
+// repeating Attack it schedules (first after, then every, seconds).
+constexpr float kBloodStep = 0.05f;
+constexpr float kDrainHold = 1.5f;
+constexpr float kAttackFirst = 3.3f, kAttackEvery = 2.0f;
+
+// Plays the clip, or keeps it playing where it is: replayed every frame it would stay
+// on its first frame.
+inline void PlayWithoutRestart(ash::Animation& anim, const std::string& clip) {
+  if (anim.IsPlaying(clip))
+    anim.CrossFade(clip, 0);
+  else
+    anim.Play(clip);
+}
 
 template <class Self>
 struct HunterCore {
@@ -106,6 +134,88 @@ struct HunterCore {
   static void LostPlayer(Self& h, const Twin& t) {
     if (h.*t.chaseFlag && DistanceToPlayer(h) > kLostDistance) h.*t.chaseFlag = false;
   }
+
+  // The collider her door ray meets first, within kDoorReach along MomRay.
+  static ash::GameObject* DoorAhead(Self& h) {
+    const ash::Transform& ray = h.MomRay->transform();
+    ash::RaycastHit hit;
+    if (!h.world().template GetSystem<ash::PhysicsWorld>()->Raycast(ray.position(), ray.forward(), kDoorReach,
+                                                                    &hit))
+      return nullptr;
+    return &hit.gameObject();
+  }
+
+  // The last per-frame step. While an unopened tagged door stands ahead, every frame
+  // stops her and schedules one more BreakDoor.
+  static void DoorProbe(Self& h, const Twin& t) {
+    ash::GameObject* door = DoorAhead(h);
+    if (!door || !door->CompareTag("OHdoorOpen")) return;
+    auto [entry, added] = h.doorStates.try_emplace(door, false);
+    if (entry->second) return;
+    auto* openable = door->template GetComponent<OpenCloseObjects>();
+    if (!openable || openable->isBroked) return;
+    h.NavMeshOldSpeed = h.navMeshAgent->speed;
+    t.atDoor(h);
+    h.StopSequence("YolculukKontrol");
+    h.Invoke("BreakDoor", t.doorDelay);
+    ++h.pendingBreakDoors;
+  }
+
+  // The first of a wait's calls that finds the door opens it; the later ones find it
+  // opened. When none of them found anything to open (the player or the other hunter
+  // opened it meanwhile), the last one lets her walk on as an opening would.
+  static void BreakDoor(Self& h, const Twin& t) {
+    h.pendingBreakDoors = std::max(0, h.pendingBreakDoors - 1);
+    bool opened = false;
+    if (ash::GameObject* door = DoorAhead(h)) {
+      auto entry = h.doorStates.find(door);
+      if (entry != h.doorStates.end() && !entry->second) {
+        RequiredPart<OpenCloseObjects>(*door, "OpenCloseObjects on the door").MomOpen();
+        entry->second = true;
+        opened = true;
+        if (door->template GetComponent<ash::Animation>()) WalkOn(h, t);
+        h.navMeshAgent->speed = kPastTheDoor;
+      }
+    }
+    if (opened) {
+      h.openedThisWait = true;
+    } else if (h.pendingBreakDoors == 0 && !h.openedThisWait) {
+      WalkOn(h, t);
+      h.navMeshAgent->speed = kPastTheDoor;
+    }
+    if (h.pendingBreakDoors == 0) h.openedThisWait = false;
+  }
+
+  static void WalkOn(Self& h, const Twin& t) {
+    if (t.doorOpened) t.doorOpened(h);
+    h.StartYolculukKontrolCoroutine();
+  }
+
+  static void Attack(Self& h) {
+    if (h.isAttacking && DistanceToPlayer(h) < kAttackReach) {
+      h.isAttacking = false;
+      h.isAttacking2 = false;
+    }
+  }
+
+  // One overlay step per run that finds the attack flag up and the player alive.
+  static ash::Sequence DecreaseHealthOverTime(Self& h) {
+    for (;;) {
+      if (!h.isAttacking) co_return;
+      if (!(HealthOn(*h.GameController).currentHealth > 0)) co_return;
+      h.opacity2 += kBloodStep;
+      h.MomBlood->color.a = h.opacity2;
+      // One repeating call is all it takes to lower the flags: more would pile up by
+      // the dozen with every approach.
+      if (!h.attackRepeating) {
+        h.InvokeRepeating("Attack", kAttackFirst, kAttackEvery);
+        h.attackRepeating = true;
+      }
+      co_await ash::Wait{kDrainHold};
+      h.isAttacking = false;
+      h.isAttacking2 = false;
+    }
+  }
 };
 
 template <class Self>
@@ -127,6 +237,18 @@ void Hunter<Self>::StartYolculukKontrolCoroutine() {
 template <class Self>
 void Hunter<Self>::LostPlayer() {
   HunterCore<Self>::LostPlayer(static_cast<Self&>(*this), Self::kTwin);
+}
+template <class Self>
+void Hunter<Self>::BreakDoor() {
+  HunterCore<Self>::BreakDoor(static_cast<Self&>(*this), Self::kTwin);
+}
+template <class Self>
+void Hunter<Self>::Attack() {
+  HunterCore<Self>::Attack(static_cast<Self&>(*this));
+}
+template <class Self>
+ash::Sequence Hunter<Self>::DecreaseHealthOverTime() {
+  return HunterCore<Self>::DecreaseHealthOverTime(static_cast<Self&>(*this));
 }
 template <class Self>
 void Hunter<Self>::Start() {

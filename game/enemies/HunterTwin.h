@@ -25,4 +25,9 @@ struct HunterTwin {
   void (*headAtRest)(Hunter&);                // every frame while not chasing
   void (*beforeIdle)(Hunter&);                // on arrival, before the next waypoint is drawn
   void (*attackCheck)(Hunter&);               // patrol step, before the proximity check
+
+  // Doors.
+  float doorDelay;              // seconds from meeting a door to opening it ("BreakDoor")
+  void (*atDoor)(Hunter&);      // each frame a door is met: her agent speed and clips
+  void (*doorOpened)(Hunter&);  // a door opened (or given up on), before the patrol restarts
 };

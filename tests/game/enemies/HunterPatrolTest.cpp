@@ -62,6 +62,8 @@ TEST(HunterCreation, MotherTakesHerAttackSpeedFromTheLevelOnCreation) {
   }
 }
 
+// The mother's attack check sets her wait bounds to 2 and 5 at every patrol step with
+// the player out of reach, whatever the scene set.
 TEST(HunterPatrol, ArrivalIdlesForARandomWaitWithinTheBoundsThenWalksOn) {
   HunterWorld w;
   Transform* a = w.AddWaypoint({4, 0, 0});
@@ -70,6 +72,8 @@ TEST(HunterPatrol, ArrivalIdlesForARandomWaitWithinTheBoundsThenWalksOn) {
   mom.ai->yenidenYolSecmeBeklemeMax = 1.5f;
   // First wait (from creation), then the walk to the only waypoint.
   ASSERT_TRUE(w.RunUntil(3, [&] { return Speed(mom.agent) > 1; }));
+  EXPECT_EQ(mom.ai->yenidenYolSecmeBeklemeMin, 2);
+  EXPECT_EQ(mom.ai->yenidenYolSecmeBeklemeMax, 5);
   mom.ai->IdleTime = false;
   ASSERT_TRUE(w.RunUntil(6, [&] { return mom.ai->IdleTime; })) << "arrival raises IdleTime";
   EXPECT_TRUE(mom.anim->IsPlaying("idle") || mom.anim->GetWeight("idle") > 0);
@@ -77,10 +81,10 @@ TEST(HunterPatrol, ArrivalIdlesForARandomWaitWithinTheBoundsThenWalksOn) {
   // After the wait she sets the same waypoint again; with one waypoint she idles there
   // again, so the next arrival comes one wait later.
   mom.ai->IdleTime = false;
-  ASSERT_TRUE(w.RunUntil(3, [&] { return mom.ai->IdleTime; }));
+  ASSERT_TRUE(w.RunUntil(6, [&] { return mom.ai->IdleTime; }));
   double waited = w.world.time().time - arrived;
-  EXPECT_GE(waited, 0.5 - 1e-3);
-  EXPECT_LE(waited, 1.5 + 2 * kFrame);
+  EXPECT_GE(waited, 2 - 1e-3);
+  EXPECT_LE(waited, 5 + 2 * kFrame);
 }
 
 TEST(HunterPatrol, OldWomanStandingAtAWaypointStaysThereAfterHerWait) {
@@ -128,7 +132,9 @@ TEST(HunterPatrol, NeverIdlesWhileChasing) {
 }
 
 // The approach glance: right after a wait, a player within yaklasmaMesafesi gets one
-// look, the wait bounds drop to 0 and the patrol restarts 0.3 s later.
+// look, the wait bounds drop to 0 and the patrol restarts 0.3 s later. The mother's
+// attack check, later in the same step, puts them back to 2 and 5 while he is out of
+// her reach.
 TEST(HunterPatrol, ApproachGlanceZeroesTheWaitsAndRestartsThePatrolLater) {
   HunterWorld w;
   MomRig mom = w.AddMom({0, 0, 0});
@@ -140,8 +146,8 @@ TEST(HunterPatrol, ApproachGlanceZeroesTheWaitsAndRestartsThePatrolLater) {
   ASSERT_TRUE(mom.ai->IdleTime);
   ASSERT_TRUE(w.RunUntil(1, [&] { return !mom.ai->IdleTime; }));
   double glance = w.world.time().time;
-  EXPECT_EQ(mom.ai->yenidenYolSecmeBeklemeMin, 0);
-  EXPECT_EQ(mom.ai->yenidenYolSecmeBeklemeMax, 0);
+  EXPECT_EQ(mom.ai->yenidenYolSecmeBeklemeMin, 2);
+  EXPECT_EQ(mom.ai->yenidenYolSecmeBeklemeMax, 5);
   Vec3 toCamera = (w.camera->position() - mom.head->position()).Normalized();
   EXPECT_GT(Dot(mom.head->forward(), toCamera), 0.999f) << "the head turned to the camera";
   EXPECT_EQ(w.world.RunningSequenceCount(), 0u) << "the patrol stopped itself";
