@@ -44,11 +44,12 @@ constexpr float kBloodStep = 0.05f;
 constexpr float kDrainHold = 1.5f;
 constexpr float kAttackFirst = 3.3f, kAttackEvery = 2.0f;
 
-// Plays the clip, or keeps it playing where it is: replayed every frame it would stay
-// on its first frame.
+// Plays the clip, or keeps it playing where it is at full weight: replayed every frame
+// it would stay on its first frame. (A cross-fade of 0 is a Play, which restarts.)
 inline void PlayWithoutRestart(ash::Animation& anim, const std::string& clip) {
+  constexpr float kAtOnce = 1e-3f;  // seconds: within the frame
   if (anim.IsPlaying(clip))
-    anim.CrossFade(clip, 0);
+    anim.CrossFade(clip, kAtOnce);
   else
     anim.Play(clip);
 }
