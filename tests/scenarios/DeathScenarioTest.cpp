@@ -1,6 +1,8 @@
-// The real Scene1 through the headless runner: the stalker appears in front of the
-// player and looking at her kills him, then the game-over text and the menu; and a
-// hunter that sees the player holds his health until she loses him.
+// The real Scene1 through the headless runner, the ways a run ends: the stalker appears
+// in front of the player and looking at her kills him; the mother opens the door of
+// the room he is in and her blows kill him; the old woman's jump-scare. Each ends with
+// the game-over text and the menu. And a hunter that sees the player holds his health
+// until she loses him.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,7 +50,7 @@ double FirstTime(const std::vector<Sample>& samples, P pred) {
   return -1;
 }
 
-TEST(StalkerScenario, SheAppearsInFrontLookingAtHerKillsAndTheMenuReturns) {
+TEST(DeathScenario, SheAppearsInFrontLookingAtHerKillsAndTheMenuReturns) {
   const std::string at = "/Ilvane.position", seen = "/Ilvane#IlvaneAI.seeIlvane",
                     health = "/GameController#Health.currentHealth", died = "/GameController#Health.Died",
                     over = "/Canvas/GameOver.active", camera = "/Player/CameraHolder/Camera.position",
@@ -84,7 +86,7 @@ TEST(StalkerScenario, SheAppearsInFrontLookingAtHerKillsAndTheMenuReturns) {
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
-TEST(StalkerScenario, AHunterWhoSeesThePlayerHoldsHisHealthUntilSheLosesHim) {
+TEST(DeathScenario, AHunterWhoSeesThePlayerHoldsHisHealthUntilSheLosesHim) {
   const std::string flag = "/Vorna#EnemyAIVorna.seeplayer4", health = "/GameController#Health.currentHealth",
                     looking = "/GameController#Health.lookingSomeone";
   std::string log;
@@ -106,6 +108,59 @@ TEST(StalkerScenario, AHunterWhoSeesThePlayerHoldsHisHealthUntilSheLosesHim) {
       EXPECT_GT(p[health][i].value.get<float>(), 99.9f) << "climbed back";
     }
   }
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+// The death's tail, the same for every way to die: text 3 s after, menu 6 s after.
+void ExpectGameOverThenMenu(ProbesByPath& p, const std::string& died, const std::string& menu) {
+  const double death = FirstTime(p[died], [](const Json& v) { return v.is_boolean() && v.get<bool>(); });
+  ASSERT_GT(death, 0);
+  const double back = FirstTime(p[menu], [](const Json& v) { return v.is_boolean() && v.get<bool>(); });
+  EXPECT_NEAR(back, death + 6, 0.26);
+}
+
+TEST(DeathScenario, TheMotherOpensTheDoorOfHisRoomAndHerBlowsKillHim) {
+  const std::string door = "/Doors/LivingRoomDoor/Door#OpenCloseObjects.isOpen", at = "/Mom.position",
+                    health = "/GameController#Health.currentHealth", died = "/GameController#Health.Died",
+                    menu = "/Main Camera.active";
+  std::string log;
+  ProbesByPath p = RunScene1("mother_door_blows.json",
+                             {"--seed", "2", "--seconds", "12", "--probe", door, "--probe", at, "--probe",
+                              health, "--probe", died, "--probe", menu},
+                             "mother-door", &log);
+  ASSERT_EQ(p[door].size(), 48u);
+  // She stands at the closed door for its 2.5 s, in the corridor (x > -1).
+  const double opened = FirstTime(p[door], [](const Json& v) { return v.is_boolean() && !v.get<bool>(); });
+  ASSERT_GT(opened, 2.0);
+  for (size_t i = 0; p[door][i].t < opened; ++i) {
+    EXPECT_GT(p[at][i].value[0].get<float>(), -1) << "t=" << p[at][i].t;
+    EXPECT_EQ(p[health][i].value.get<float>(), 100);
+  }
+  // Then in the room with him; her blows at level 4 take 42.5 each.
+  const double dead = FirstTime(p[died], [](const Json& v) { return v.is_boolean() && v.get<bool>(); });
+  EXPECT_GT(dead, opened);
+  EXPECT_LT(dead, opened + 3);
+  ExpectGameOverThenMenu(p, died, menu);
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+TEST(DeathScenario, TheOldWomansJumpScareEndsTheRun) {
+  const std::string strike = "/Vorna#HitFlyMom1.Died", health = "/GameController#Health.currentHealth",
+                    died = "/GameController#Health.Died", menu = "/Main Camera.active",
+                    touchpad = "/Canvas/Touchpad.active";
+  std::string log;
+  ProbesByPath p = RunScene1("vorna_jumpscare.json",
+                             {"--seed", "5", "--seconds", "12", "--probe-every", "0.05", "--probe", strike,
+                              "--probe", health, "--probe", died, "--probe", menu, "--probe", touchpad},
+                             "vorna-jumpscare", &log);
+  const double hit = FirstTime(p[strike], [](const Json& v) { return v.is_boolean() && v.get<bool>(); });
+  ASSERT_GT(hit, 1.0) << "she chased him down";
+  const double zero =
+      FirstTime(p[health], [](const Json& v) { return v.is_number() && v.get<float>() == 0; });
+  EXPECT_NEAR(zero, hit + 0.88, 0.06);
+  const size_t i = size_t(std::lround(hit / 0.05)) - 1;
+  EXPECT_FALSE(p[touchpad][i].value.get<bool>()) << "the interface went at once";
+  ExpectGameOverThenMenu(p, died, menu);
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
