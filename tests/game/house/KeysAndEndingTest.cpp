@@ -123,7 +123,8 @@ struct KeyWorld {
   AudioSource* sound;
   Animation* coffinClips;
   EndTrigger* end;
-  std::vector<GameObject*> enemies, ui;
+  std::vector<Ref<GameObject>> enemies;
+  std::vector<GameObject*> ui;
   std::vector<Animation*> eyes;
 };
 
@@ -140,12 +141,12 @@ TEST(CoffinKeys, OnlyAKeyWithinReachIsTaken) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KeyWorld w;
-    GameObject* key = w.Key(c.at, c.tag);
+    Ref<GameObject> key = w.Key(c.at, c.tag);
     w.Run(kFrame);
     w.counter->Take();
     w.Run(kFrame);
     EXPECT_EQ(w.counter->AllKeys, c.counted);
-    EXPECT_EQ(key->IsDestroyed() || !key->activeSelf(), c.counted == 1);
+    EXPECT_EQ(!key, c.counted == 1) << "a taken key is destroyed";
     EXPECT_EQ(w.sound->isPlaying(), c.counted == 1);
     EXPECT_EQ(w.picture->sprite, w.sprites[size_t(c.counted)]);
   }
@@ -207,7 +208,7 @@ TEST(Ending, NothingBeforeTheCoffinIsOpenThenTheEnemiesGoAndTheMenuLoads13sLater
   w.Run(kFrame);
   w.Walk({6, 0, 0});
   EXPECT_FALSE(w.end1->activeSelf()) << "the coffin is still shut";
-  EXPECT_FALSE(w.enemies[0]->IsDestroyed());
+  EXPECT_TRUE(w.enemies[0]);
   w.Walk({0, 0, 0});
 
   w.TakeKeys(7);
@@ -215,7 +216,8 @@ TEST(Ending, NothingBeforeTheCoffinIsOpenThenTheEnemiesGoAndTheMenuLoads13sLater
   w.world.SetTimeScale(0.5f);  // as a slow-motion episode would leave it
   w.Walk({6, 0, 0});
   EXPECT_TRUE(w.end1->activeSelf());
-  for (GameObject* e : w.enemies) EXPECT_TRUE(e->IsDestroyed());
+  w.Run(kFrame);  // destroying takes effect at the end of the frame
+  for (const Ref<GameObject>& e : w.enemies) EXPECT_FALSE(e) << "destroyed";
   for (GameObject* u : w.ui) EXPECT_FALSE(u->activeSelf());
 
   // Scaled seconds: at time scale 0.5 each takes two.
