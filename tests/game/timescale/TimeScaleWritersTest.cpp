@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/atmosphere/NightmareEffect.h"
+#include "game/house/CodeGenerator.h"
 #include "game/menu/ClickButtons.h"
 #include "game/state/GameController.h"
 #include "tests/game/enemies/StalkerWorld.h"
@@ -42,6 +43,11 @@ struct Writers {
     auto* volume = world.CreateObject("PostProcessing")->AddComponent<PostProcessVolume>();
     nightmare = world.CreateObject("Nightmare")->AddComponent<NightmareEffect>();
     nightmare->postProcessVolume = volume;
+
+    GameObject* panel = world.CreateObject("CodePanel");
+    panel->SetActive(false);
+    codePanel = world.CreateObject("Generator")->AddComponent<CodeGenerator>();
+    codePanel->CodePlattaMenu = panel;
     world.Step(kDt);
   }
   void Run(float seconds) {
@@ -54,6 +60,7 @@ struct Writers {
   GameController* pause;
   ClickButtons* menu;
   NightmareEffect* nightmare;
+  CodeGenerator* codePanel;
 };
 
 // The time scale after a death that began at this scale, once the menu is loaded.
@@ -100,7 +107,11 @@ TEST(TimeScale, EveryWriterFromEveryStateItMeets) {
       {"nightmare reset", 0.5f, [](Writers& w) { w.nightmare->ResetEffects(); }, 1},
       {"nightmare reset while paused", 0, [](Writers& w) { w.nightmare->ResetEffects(); }, 0},
       {"death leaves for the menu at normal speed", 0.5f, {}, 1, AfterDeath},
-      // Rows still to come with their writers: the code panel open and closed, the ending.
+      {"code panel opens", 1, [](Writers& w) { w.codePanel->OpenCodeMenu(); }, 0},
+      {"code panel opens during a nightmare slow motion", 0.5f,
+       [](Writers& w) { w.codePanel->OpenCodeMenu(); }, 0},
+      {"code panel closes", 0, [](Writers& w) { w.codePanel->CloseCodeMenu(); }, 1},
+      // The ending's write (1 before the menu, from a slowed clock) is held by the keys-and-ending tests.
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.writer);
