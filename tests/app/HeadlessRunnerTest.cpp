@@ -208,7 +208,10 @@ TEST_F(HeadlessRunnerTest, ProbesReadTimePreferencesAndWidgetBindingsEveryPeriod
 }
 
 TEST_F(HeadlessRunnerTest, ProbesReadAgentsClipPlayersAndSoundsAndTheTimeScaleWhenPaused) {
-  std::string script = Script(R"([{"t":1.5,"call":"/GameController#GameController.Stop"}])");
+  // The bathroom door would hold the old woman for 2 s; taken out of hunters' use, she walks.
+  std::string script =
+      Script(R"([{"t":0,"set":"/Doors/BathroomDoor/Door#OpenCloseObjects.isBroked","value":true},)"
+             R"({"t":1.5,"call":"/GameController#GameController.Stop"}])");
   const std::vector<std::string> probes = {"/Vorna#NavMeshAgent.velocity",
                                            "/Vorna#NavMeshAgent.remainingDistance",
                                            "/Vorna#NavMeshAgent.corners",
