@@ -177,6 +177,14 @@ std::string RunPress(World& world, const Json& e) {
   if (receiver != widget && !Related(*receiver, *widget))
     return "a press at the centre of " + widget->Path() + at + " would reach " + receiver->Path();
   int id = IdOf(e);
+  // A receiver held by one finger takes no other: the press would come to nothing.
+  int holder = events->HolderOf(*receiver);
+  if (holder == id || (holder >= 0 && !input->IsFingerDown(holder))) holder = -1;
+  for (const Touch& down : input->QueuedDowns())
+    if (down.fingerId != id && events->ReceiverAt(down.position) == receiver) holder = down.fingerId;
+  if (holder >= 0)
+    return "a press on " + widget->Path() + " would reach " + receiver->Path() + ", which finger " +
+           std::to_string(holder) + " holds";
   if (!input->BeginTouch(id, centre)) return "finger " + std::to_string(id) + " is already down";
   input->EndTouch(id, centre);
   return {};

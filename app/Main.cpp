@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/AppRegistry.h"
+#include "app/DataFolder.h"
 #include "app/RunnerOptions.h"
 #include "app/Runners.h"
 #include "engine/Engine.h"
@@ -17,6 +18,13 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << ash::RunnerUsage();
     return ash::kExitOk;
+  }
+  // The executable reads the data it was installed with, never the source tree it was built from.
+  std::string dataError;
+  options.dataPath = ash::FindDataFolder(options.dataPath, ash::ExecutablePath(), &dataError);
+  if (options.dataPath.empty()) {
+    std::cerr << "ashgrove: " << dataError << "\n";
+    return ash::kExitUsage;
   }
   ash::RegisterEngine();
   RegisterGameTypes(ash::TypeRegistry::Instance());

@@ -52,10 +52,10 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
       o.fullscreen = true;
     else if (arg == "--fps-overlay")
       o.fpsOverlay = true;
-    else if (arg == "--scene" || arg == "--prefs" || arg == "--script" || arg == "--probe" ||
-             arg == "--log" || arg == "--screenshot" || arg == "--seed" || arg == "--dt" ||
-             arg == "--seconds" || arg == "--frames" || arg == "--probe-every" || arg == "--size" ||
-             arg == "--record-audio") {
+    else if (arg == "--scene" || arg == "--prefs" || arg == "--data" || arg == "--script" ||
+             arg == "--probe" || arg == "--log" || arg == "--screenshot" || arg == "--seed" ||
+             arg == "--dt" || arg == "--seconds" || arg == "--frames" || arg == "--probe-every" ||
+             arg == "--size" || arg == "--record-audio") {
       if (!value(v)) return arg + " needs a value";
       if (arg == "--scene") {
         if (v.empty() || v.find('/') != std::string::npos || v.find('\\') != std::string::npos || v[0] == '.')
@@ -63,6 +63,8 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
         o.scene = v;
       } else if (arg == "--prefs")
         o.prefsPath = v;
+      else if (arg == "--data")
+        o.dataPath = v;
       else if (arg == "--script")
         o.scriptPath = v;
       else if (arg == "--probe")
@@ -114,7 +116,7 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
 
 std::string RunnerUsage() {
   return "usage:\n"
-         "  ashgrove [--scene NAME] [--size WxH] [--fullscreen] [--fps-overlay] [--prefs PATH]\n"
+         "  ashgrove [--scene NAME] [--size WxH] [--fullscreen] [--fps-overlay] [--prefs PATH] [--data DIR]\n"
          "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N] ...\n"
          "  ashgrove --headless --scene NAME (--seconds S | --frames N) [--seed N] [--dt S]\n"
          "           [--size WxH] [--prefs PATH] [--script FILE] [--probe PATH]... [--probe-every S]\n"
@@ -128,6 +130,8 @@ std::string RunnerUsage() {
          "                   as JSON lines at the end, or every --probe-every seconds\n"
          "  --prefs PATH     preference file (headless default: an empty store in memory)\n"
          "  --record-audio OUT.wav  the run's mixed sound, 48 kHz 16-bit stereo\n"
+         "  --data DIR       folder with scenes/ and assets/ (default: beside the executable, or\n"
+         "                   its ../share/ashgrove)\n"
          "exit status: 0 clean, 1 runtime fault, 2 bad argument, 3 scene error, 4 script error\n";
 }
 

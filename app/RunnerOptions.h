@@ -25,6 +25,7 @@ struct RunnerOptions {
   double seconds = -1;      // run length; below 0: not given
   int64_t frames = -1;      // run length; below 0: not given
   std::string prefsPath;    // empty: headless keeps the store in memory
+  std::string dataPath;     // folder with scenes/ and assets/; empty: found from the executable
   std::string scriptPath;
   std::vector<std::string> probes;
   double probeEvery = 0;  // seconds; 0: probes once, at the end

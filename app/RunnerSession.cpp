@@ -54,6 +54,7 @@ bool RunnerSession::Begin() {
   WorldOptions wo;
   wo.seed = options_.seed;
   wo.headless = options_.headless;
+  wo.dataRoot = options_.dataPath;
   // A headless run must not depend on the machine's own settings: without --prefs it
   // starts from an empty store that lives in memory.
   wo.prefsPath = !options_.prefsPath.empty() ? options_.prefsPath

@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/OggDecoder.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 
-#define STB_VORBIS_HEADER_ONLY
 #include "engine/audio/AudioFieldTraits.h"
-#include "stb_vorbis.h"
 
 namespace ash {
 
@@ -87,6 +86,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<unsigned char>& 
                     " bits (PCM 8/16/24/32 or float 32 expected)");
   const size_t width = size_t(bits / 8);
   const size_t count = dataSize / width / size_t(channels) * size_t(channels);
+  if (double(count / size_t(channels)) > kMaxSeconds * rate)
+    return Fail(error, name, "longer than " + std::to_string(int(kMaxSeconds)) + " s");
   std::vector<float> samples(count);
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* p = data + i * width;
@@ -110,23 +111,10 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<unsigned char>& 
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<unsigned char>& bytes, std::string name,
                                               std::string* error) {
-  if (bytes.size() > size_t(INT32_MAX)) return Fail(error, name, "file too large");
-  int channels = 0, rate = 0;
-  short* decoded = nullptr;
-  int frames = stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels, &rate, &decoded);
-  if (frames < 0 || !decoded) {
-    std::free(decoded);
-    return Fail(error, name, "not a readable Ogg Vorbis stream");
-  }
-  std::unique_ptr<short, decltype(&std::free)> owner(decoded, &std::free);
-  if (channels != 1 && channels != 2)
-    return Fail(error, name,
-                "only mono and stereo are supported, not " + std::to_string(channels) + " channels");
-  if (rate < kMinRate || rate > kMaxRate)
-    return Fail(error, name, "unsupported sample rate " + std::to_string(rate));
-  std::vector<float> samples(size_t(frames) * size_t(channels));
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(decoded[i]) / 32768.0f;
-  return FromSamples(std::move(samples), rate, channels, std::move(name));
+  OggDecoder::Pcm pcm;
+  if (std::string err = OggDecoder::Decode(bytes.data(), bytes.size(), kMaxSeconds, pcm); !err.empty())
+    return Fail(error, name, err);
+  return FromSamples(std::move(pcm.samples), pcm.sampleRate, pcm.channels, std::move(name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {

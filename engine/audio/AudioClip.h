@@ -11,6 +11,9 @@ class World;
 // Immutable; shared between sources and the mixer.
 class AudioClip {
  public:
+  // Files decode to at most this many seconds, so a small file cannot ask for gigabytes.
+  static constexpr double kMaxSeconds = 300;
+
   // A clip from samples made in code (footsteps, roars, music loops).
   // channels: 1 or 2; sampleRate in Hz [Limit: 1000..192000].
   static std::shared_ptr<AudioClip> FromSamples(std::vector<float> samples, int sampleRate, int channels = 1,

@@ -63,6 +63,15 @@ bool TouchInput::QueuedDown(int fingerId) const {
 
 bool TouchInput::IsFingerDown(int fingerId) const { return QueuedDown(fingerId) || Dragged(fingerId); }
 
+std::vector<Touch> TouchInput::QueuedDowns() const {
+  std::vector<Touch> downs;
+  for (const Event& e : queue_)
+    if (e.kind == EventKind::Begin) downs.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
+  for (const ScriptedDrag& d : drags_)
+    if (!d.begun) downs.push_back({d.fingerId, d.from, {}, TouchPhase::Began});
+  return downs;
+}
+
 bool TouchInput::Dragged(int fingerId) const {
   return std::any_of(drags_.begin(), drags_.end(),
                      [&](const ScriptedDrag& d) { return d.fingerId == fingerId; });

@@ -55,6 +55,9 @@ class TouchInput : public System {
   void CancelAll();
   // Whether the finger is down once the queued events are applied.
   bool IsFingerDown(int fingerId) const;
+  // Fingers that go down at the next Input phase (queued begins, scripted drags not
+  // begun yet), with where they land; deltaPosition and phase are unset.
+  std::vector<Touch> QueuedDowns() const;
   // A finger drawn in a straight line: down at from in the next frame, moved every
   // frame by unscaled time, at to after the seconds, lifted the frame after. The
   // finger takes no other injection meanwhile. False when the finger is busy.

@@ -9,15 +9,23 @@ namespace ash {
 // once; only Save makes them survive a restart. Saving replaces the file atomically
 // (temporary file, flush, rename, folder sync), so a crash at any moment leaves the
 // old file or the new one whole. A corrupt file is set aside with a warning.
+//
+// Only a regular file is ever read, set aside or replaced; a store path that is a
+// symbolic link is followed, and the file it leads to is the one read and written.
+// Anything else at the path (a folder, a pipe, a device) is reported and left alone,
+// and so is a corrupt file that cannot be set aside: the store then lives in memory.
 class PreferenceStore {
  public:
   // An empty path keeps everything in memory.
   explicit PreferenceStore(std::string path = {});
 
-  // Reads the file; a missing file is an empty store. Returns false when the file was
-  // corrupt (it has then been renamed to <path>.corrupt-<n> and the store is empty).
+  // Reads the file; a missing file is an empty store. Returns false, with a warning,
+  // when the file could not be used: corrupt (renamed to <file>.corrupt-<n>, never over
+  // an earlier one), not a regular file, or unreadable. The store is empty then, and
+  // when the file was left where it is, in memory only.
   bool Load();
-  // Returns false (with a logged error) when the file could not be written.
+  // Returns false (with a logged error) when the file could not be written, and false
+  // without writing when the store is in memory only.
   bool Save();
 
   int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -35,11 +43,14 @@ class PreferenceStore {
   bool unsaved() const { return unsaved_; }
 
   const std::string& path() const { return path_; }
+  // True when Load left a file it could not use in place: nothing is saved over it.
+  bool inMemoryOnly() const { return inMemoryOnly_; }
   // $XDG_DATA_HOME/ashgrove/prefs.json when that is absolute, else ~/.local/share/ashgrove/prefs.json.
   static std::string DefaultPath();
 
  private:
   std::string path_;
+  bool inMemoryOnly_ = false;
   std::map<std::string, std::variant<int, float>> values_;
   bool unsaved_ = false;
 

@@ -5,16 +5,10 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/PngDecoder.h"
 #include "engine/core/World.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/RenderFieldTraits.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC  // the widget module has its own copy
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace ash {
 
@@ -39,15 +33,12 @@ std::shared_ptr<Texture> Texture::Solid(Color c, std::string name) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
-  int w = 0, h = 0, n = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) {
-    if (error) *error = "cannot read texture \"" + path + "\": " + stbi_failure_reason();
+  PngDecoder::Image image;
+  if (std::string why = PngDecoder::DecodeFile(path, image); !why.empty()) {
+    if (error) *error = "cannot read texture \"" + path + "\": " + why;
     return nullptr;
   }
-  std::vector<uint8_t> px(data, data + size_t(w) * h * 4);
-  stbi_image_free(data);
-  return std::make_shared<Texture>(w, h, std::move(px), path);
+  return std::make_shared<Texture>(image.width, image.height, std::move(image.rgba), path);
 }
 
 bool Texture::RegisterGenerator(const std::string& name, Generator generator) {

@@ -23,7 +23,7 @@ class Texture {
 
   // One-colour texture (1x1).
   static std::shared_ptr<Texture> Solid(Color color, std::string name = {});
-  // Loads a PNG (or another stb_image format). Null with error set on failure.
+  // Loads a PNG (at most PngDecoder::kMaxSide per side). Null with error set on failure.
   static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error);
   // Path or generator name, shared within the world; null with error set on failure.
   static std::shared_ptr<Texture> Get(World& world, const std::string& name, std::string* error);

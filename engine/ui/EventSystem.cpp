@@ -102,6 +102,12 @@ GameObject* EventSystem::PressedObject(int pointerId) const {
   return nullptr;
 }
 
+int EventSystem::HolderOf(const GameObject& receiver) const {
+  for (const Press& p : presses_)
+    if (p.receiver.Get() == &receiver) return p.pointerId;
+  return -1;
+}
+
 EventSystem::Press* EventSystem::FindPress(int pointerId) {
   for (Press& p : presses_)
     if (p.pointerId == pointerId) return &p;

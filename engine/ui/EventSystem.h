@@ -33,6 +33,8 @@ class EventSystem : public System {
   GameObject* ReceiverAt(Vec2 screenPoint) const;
   // The receiver the pointer pressed on, while it is down; null otherwise.
   GameObject* PressedObject(int pointerId) const;
+  // The pointer that holds the receiver pressed; -1 when none does.
+  int HolderOf(const GameObject& receiver) const;
 
   // Where a widget sits on screen, for TouchInput's key finger; false when the object
   // is not a shown widget on a canvas.

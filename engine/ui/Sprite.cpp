@@ -1,39 +1,20 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/core/PngDecoder.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiFieldTraits.h"
-
-// Static, so that another module decoding images with its own copy links beside us.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace ash {
 
 std::shared_ptr<Sprite> Sprite::Load(World& world, const std::string& path, std::string* error) {
   const std::string key = "sprite:" + path;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<Sprite>(cached);
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(world.DataPath(path).c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    if (error)
-      *error =
-          "cannot read sprite \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "?");
+  PngDecoder::Image image;
+  if (std::string why = PngDecoder::DecodeFile(world.DataPath(path), image); !why.empty()) {
+    if (error) *error = "cannot read sprite \"" + path + "\": " + why;
     return nullptr;
   }
-  auto sprite = FromPixels(path, w, h, std::vector<uint8_t>(data, data + size_t(w) * size_t(h) * 4));
-  stbi_image_free(data);
+  auto sprite = FromPixels(path, image.width, image.height, std::move(image.rgba));
   world.StoreAsset(key, sprite);
   return sprite;
 }

@@ -9,7 +9,7 @@ namespace ash {
 class World;
 
 // An image for widgets: decoded RGBA8 pixels, rows from the top of the picture down.
-// Loaded once per World and path (PNG, JPEG, BMP, TGA under the data root).
+// Loaded once per World and path (PNG under the data root).
 class Sprite {
  public:
   // Null with an error naming the file when it cannot be read.

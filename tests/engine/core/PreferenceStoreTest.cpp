@@ -2,12 +2,14 @@
 // missing, corrupt, or cut short by a kill in the middle of a save.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -123,6 +125,8 @@ TEST_F(PreferenceStoreTest, ACorruptFileIsSetAsideWithAWarningAndTheStoreStartsE
       {"wrong value type", R"({"version":1,"int":{"A":"three"},"float":{}})"},
       {"fraction among integers", R"({"version":1,"int":{"A":1.5},"float":{}})"},
       {"integer out of range", R"({"version":1,"int":{"A":3000000000},"float":{}})"},
+      {"integer beyond 64 bits", R"({"version":1,"int":{"A":18446744073709551615},"float":{}})"},
+      {"float beyond float range", R"({"version":1,"int":{},"float":{"A":1e39}})"},
       {"no version", R"({"int":{"A":1},"float":{}})"},
       {"not an object", R"([1,2,3])"},
       {"one key twice", R"({"version":1,"int":{"A":1},"float":{"A":2.0}})"},
@@ -150,6 +154,136 @@ TEST_F(PreferenceStoreTest, ACorruptFileIsSetAsideWithAWarningAndTheStoreStartsE
   PreferenceStore store(path);
   store.Load();
   EXPECT_TRUE(fs::exists(path + ".corrupt-2"));
+}
+
+TEST_F(PreferenceStoreTest, SetAsideCopiesAreNeverOverwritten) {
+  for (int n = 1; n <= 1000; ++n) std::ofstream(path + ".corrupt-" + std::to_string(n)) << n;
+  WriteFile("garbage");
+  LogCapture log;
+  PreferenceStore store(path);
+  EXPECT_FALSE(store.Load());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, ".corrupt-1001"));
+  EXPECT_EQ(ReadFile(path + ".corrupt-1001"), "garbage");
+  for (int n : {1, 999, 1000}) EXPECT_EQ(ReadFile(path + ".corrupt-" + std::to_string(n)), std::to_string(n));
+  EXPECT_FALSE(store.inMemoryOnly());
+}
+
+// Whatever sits at the path that is not a regular file is left exactly as it was:
+// nothing renamed, nothing replaced, and the run goes on with an in-memory store.
+TEST_F(PreferenceStoreTest, APathThatIsNotARegularFileIsLeftAloneAndTheStoreRunsInMemory) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder with a user's file",
+       [](const fs::path& p) {
+         fs::create_directories(p);
+         std::ofstream(p / "thesis.txt") << "years of work";
+       }},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a loop of links", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.make(path);
+    const auto before = fs::symlink_status(path).type();
+    LogCapture log;
+    PreferenceStore store(path);
+    EXPECT_FALSE(store.Load()) << c.what;  // a pipe must not block here
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file")) << c.what;
+    EXPECT_TRUE(store.inMemoryOnly()) << c.what;
+    store.SetInt("Difficulty", 3);
+    EXPECT_FALSE(store.Save()) << c.what;
+    EXPECT_EQ(store.GetInt("Difficulty"), 3) << c.what << ": the run keeps its settings in memory";
+    EXPECT_EQ(fs::symlink_status(path).type(), before) << c.what;
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1")) << c.what;
+    if (fs::is_directory(fs::symlink_status(path))) {
+      EXPECT_EQ(ReadFile(fs::path(path) / "thesis.txt"), "years of work");
+    }
+  }
+}
+
+// A corrupt file that cannot be renamed is reported as such, and the store does not
+// save over it. Root renames anything, so the child gives up root first.
+TEST_F(PreferenceStoreTest, AFailedSetAsideIsReportedAndTheFileIsNotSavedOver) {
+  WriteFile("{corrupt");
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(
+      path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log::SetEchoToStderr(false);
+    if (getuid() == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+    } else {
+      chmod(dir.c_str(), 0555);
+    }
+    LogCapture log;
+    PreferenceStore store(path);
+    int bad = 0;
+    if (store.Load()) bad |= 1;
+    if (!log.Contains(LogLevel::Error, "could not be set aside")) bad |= 2;
+    if (log.Contains(LogLevel::Warning, "set aside as")) bad |= 4;
+    store.SetInt("A", 1);
+    if (store.Save()) bad |= 8;
+    _exit(bad);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(dir.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: 1 loaded, 2 no error, 4 claimed set aside, 8 saved";
+  EXPECT_EQ(ReadFile(path), "{corrupt");
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST_F(PreferenceStoreTest, ALinkedStoreIsReadAndWrittenThroughItsTarget) {
+  fs::create_directories(dir / "real");
+  const fs::path target = dir / "real" / "prefs.json";
+  fs::create_symlink(target, path);  // dangling until the first save
+  {
+    PreferenceStore store(path);
+    EXPECT_TRUE(store.Load());
+    store.SetInt("Difficulty", 4);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_TRUE(fs::is_symlink(path)) << "the link is kept";
+  PreferenceStore viaTarget(target.string());
+  ASSERT_TRUE(viaTarget.Load());
+  EXPECT_EQ(viaTarget.GetInt("Difficulty"), 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
+
+  // A corrupt target is what is set aside; the link stays and is written through again.
+  std::ofstream(target) << "{corrupt";
+  PreferenceStore store(path);
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(ReadFile(target.string() + ".corrupt-1"), "{corrupt");
+  EXPECT_TRUE(fs::is_symlink(path));
+  store.SetInt("Difficulty", 2);
+  ASSERT_TRUE(store.Save());
+  PreferenceStore again(target.string());
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetInt("Difficulty"), 2);
+}
+
+TEST_F(PreferenceStoreTest, SavingRemovesTemporaryFilesOfProcessesThatAreGone) {
+  pid_t dead = fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string stale = path + ".tmp." + std::to_string(dead);
+  const std::string live = path + ".tmp." + std::to_string(getppid());  // saving right now, for all we know
+  const std::string other = path + ".tmp.notes";
+  for (const std::string& f : {stale, live, other}) std::ofstream(f) << "half";
+  PreferenceStore store(path);
+  store.SetInt("A", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(PreferenceStoreTest, TheDefaultFileIsPerUserUnderTheXdgDataFolder) {

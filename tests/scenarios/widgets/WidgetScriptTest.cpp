@@ -104,12 +104,29 @@ TEST(WidgetScript, EventsThatNoFingerCouldPlayStopTheRun) {
       {R"([{"t":0,"touch":"wiggle","x":1,"y":1}])", "a touch phase is down"},
       {R"([{"t":0,"touch":"down","id":99,"x":1,"y":1}])", "\"id\" takes a finger id"},
       {R"([{"t":0,"drag":{"from":[0,0],"to":[1,1]}}])", "a drag needs \"seconds\""},
+      // The pause button's centre is (640, 560).
+      {R"([{"t":0,"touch":"down","id":1,"x":640,"y":560},{"t":0.2,"press":"/Canvas/Pause"}])",
+       "which finger 1 holds"},
+      {R"([{"t":0,"touch":"down","id":1,"x":645,"y":565},{"t":0,"press":"/Canvas/Pause"}])",
+       "which finger 1 holds"},
+      {R"([{"t":0,"drag":{"id":2,"from":[600,550],"to":[0,0],"seconds":1}},{"t":0,"press":"/Canvas/Pause"}])",
+       "which finger 2 holds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     ScriptRun r = RunScript(c.script, 1, {});
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+  // Once the other finger has let go, or while it is ending, the press plays.
+  for (const char* script : {
+           R"([{"t":0,"touch":"down","id":1,"x":640,"y":560},{"t":0.2,"touch":"up","id":1},
+               {"t":0.2,"press":"/Canvas/Pause"}])",
+           R"([{"t":0,"touch":"down","id":1,"x":640,"y":560},{"t":0.2,"touch":"up","id":1},
+               {"t":0.5,"press":"/Canvas/Pause"}])",
+       }) {
+    ScriptRun r = RunScript(script, 1, {});
+    EXPECT_TRUE(r.ok) << script << ": " << r.error;
   }
 }
 
