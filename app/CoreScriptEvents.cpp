@@ -7,6 +7,8 @@
 #include "app/MemberPath.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -30,7 +32,7 @@ std::string CheckCall(const Json& e) {
   if (std::string err = ScriptPlayer::OnlyMembers(e, {"call", "value"}); !err.empty()) return err;
   if (p.component.empty()) return "\"call\" names an operation: /Object#Component.Operation";
   const OperationInfo* op = p.type->FindOperation(p.member);
-  if (!op) return p.component + " has no operation \"" + p.member + "\"";
+  if (!op) return p.component + " has no operation " + JsonText::Quote(p.member);
   if (op->arity == 1 && !e.contains("value")) return p.member + " takes an argument: add \"value\"";
   if (op->arity == 0 && e.contains("value")) return p.member + " takes no argument";
   return {};
@@ -67,7 +69,7 @@ std::string CheckSet(const Json& e) {
       return "an object's settable members are active, position and rotation";
   } else if (!p.type->FindField(p.member) &&
              !(p.member == "enabled" && MemberPath::IsBehaviourType(*p.type))) {
-    return p.component + " has no field \"" + p.member + "\"";
+    return p.component + " has no field " + JsonText::Quote(p.member);
   }
   return {};
 }
@@ -120,10 +122,12 @@ std::string CheckPref(const Json& e) {
   if (hasInt == hasFloat) return "a pref event has exactly one of \"int\" and \"float\"";
   if (hasInt) {
     const Json& v = e["int"];
-    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+    // Beyond INT64_MAX a number is unsigned, and reading it as signed would wrap it.
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT32_MAX)) ||
+        v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
       return "\"int\" takes a 32-bit integer";
-  } else if (!e["float"].is_number()) {
-    return "\"float\" takes a number";
+  } else if (float f; !detail::ReadFloat(e["float"], f).empty()) {
+    return "\"float\" takes a number within +-1e6";
   }
   return {};
 }

@@ -7,6 +7,7 @@
 
 #include "app/AppRegistry.h"
 #include "app/ScriptPlayer.h"
+#include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
@@ -42,8 +43,14 @@ std::string CheckId(const Json& holder) {
 
 int IdOf(const Json& holder) { return holder.contains("id") ? holder["id"].get<int>() : 0; }
 
+// A number within the range every number from a file keeps to.
+bool Number(const Json& j) {
+  float f;
+  return detail::ReadFloat(j, f).empty();
+}
+
 std::string CheckPoint(const Json& j, const char* what) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+  if (!j.is_array() || j.size() != 2 || !Number(j[0]) || !Number(j[1]))
     return std::string("\"") + what + "\" takes [x, y] in screen pixels";
   return {};
 }
@@ -75,7 +82,7 @@ std::string CheckTouch(const Json& e) {
   if (std::string err = CheckId(f); !err.empty()) return err;
   bool hasX = f.contains("x"), hasY = f.contains("y");
   if (hasX != hasY) return "a touch position needs both \"x\" and \"y\"";
-  if (hasX && (!f["x"].is_number() || !f["y"].is_number())) return "\"x\" and \"y\" take numbers of pixels";
+  if (hasX && (!Number(f["x"]) || !Number(f["y"]))) return "\"x\" and \"y\" take numbers of pixels";
   if ((phase == Phase::Down || phase == Phase::Move) && !hasX)
     return "a down or move touch needs \"x\" and \"y\"";
   if (phase == Phase::Cancel && hasX) return "a cancelled touch takes no position";
@@ -124,7 +131,7 @@ std::string CheckDrag(const Json& e) {
   if (!d.contains("from") || !d.contains("to")) return "a drag needs \"from\" and \"to\"";
   if (std::string err = CheckPoint(d["from"], "from"); !err.empty()) return err;
   if (std::string err = CheckPoint(d["to"], "to"); !err.empty()) return err;
-  if (!d.contains("seconds") || !d["seconds"].is_number() || d["seconds"].get<double>() < 0)
+  if (!d.contains("seconds") || !Number(d["seconds"]) || d["seconds"].get<double>() < 0)
     return "a drag needs \"seconds\", 0 or more";
   return {};
 }
@@ -195,7 +202,7 @@ std::string CheckSlider(const Json& e) {
   if (std::string err = ScriptPlayer::OnlyMembers(e, {"slider", "value"}); !err.empty()) return err;
   if (!e["slider"].is_string() || e["slider"].get<std::string>().empty())
     return "\"slider\" takes a widget path";
-  if (!e.contains("value") || !e["value"].is_number()) return "\"slider\" needs a number \"value\"";
+  if (!e.contains("value") || !Number(e["value"])) return "\"slider\" needs a number \"value\"";
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Assert.h"
+#include "engine/core/JsonText.h"
 
 namespace ash {
 
@@ -38,7 +39,7 @@ std::string ScriptPlayer::OnlyMembers(const Json& event, std::initializer_list<c
     if (key == "t") continue;
     bool known = false;
     for (const char* m : members) known |= key == m;
-    if (!known) return "unexpected member \"" + key + "\"";
+    if (!known) return "unexpected member " + JsonText::Quote(key);
   }
   return {};
 }
@@ -64,11 +65,8 @@ bool ScriptPlayer::LoadJson(const std::string& text, const std::string& file, st
     return false;
   };
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const std::exception& e) {
-    return fail(std::string("bad JSON: ") + e.what());
-  }
+  std::string why;
+  if (!JsonText::Parse(text, doc, &why)) return fail(why);
   if (!doc.is_array()) return fail("a script is a JSON array of events");
   std::string known;
   for (auto& n : KindNames()) known += (known.empty() ? "" : ", ") + n;
@@ -84,7 +82,8 @@ bool ScriptPlayer::LoadJson(const std::string& text, const std::string& file, st
     for (auto& [key, _] : e.items()) {
       if (!Kinds().count(key)) continue;
       if (!kind.empty())
-        return fail(where + ": one event has one kind, got \"" + kind + "\" and \"" + key + "\"");
+        return fail(where + ": one event has one kind, got " + JsonText::Quote(kind) + " and " +
+                    JsonText::Quote(key));
       kind = key;
     }
     if (kind.empty()) return fail(where + ": no event kind (known: " + known + ")");

@@ -8,14 +8,23 @@
 #include <fstream>
 #include <string>
 
+#include "app/AppRegistry.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "game/GameTypes.h"
 
 namespace ash::fuzz {
 
+// The game's registration (as the executable does it), a quiet log and a scratch
+// folder, once per process; every target calls it first.
 inline const std::filesystem::path& Scratch() {
   static const std::filesystem::path dir = [] {
     Log::SetEchoToStderr(false);
+    RegisterEngine();
+    RegisterGameTypes(TypeRegistry::Instance());
+    RegisterApp();
     auto d = std::filesystem::temp_directory_path() / ("ashgrove-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
     return d;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/anim/AnimFieldTraits.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
 
@@ -117,7 +118,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
       else if (w == "clamp")
         clip->wrap = WrapMode::Clamp;
       else
-        return fail("expected \"once\", \"loop\" or \"clamp\", got " + value.dump());
+        return fail("expected \"once\", \"loop\" or \"clamp\", got " +
+                    (value.is_string() ? JsonText::Quote(w) : detail::JsonTypeName(value)));
     } else if (key != "tracks") {
       return fail("unknown clip key (expected name, wrap, tracks)");
     }
@@ -169,15 +171,13 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
         return fail("expected a key {\"t\": seconds, \"v\": value}");
       const Json& t = kj["t"];
       const Json& v = kj["v"];
-      if (!t.is_number() || !(t.get<float>() >= 0) || !std::isfinite(t.get<float>()))
-        return fail("t: expected a time in seconds >= 0");
       Key key;
-      key.time = t.get<float>();
+      if (!detail::ReadFloat(t, key.time).empty() || key.time < 0)
+        return fail("t: expected a time in seconds >= 0 (at most 1e6)");
       if (!track.keys.empty() && key.time < track.keys.back().time)
         return fail("keys must be sorted by time");
       if (width == 1) {
-        if (!v.is_number()) return fail("v: " + detail::Expected("a number", v));
-        key.value[0] = v.get<float>();
+        if (std::string err = detail::ReadFloat(v, key.value[0]); !err.empty()) return fail("v: " + err);
       } else {
         if (ki == 0 && track.property == Property::EulerRotation && v.is_array() && v.size() == 4)
           track.property = Property::QuatRotation;
@@ -185,7 +185,10 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
           std::string err =
               detail::ReadFloats(v, key.value.data(), 4, "a quaternion [x, y, z, w], as in the first key");
           if (!err.empty()) return fail("v: " + err);
-          Quat q = Quat{key.value[0], key.value[1], key.value[2], key.value[3]}.Normalized();
+          Quat raw{key.value[0], key.value[1], key.value[2], key.value[3]};
+          if (!(raw.x * raw.x + raw.y * raw.y + raw.z * raw.z + raw.w * raw.w > 1e-12f))
+            return fail("v: a quaternion of length 0 is no rotation");
+          Quat q = raw.Normalized();
           key.value = {q.x, q.y, q.z, q.w};
         } else {
           const char* what = track.property == Property::EulerRotation
@@ -206,22 +209,15 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(World& world, const std::stri
                                                    std::string* error) {
   const std::string key = "animclip:" + relativePath;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<AnimationClip>(cached);
-  std::ifstream in(world.DataPath(relativePath));
-  if (!in) {
-    if (error) *error = relativePath + ": clip file not found";
+  std::string why;
+  const std::string path = world.ResolveDataPath(relativePath, &why);
+  if (path.empty()) {
+    if (error) *error = "clip " + why;
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    std::string msg = relativePath + ": bad JSON";
-    try {
-      [[maybe_unused]] Json again = Json::parse(text.str());
-    } catch (const std::exception& e) {
-      msg += std::string(": ") + e.what();
-    }
-    if (error) *error = msg;
+  Json doc;
+  if (!JsonText::ReadFile(path, doc, &why)) {
+    if (error) *error = relativePath + ": " + (why == "file not found" ? "clip file not found" : why);
     return nullptr;
   }
   auto clip = FromJson(doc, relativePath, error);

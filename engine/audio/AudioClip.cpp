@@ -138,10 +138,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(World& world, const std::string& rela
   const std::string key = "audioclip:" + relativePath;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<AudioClip>(cached);
   std::string err;
-  auto clip = LoadFile(world.DataPath(relativePath), &err);
+  const std::string path = world.ResolveDataPath(relativePath, &err);
+  if (path.empty()) return Fail(error, "sound", err);
+  auto clip = LoadFile(path, &err);
   if (!clip) {
     // Name the file as the scene names it, not by its absolute path.
-    if (error) *error = relativePath + err.substr(world.DataPath(relativePath).size());
+    if (error) *error = relativePath + err.substr(path.size());
     return nullptr;
   }
   clip->path_ = relativePath;

@@ -15,8 +15,9 @@ struct FieldTraits<UnitFloat> {
   static constexpr bool kHasName = false;
   static const char* Name() { return "number in 0..1"; }
   static std::string FromJson(const nlohmann::json& j, UnitFloat& v, LoadContext&) {
-    if (!j.is_number()) return detail::Expected("a number", j);
-    v = j.get<float>();
+    float f;
+    if (std::string err = detail::ReadFloat(j, f); !err.empty()) return err;
+    v = f;
     return {};
   }
   static nlohmann::json ToJson(const UnitFloat& v) { return float(v); }

@@ -1,5 +1,7 @@
 #include "engine/core/FieldTraits.h"
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -16,10 +18,18 @@ std::string LoadContext::Defer(Resolver resolve) {
   return {};
 }
 
+namespace {
+// Object paths and field names come from the file: a message keeps their start.
+std::string Clipped(const std::string& s) {
+  constexpr size_t kMax = 120;
+  return s.size() <= kMax ? s : s.substr(0, kMax) + "... (" + std::to_string(s.size()) + " characters)";
+}
+}  // namespace
+
 std::string LoadContext::Describe(const std::string& message) const {
-  std::string out = file.empty() ? std::string("(scene)") : file;
-  if (!objectPath.empty()) out += ": " + objectPath;
-  if (!field.empty()) out += ": " + field;
+  std::string out = file.empty() ? std::string("(scene)") : Clipped(file);
+  if (!objectPath.empty()) out += ": " + Clipped(objectPath);
+  if (!field.empty()) out += ": " + Clipped(field);
   return out + ": " + message;
 }
 
@@ -39,11 +49,19 @@ std::string Expected(const char* what, const nlohmann::json& j) {
   return std::string("expected ") + what + ", got " + JsonTypeName(j);
 }
 
+std::string ReadFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return Expected("a number", j);
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= kMaxNumber)) return "a number beyond +-1e6 is out of range";
+  out = float(d);
+  return {};
+}
+
 std::string ReadFloats(const nlohmann::json& j, float* out, size_t n, const char* what) {
   if (!j.is_array() || j.size() != n) return Expected(what, j);
   for (size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) return Expected(what, j);
-    out[i] = j[i].get<float>();
+    if (std::string err = ReadFloat(j[i], out[i]); !err.empty()) return err;
   }
   return {};
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Quat.h"
@@ -27,6 +28,11 @@ template <typename T, typename Enable = void>
 struct FieldTraits;
 
 namespace detail {
+// Numbers from files and scripts are finite and within this magnitude; beyond it
+// (1e39 is infinity as a float) they would poison positions, physics and the bake.
+constexpr double kMaxNumber = 1e6;
+// Reads a number within +-kMaxNumber; returns the error, empty when fine.
+std::string ReadFloat(const nlohmann::json& j, float& out);
 std::string JsonTypeName(const nlohmann::json& j);
 std::string Expected(const char* what, const nlohmann::json& j);
 // Finds an object by "/A/B" path among the loading roots or the live scene.
@@ -68,8 +74,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr bool kHasName = false;
   static const char* Name() { return "number"; }
   static std::string FromJson(const nlohmann::json& j, T& v, LoadContext&) {
-    if (!j.is_number()) return detail::Expected("a number", j);
-    v = j.get<T>();
+    float f;
+    if (std::string err = detail::ReadFloat(j, f); !err.empty()) return err;
+    v = f;
     return {};
   }
   static nlohmann::json ToJson(const T& v) { return v; }
@@ -191,7 +198,7 @@ struct FieldTraits<Ref<T>> {
     LoadContext* c = &ctx;
     return ctx.Defer([target, path, typeName, c](World& world) -> std::string {
       GameObject* obj = detail::ResolvePath(*c, world, path);
-      if (!obj) return "reference path \"" + path + "\" names no object";
+      if (!obj) return "reference path " + JsonText::Quote(path) + " names no object";
       if constexpr (std::is_same_v<T, GameObject>) {
         if (!typeName.empty()) return "a scene object reference takes no component type";
         *target = obj;
@@ -201,8 +208,8 @@ struct FieldTraits<Ref<T>> {
         Component* comp = detail::FindComponentForRef(
             *obj, typeName, [](const Component& cc) { return dynamic_cast<const T*>(&cc) != nullptr; });
         if (!comp)
-          return "object \"" + path + "\" has no component of the referenced type" +
-                 (typeName.empty() ? std::string() : " \"" + typeName + "\"");
+          return "object " + JsonText::Quote(path) + " has no component of the referenced type" +
+                 (typeName.empty() ? std::string() : " " + JsonText::Quote(typeName));
         *target = dynamic_cast<T*>(comp);
       }
       return {};

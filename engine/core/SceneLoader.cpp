@@ -13,6 +13,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneSections.h"
 #include "engine/core/TypeRegistry.h"
@@ -132,8 +133,9 @@ struct SceneBuilder {
         return Fail("unknown component key (expected type, enabled, fields)");
       }
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-    if (!type) return Fail("unknown component type \"" + typeName + "\"");
-    if (!type->create) return Fail("component type \"" + typeName + "\" cannot be added from a scene");
+    if (!type) return Fail("unknown component type " + JsonText::Quote(typeName));
+    if (!type->create)
+      return Fail("component type " + JsonText::Quote(typeName) + " cannot be added from a scene");
     ash::Component* comp = nullptr;
     if (typeName == "Transform")
       comp = &obj.transform();
@@ -173,31 +175,32 @@ const SceneSectionHandler* SceneSections::Find(const std::string& key) {
 }
 
 bool World::LoadSceneNow(const std::string& name, std::string* error) {
+  // Scene names come from scene files and scripts too: the name goes through the same
+  // path rules as every asset.
   std::string file = "scenes/" + name + ".json";
-  std::ifstream in(DataPath(file));
-  if (!in) {
-    std::string msg = file + ": scene file not found (scene \"" + name + "\")";
+  auto fail = [&](const std::string& msg) {
     lastLoadError_ = msg;
     if (error) *error = msg;
     return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  bool ok = LoadSceneFromJson(text.str(), file, error);
+  };
+  std::string why;
+  std::string path = ResolveDataPath(file, &why);
+  if (path.empty()) return fail("scene " + JsonText::Quote(name) + ": " + why);
+  Json doc;
+  if (!JsonText::ReadFile(path, doc, &why))
+    return fail(
+        file + ": " +
+        (why == "file not found" ? "scene file not found (scene " + JsonText::Quote(name) + ")" : why));
+  bool ok = LoadParsedScene(&doc, file, error);
   if (ok) sceneName_ = name;
   return ok;
 }
 
 bool World::LoadSceneFromJson(const std::string& jsonText, const std::string& file, std::string* error) {
-  Json doc = Json::parse(jsonText, nullptr, false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions for the position of the fault.
-    std::string msg = file + ": bad JSON";
-    try {
-      [[maybe_unused]] Json again = Json::parse(jsonText);
-    } catch (const std::exception& e) {
-      msg += std::string(": ") + e.what();
-    }
+  Json doc;
+  std::string why;
+  if (!JsonText::Parse(jsonText, doc, &why)) {
+    std::string msg = file + ": " + why;
     lastLoadError_ = msg;
     if (error) *error = msg;
     return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -438,6 +439,10 @@ LayerMask World::GetMask(std::initializer_list<std::string_view> names) const {
 
 std::string World::DataPath(std::string_view relative) const {
   return (std::filesystem::path(options_.dataRoot) / std::filesystem::path(relative)).string();
+}
+
+std::string World::ResolveDataPath(std::string_view relative, std::string* error) const {
+  return AssetPath::Resolve(options_.dataRoot, relative, error);
 }
 
 std::shared_ptr<void> World::FindAsset(const std::string& key) const {

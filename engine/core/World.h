@@ -84,8 +84,12 @@ class World {
   Random& random() { return random_; }
   PreferenceStore& prefs() { return *prefs_; }
   const WorldOptions& options() const { return options_; }
-  // Absolute path of a file under the data root ("assets/sounds/step1.wav").
+  // Absolute path of a file under the data root ("assets/sounds/step1.wav"), unchecked:
+  // for paths the code itself names.
   std::string DataPath(std::string_view relative) const;
+  // The file a scene, asset or script names, through AssetPath (relative, normal form,
+  // inside the data folder); empty with error set when the path is refused.
+  std::string ResolveDataPath(std::string_view relative, std::string* error) const;
   // The world's system of type T (SystemRegistry); null when it is not listed.
   template <typename T>
   T* GetSystem() const {

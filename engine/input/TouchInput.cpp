@@ -31,9 +31,8 @@ std::string TouchInput::ReadSceneSection(World& world, const nlohmann::json& j, 
       widget = detail::ResolvePath(ctx, world, value.get<std::string>());
       if (!widget) return "path \"" + value.get<std::string>() + "\" names no object";
     } else if (key == "keyFingerReach") {
-      if (!value.is_number() || value.get<float>() < 0)
-        return detail::Expected("a number of pixels, 0 or more", value);
-      reach = value.get<float>();
+      if (!detail::ReadFloat(value, reach).empty() || reach < 0)
+        return "expected a number of pixels, 0 to 1e6";
     } else {
       return "unknown key (expected keyFinger, keyFingerReach)";
     }

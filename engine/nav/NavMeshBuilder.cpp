@@ -139,9 +139,18 @@ NavMeshPtr NavMeshBuilder::Build(const NavGeometry& geo, const NavBakeSettings& 
   cfg.detailSampleMaxError = cfg.ch;
   const int nverts = int(geo.vertices.size() / 3);
   const int ntris = int(geo.triangles.size() / 3);
+  // Recast trusts its input: a NaN vertex rasterises into wild memory, and a huge
+  // extent overflows the grid size into a negative width.
+  for (float v : geo.vertices)
+    if (!std::isfinite(v)) return fail("a collider's geometry is not finite (check its transform)");
   rcCalcBounds(geo.vertices.data(), nverts, cfg.bmin, cfg.bmax);
+  for (int axis = 0; axis < 3; ++axis)
+    if (!(cfg.bmax[axis] - cfg.bmin[axis] <= kMaxExtent))
+      return fail("the colliders to bake span more than " + std::to_string(int(kMaxExtent)) +
+                  " m; keep far objects out with the navigation layers or roots");
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (double(cfg.width) * cfg.height > 4e7) return fail("the navigation area is too large for its cell size");
+  if (cfg.width <= 0 || cfg.height <= 0 || double(cfg.width) * cfg.height > 4e7)
+    return fail("the navigation area is too large for its cell size");
 
   struct Heightfield {
     rcHeightfield* p = rcAllocHeightfield();

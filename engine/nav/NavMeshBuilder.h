@@ -30,12 +30,15 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 class NavMeshBuilder {
  public:
+  // The largest extent the bake takes along any axis, in metres (the house is 30 m).
+  static constexpr float kMaxExtent = 2000;
+
   // The static solid colliders under roots that the settings select. Inactive
   // objects and disabled colliders are skipped; objects being loaded count as active
   // when they and their ancestors are marked active.
   static NavGeometry Gather(const std::vector<GameObject*>& roots, const NavBakeSettings& settings);
   // Recast voxelisation and Detour mesh; null with a message when nothing walkable
-  // came out.
+  // came out, or when the geometry is not finite or spans more than kMaxExtent.
   static NavMeshPtr Build(const NavGeometry& geometry, const NavBakeSettings& settings, std::string* error);
 };
 

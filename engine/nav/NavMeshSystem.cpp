@@ -54,19 +54,20 @@ std::string ParseSettings(const nlohmann::json& j, NavBakeSettings& s, LoadConte
   struct NumberKey {
     const char* name;
     float* value;
-    float min;
-  } numbers[] = {{"agentRadius", &s.agentRadius, 0.01f}, {"agentHeight", &s.agentHeight, 0.05f},
-                 {"stepHeight", &s.stepHeight, 0.0f},    {"maxSlope", &s.maxSlope, 0.0f},
-                 {"cellSize", &s.cellSize, 0.01f},       {"cellHeight", &s.cellHeight, 0.01f}};
+    float min, max;  // metres, except maxSlope in degrees
+  } numbers[] = {{"agentRadius", &s.agentRadius, 0.01f, 10}, {"agentHeight", &s.agentHeight, 0.05f, 20},
+                 {"stepHeight", &s.stepHeight, 0.0f, 10},    {"maxSlope", &s.maxSlope, 0.0f, 90},
+                 {"cellSize", &s.cellSize, 0.01f, 10},       {"cellHeight", &s.cellHeight, 0.01f, 10}};
   for (auto& [key, value] : j.items()) {
     ctx.field = "navigation." + key;
     bool known = false;
     for (auto& n : numbers) {
       if (key != n.name) continue;
       known = true;
-      if (!value.is_number()) return detail::Expected("a number", value);
-      float v = value.get<float>();
-      if (!std::isfinite(v) || v < n.min) return "must be at least " + std::to_string(n.min);
+      float v;
+      if (std::string err = detail::ReadFloat(value, v); !err.empty()) return err;
+      if (v < n.min) return "must be at least " + std::to_string(n.min);
+      if (v > n.max) return "must be at most " + std::to_string(n.max);
       *n.value = v;
     }
     if (known) continue;

@@ -14,6 +14,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace ash {
@@ -56,22 +57,23 @@ namespace {
 
 // Parses the file text; returns an error message, empty on success.
 std::string Parse(const std::string& text, std::map<std::string, std::variant<int, float>>& out) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return "not valid JSON";
+  Json doc;
+  std::string why;
+  if (!JsonText::Parse(text, doc, &why)) return why;
   if (!doc.is_object()) return "not a JSON object";
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer() || version->get<int>() != 1)
     return "missing or unknown version";
   for (auto& [key, _] : doc.items())
-    if (key != "version" && key != "int" && key != "float") return "unknown key \"" + key + "\"";
+    if (key != "version" && key != "int" && key != "float") return "unknown key " + JsonText::Quote(key);
   if (auto it = doc.find("int"); it != doc.end()) {
     if (!it->is_object()) return "\"int\" is not an object";
     for (auto& [k, v] : it->items()) {
-      if (!v.is_number_integer()) return "integer \"" + k + "\" is not an integer";
+      if (!v.is_number_integer()) return "integer " + JsonText::Quote(k) + " is not an integer";
       // Above INT64_MAX the value is unsigned, and reading it as signed would wrap it.
       if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(INT32_MAX)
                                  : v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-        return "integer \"" + k + "\" is out of range";
+        return "integer " + JsonText::Quote(k) + " is out of range";
       long long n = v.get<long long>();
       out[k] = int(n);
     }
@@ -79,11 +81,11 @@ std::string Parse(const std::string& text, std::map<std::string, std::variant<in
   if (auto it = doc.find("float"); it != doc.end()) {
     if (!it->is_object()) return "\"float\" is not an object";
     for (auto& [k, v] : it->items()) {
-      if (!v.is_number()) return "float \"" + k + "\" is not a number";
-      if (out.count(k)) return "key \"" + k + "\" is stored twice";
+      if (!v.is_number()) return "float " + JsonText::Quote(k) + " is not a number";
+      if (out.count(k)) return "key " + JsonText::Quote(k) + " is stored twice";
       double d = v.get<double>();
       if (std::fabs(d) > double(std::numeric_limits<float>::max()))
-        return "float \"" + k + "\" is out of range";
+        return "float " + JsonText::Quote(k) + " is out of range";
       out[k] = float(d);
     }
   }

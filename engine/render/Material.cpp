@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderFieldTraits.h"
 
@@ -44,11 +45,12 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, LoadContex
         err = detail::Expected("an object of name: number", value);
       else
         for (auto& [name, f] : value.items()) {
-          if (!f.is_number()) {
-            err = name + ": " + detail::Expected("a number", f);
+          float number;
+          if (std::string e = detail::ReadFloat(f, number); !e.empty()) {
+            err = JsonText::Quote(name) + ": " + e;
             break;
           }
-          m->SetFloat(name, f.get<float>());
+          m->SetFloat(name, number);
         }
     } else {
       err = "unknown key";
@@ -80,8 +82,7 @@ std::string FieldTraits<MaterialPtr>::FromJson(const nlohmann::json& j, Material
   }
   if (!j.is_string()) return detail::Expected("a material file path, an inline material object or null", j);
   std::string path = j.get<std::string>();
-  if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/'))
-    return "material path \"" + path + "\" must stay under the data folder";
+
   // Files are parsed once per world; each field gets its own copy.
   std::string key = "material:" + path;
   World& world = *ctx.world;
@@ -89,12 +90,11 @@ std::string FieldTraits<MaterialPtr>::FromJson(const nlohmann::json& j, Material
     v = std::static_pointer_cast<Material>(found)->Clone();
     return {};
   }
-  std::ifstream in(world.DataPath(path));
-  if (!in) return "cannot read material \"" + path + "\"";
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) return "material \"" + path + "\": bad JSON";
+  std::string why;
+  const std::string file = world.ResolveDataPath(path, &why);
+  if (file.empty()) return "material " + why;
+  nlohmann::json doc;
+  if (!JsonText::ReadFile(file, doc, &why)) return "cannot read material \"" + path + "\": " + why;
   auto m = Material::FromJson(doc, ctx, &err);
   if (!m) return path + ": " + err;
   world.StoreAsset(key, m);

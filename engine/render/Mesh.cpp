@@ -6,6 +6,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/RenderFieldTraits.h"
@@ -257,9 +258,8 @@ std::string ReadArray(const nlohmann::json& doc, const char* key, std::vector<T>
     return std::string("\"") + key + "\" must be a flat array of " + std::to_string(N) + "-number groups";
   out.resize(it->size() / N);
   for (size_t i = 0; i < it->size(); ++i) {
-    if (!(*it)[i].is_number())
-      return std::string("\"") + key + "\" element " + std::to_string(i) + " is not a number";
-    reinterpret_cast<float*>(out.data())[i] = (*it)[i].get<float>();
+    if (std::string err = detail::ReadFloat((*it)[i], reinterpret_cast<float*>(out.data())[i]); !err.empty())
+      return std::string("\"") + key + "\" element " + std::to_string(i) + ": " + err;
   }
   return {};
 }
@@ -270,12 +270,10 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& path, std::string* error
     if (error) *error = "mesh \"" + path + "\": " + msg;
     return std::shared_ptr<Mesh>();
   };
-  std::ifstream in(path);
-  if (!in) return fail("cannot read the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("bad JSON or not an object");
+  nlohmann::json doc;
+  std::string why;
+  if (!JsonText::ReadFile(path, doc, &why)) return fail(why);
+  if (!doc.is_object()) return fail("not an object (a mesh file is one JSON object)");
   auto mesh = std::make_shared<Mesh>();
   mesh->name = path;
   std::string err;
@@ -322,11 +320,13 @@ std::shared_ptr<Mesh> Mesh::Get(World& world, const std::string& name, std::stri
             "unknown mesh \"" + name + "\" (box, plane, quad, cylinder, sphere, capsule, or a file path)";
       return nullptr;
     }
-    if (name.find("..") != std::string::npos || name[0] == '/') {
-      if (error) *error = "mesh path \"" + name + "\" must stay under the data folder";
+    std::string why;
+    const std::string path = world.ResolveDataPath(name, &why);
+    if (path.empty()) {
+      if (error) *error = "mesh " + why;
       return nullptr;
     }
-    mesh = LoadFile(world.DataPath(name), error);
+    mesh = LoadFile(path, error);
     if (!mesh) return nullptr;
     mesh->name = name;
   }

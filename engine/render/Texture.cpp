@@ -58,12 +58,13 @@ std::shared_ptr<Texture> Texture::Get(World& world, const std::string& name, std
     }
     tex = it->second();
   } else {
-    if (name.find("..") != std::string::npos || (!name.empty() && name[0] == '/')) {
-      if (error) *error = "texture path \"" + name + "\" must stay under the data folder";
+    std::string err;
+    const std::string path = world.ResolveDataPath(name, &err);
+    if (path.empty()) {
+      if (error) *error = "texture " + err;
       return nullptr;
     }
-    std::string err;
-    tex = LoadFile(world.DataPath(name), &err);
+    tex = LoadFile(path, &err);
     if (!tex) {
       if (error) *error = err;
       return nullptr;

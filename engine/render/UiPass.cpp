@@ -40,8 +40,8 @@ std::shared_ptr<Font> FontOf(World& world, const std::string& path) {
   std::shared_ptr<Font> font;
   if (path.empty())
     font = Font::Default(world.DataPath(""));
-  else if (path.find("..") == std::string::npos)
-    font = Font::Load(world.DataPath(path), &err);
+  else if (std::string file = world.ResolveDataPath(path, &err); !file.empty())
+    font = Font::Load(file, &err);
   if (!font && !path.empty()) {
     Log::Warning(Str("font \"", path, "\" not usable (", err, "); the default font is used"));
     font = Font::Default(world.DataPath(""));

@@ -9,8 +9,14 @@ namespace ash {
 std::shared_ptr<Sprite> Sprite::Load(World& world, const std::string& path, std::string* error) {
   const std::string key = "sprite:" + path;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<Sprite>(cached);
+  std::string resolveError;
+  const std::string file = world.ResolveDataPath(path, &resolveError);
+  if (file.empty()) {
+    if (error) *error = "sprite " + resolveError;
+    return nullptr;
+  }
   PngDecoder::Image image;
-  if (std::string why = PngDecoder::DecodeFile(world.DataPath(path), image); !why.empty()) {
+  if (std::string why = PngDecoder::DecodeFile(file, image); !why.empty()) {
     if (error) *error = "cannot read sprite \"" + path + "\": " + why;
     return nullptr;
   }

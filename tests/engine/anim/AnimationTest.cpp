@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animation.h"
@@ -319,6 +322,13 @@ TEST(AnimationClip, FaultsNameTheFileAndTheTrack) {
       {R"({"tracks":[{"property":"A.b","keys":[{"t":-1,"v":0}]}]})", "t: expected a time in seconds >= 0"},
       {R"({"tracks":[{"property":"A.b","keys":[{"t":0,"v":"loud"}]}]})",
        "v: expected a number, got a string"},
+      {R"({"tracks":[{"property":"A.b","keys":[{"t":0,"v":1e39}]}]})",
+       "tracks[0].keys[0]: v: a number beyond"},
+      {R"({"tracks":[{"property":"position","keys":[{"t":1e39,"v":[0,0,0]}]}]})", "t: expected a time"},
+      {R"({"tracks":[{"property":"position","keys":[{"t":0,"v":[0,-1e39,0]}]}]})", "out of range"},
+      {R"({"tracks":[{"property":"rotation","keys":[{"t":0,"v":[0,0,0,0]}]}]})", "a quaternion of length 0"},
+      {R"({"wrap":[[["once"]]],"tracks":[]})",
+       "wrap: expected \"once\", \"loop\" or \"clamp\", got an array"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -330,6 +340,31 @@ TEST(AnimationClip, FaultsNameTheFileAndTheTrack) {
     EXPECT_FALSE(clip) << c.json;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.json << " gave: " << err;
   }
+}
+
+// A clip file is read with the one nesting limit; its messages quote no whole value.
+TEST(AnimationClip, DeepOrHugeValuesInAClipFileAreRefusedInAShortMessage) {
+  const std::filesystem::path root =
+      std::filesystem::path(testing::TempDir()) / ("clip-files-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "assets");
+  std::string deep = R"({"tracks":[],"wrap":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::string huge = R"({"tracks":[],"wrap":")" + std::string(1 << 20, 'x') + R"("})";
+  std::ofstream(root / "assets" / "deep.json") << deep;
+  std::ofstream(root / "assets" / "huge.json") << huge;
+  WorldOptions o;
+  o.dataRoot = root.string();
+  World world(o);
+  const std::pair<const char*, const char*> cases[] = {
+      {"assets/deep.json", "assets/deep.json: nested deeper than 64 levels"},
+      {"assets/huge.json", "characters)"},
+  };
+  for (const auto& [file, message] : cases) {
+    std::string err;
+    EXPECT_FALSE(AnimationClip::Load(world, file, &err)) << file;
+    EXPECT_NE(err.find(message), std::string::npos) << file << ": " << err.substr(0, 200);
+    EXPECT_LT(err.size(), 300u) << file;
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST(AnimationClip, SceneWithABadClipFailsNamingSceneObjectFieldAndClipFile) {

@@ -127,6 +127,8 @@ TEST_F(PreferenceStoreTest, ACorruptFileIsSetAsideWithAWarningAndTheStoreStartsE
       {"integer out of range", R"({"version":1,"int":{"A":3000000000},"float":{}})"},
       {"integer beyond 64 bits", R"({"version":1,"int":{"A":18446744073709551615},"float":{}})"},
       {"float beyond float range", R"({"version":1,"int":{},"float":{"A":1e39}})"},
+      {"nested beyond the limit",
+       R"({"version":1,"int":{"A":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
       {"no version", R"({"int":{"A":1},"float":{}})"},
       {"not an object", R"([1,2,3])"},
       {"one key twice", R"({"version":1,"int":{"A":1},"float":{"A":2.0}})"},

@@ -53,6 +53,7 @@ TEST_P(SceneFaults, NameFileObjectAndFieldAndKeepTheRunningScene) {
   for (const char* m : c.mentions)
     EXPECT_NE(error.find(m), std::string::npos) << "\"" << m << "\" not in: " << error;
   EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
+  EXPECT_LT(error.size(), 400u) << "a message quotes no whole value";
   EXPECT_EQ(world->LastLoadError(), error);
 
   // Nothing of the faulty scene ran; the old one goes on.
@@ -63,6 +64,24 @@ TEST_P(SceneFaults, NameFileObjectAndFieldAndKeepTheRunningScene) {
   EXPECT_EQ(world->Roots().size(), 1u);
   world->Step(0.25f);
   EXPECT_EQ(Journal::Lines(), (std::vector<std::string>{"Update Old"}));
+}
+
+// Objects nested 20,000 deep, which overflowed the stack of the recursive loader.
+const char* DeepChildren() {
+  static const std::string text = [] {
+    std::string s = R"({"objects":[)";
+    for (int i = 0; i < 20000; ++i) s += R"({"name":"N","children":[)";
+    for (int i = 0; i < 20000; ++i) s += "]}";
+    return s + "]}";
+  }();
+  return text.c_str();
+}
+
+// A message quotes the start of an untrusted string, not all of it.
+const char* HugeTypeName() {
+  static const std::string text =
+      R"({"objects":[{"name":"X","components":[{"type":")" + std::string(1 << 20, 'T') + R"("}]}]})";
+  return text.c_str();
 }
 
 // A valid object "New" with a Spy comes first in most cases, so a fault found late
@@ -112,8 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"object without a name",
                   R"({"objects":[{"name":"P","children":[{"tag":"x"}]}]})",
                   {"/P/?", "name"}},
-        FaultCase{
-            "unknown section", R"({"objects":[], "renderr":{}})", {"renderr", "unknown scene section"}}),
+        FaultCase{"unknown section", R"({"objects":[], "renderr":{}})", {"renderr", "unknown scene section"}},
+        // 1e39 is infinity as a float, and -1e308 made the bake rasterise wild memory.
+        FaultCase{"a number beyond range in a field",
+                  R"({"objects":[)" NEW_OBJECT
+                  R"(,{"name":"X","components":[{"type":"Spy","fields":{"speed":1e39}}]}]})",
+                  {"/X", "Spy.speed", "out of range"}},
+        FaultCase{"a position far beyond range",
+                  R"({"objects":[)" NEW_OBJECT R"(,{"name":"X","position":[0,0,-1e308]}]})",
+                  {"/X", "position", "out of range"}},
+        FaultCase{"a rotation beyond range",
+                  R"({"objects":[{"name":"X","rotation":[1e39,0,0]}]})",
+                  {"/X", "rotation", "out of range"}},
+        FaultCase{"children nested beyond the limit", DeepChildren(), {"nested deeper than 64 levels"}},
+        FaultCase{"a huge name in a message", HugeTypeName(), {"unknown component type", "characters)"}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p)

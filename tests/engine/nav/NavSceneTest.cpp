@@ -73,6 +73,8 @@ TEST(NavScene, BakeSettingsAndFailuresNameTheFileAndSection) {
       {R"(, "navigation": {"maxSlope": 0, "layers": ["Doors"]})",
        "scenes/Test.json: navigation: the bake found no walkable"},
       {R"(, "navigation": [])", "navigation: expected an object"},
+      {R"(, "navigation": {"cellSize": 1e39})", "navigation.cellSize: a number beyond +-1e6 is out of range"},
+      {R"(, "navigation": {"agentHeight": 500})", "navigation.agentHeight: must be at most"},
   };
   for (const Case& c : cases) {
     World world;
@@ -113,6 +115,27 @@ TEST(NavScene, ComponentFieldErrorsNameObjectAndField) {
   bad.replace(bad.find("\"radius\": 0.2"), 13, "\"radius\": \"big\"");
   EXPECT_FALSE(world.LoadSceneFromJson(bad, "scenes/Test.json", &error));
   EXPECT_NE(error.find("scenes/Test.json: /Ball: SphereCollider.radius"), std::string::npos) << error;
+}
+
+// Recast takes no guard of its own: geometry beyond the bake's extent, or made
+// infinite by a huge scale, is refused before it reaches the voxeliser.
+TEST(NavScene, TheBakeRefusesGeometryBeyondItsExtent) {
+  const char* far[] = {
+      R"({"name": "Far", "position": [100000, 0, 0], "components": [{"type": "BoxCollider"}]})",
+      R"({"name": "Huge", "scale": [900000, 1, 900000], "components": [{"type": "BoxCollider", "fields": {"size": [900000, 1, 1]}}]})",
+      R"({"name": "Deep", "position": [0, 0, -900000], "children": [{"name": "Deeper", "position": [0, 0, -900000],
+          "components": [{"type": "BoxCollider"}]}]})",
+  };
+  for (const char* object : far) {
+    std::string scene = SceneJson(R"(, "navigation": {})");
+    scene.insert(scene.find("\"objects\": [") + 12, std::string(object) + ",");
+    World world;
+    std::string error;
+    EXPECT_FALSE(world.LoadSceneFromJson(scene, "scenes/Test.json", &error)) << object;
+    EXPECT_NE(error.find("scenes/Test.json: navigation: the colliders to bake span more than 2000 m"),
+              std::string::npos)
+        << error;
+  }
 }
 
 }  // namespace

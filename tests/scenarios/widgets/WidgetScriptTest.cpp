@@ -89,6 +89,13 @@ TEST(WidgetScript, PressAndSliderChangeTheBoundFields) {
   EXPECT_EQ(r.At(kCheck2, 1.6), true);
 }
 
+// An event whose value nests a million deep, which overflowed the stack when copied.
+const char* DeepScript() {
+  static const std::string text = R"([{"t":0,"set":"/Canvas/Pause.active","value":)" +
+                                  std::string(1000000, '[') + std::string(1000000, ']') + "}]";
+  return text.c_str();
+}
+
 TEST(WidgetScript, EventsThatNoFingerCouldPlayStopTheRun) {
   struct Case {
     const char* script;
@@ -104,6 +111,11 @@ TEST(WidgetScript, EventsThatNoFingerCouldPlayStopTheRun) {
       {R"([{"t":0,"touch":"wiggle","x":1,"y":1}])", "a touch phase is down"},
       {R"([{"t":0,"touch":"down","id":99,"x":1,"y":1}])", "\"id\" takes a finger id"},
       {R"([{"t":0,"drag":{"from":[0,0],"to":[1,1]}}])", "a drag needs \"seconds\""},
+      // A float beyond float range turned the player's position into NaN.
+      {R"([{"t":0,"set":"/Canvas/Pause.rotation","value":[1e39,0,0]}])", "out of range"},
+      {R"([{"t":0,"pref":"Difficulty","int":18446744073709551615}])", "\"int\" takes a 32-bit integer"},
+      {R"([{"t":0,"pref":"Sen","float":1e39}])", "\"float\" takes a number within"},
+      {DeepScript(), "nested deeper than 64 levels"},
       // The pause button's centre is (640, 560).
       {R"([{"t":0,"touch":"down","id":1,"x":640,"y":560},{"t":0.2,"press":"/Canvas/Pause"}])",
        "which finger 1 holds"},
