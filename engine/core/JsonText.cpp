@@ -50,6 +50,11 @@ bool JsonText::Parse(std::string_view text, nlohmann::json& out, std::string* er
     if (error) *error = "bad JSON at byte " + std::to_string(e.byte);
     out = nullptr;
     return false;
+  } catch (const nlohmann::json::exception&) {
+    // 1e400 and the like: out of range for a double, thrown apart from syntax errors.
+    if (error) *error = "bad JSON: a number beyond the range of a double";
+    out = nullptr;
+    return false;
   }
   return true;
 }

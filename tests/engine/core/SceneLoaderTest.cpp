@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"objects":[{"name":"X","rotation":[1e39,0,0]}]})",
                   {"/X", "rotation", "out of range"}},
         FaultCase{"children nested beyond the limit", DeepChildren(), {"nested deeper than 64 levels"}},
+        FaultCase{"a number beyond double range", R"({"objects":[{"name":"X","position":[0,0,1e400]}]})",
+                  {"bad JSON: a number beyond the range"}},
         FaultCase{"a huge name in a message", HugeTypeName(), {"unknown component type", "characters)"}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string name;
