@@ -51,6 +51,7 @@ class Sequence {
 // co_await Wait(s): resumes on the first frame on which s scaled seconds have passed
 // (never in the frame it started waiting). Stands still at time scale 0.
 struct Wait {
+  explicit Wait(float s) : seconds(s) {}  // also for Wait(x), which clang 14 takes for no aggregate
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept {

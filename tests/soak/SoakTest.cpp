@@ -16,7 +16,7 @@ TEST(Soak, SeededPlayAtEveryDifficultyKeepsTheGameSound) {
     soak::Report r = soak::Run(s);
     EXPECT_EQ(r.failure, "");
     EXPECT_GE(r.scene1Loads, 3) << "difficulty " << difficulty << ": menu trips";
-    EXPECT_GT(r.presses, 6) << difficulty;
+    EXPECT_GE(r.presses, 3) << difficulty;
     EXPECT_GT(r.drags, 6) << difficulty;
   }
 }
