@@ -68,7 +68,7 @@ const HunterTwin<EnemyAIMom> EnemyAIMom::kTwin{
           h.MomWalk->SetActive(!chasing);
           h.MomHunting->SetActive(chasing);
         },
-    .headAtRest = [](EnemyAIMom& h) { h.headTransform->SetRotation(h.initialHeadRotation); },
+    .headAtRest = [](EnemyAIMom& h) { h.headTransform->SetLocalRotation(h.initialHeadRotation); },
     .beforeIdle = nullptr,
     .attackCheck = [](EnemyAIMom& h) { h.AttackCheck(); },
     .doorDelay = 2.5f,

@@ -51,7 +51,7 @@ class EnemyAIMom : public Hunter<EnemyAIMom> {
   friend struct HunterCore<EnemyAIMom>;
   static const HunterTwin<EnemyAIMom> kTwin;
 
-  ash::Quat initialHeadRotation;             // world rotation of headTransform on creation
+  ash::Quat initialHeadRotation;             // headTransform's pose on the body at creation
   ash::Ref<ash::NavMeshAgent> navMeshAgent;  // found on creation
   ash::Ref<ash::Transform> sonHedef;         // the waypoint drawn last
 

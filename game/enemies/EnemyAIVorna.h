@@ -54,7 +54,7 @@ class EnemyAIVorna : public Hunter<EnemyAIVorna> {
   friend struct HunterCore<EnemyAIVorna>;
   static const HunterTwin<EnemyAIVorna> kTwin;
 
-  ash::Quat initialHeadRotation;      // world rotation of headTransform on creation
+  ash::Quat initialHeadRotation;      // headTransform's pose on the body at creation
   ash::Ref<ash::Transform> sonHedef;  // the waypoint drawn last
 
   // Doors and attacks.

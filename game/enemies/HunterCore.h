@@ -65,7 +65,7 @@ struct HunterCore {
 
   static void Start(Self& h, const Twin& t) {
     if (t.onCreation) t.onCreation(h);
-    h.initialHeadRotation = h.headTransform->rotation();
+    h.initialHeadRotation = h.headTransform->localRotation();
     h.navMeshAgent = h.template GetComponent<ash::NavMeshAgent>();
     h.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
     if (t.walksAtOnce) h.NewNav();  // draws again and makes it the destination

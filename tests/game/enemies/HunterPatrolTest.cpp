@@ -115,6 +115,39 @@ TEST(HunterPatrol, SingleWaypointIsChosenEveryTime) {
   }
 }
 
+// The patrolling mother holds her head at its pose on the body, so it turns with her;
+// the old woman leaves hers as it is. Each walks a right angle away from where she faces.
+TEST(HunterPatrol, HeadTurnsWithTheBodyAsSheWalks) {
+  const Quat nod = Quat::FromEuler(20, 0, 0);
+  const Quat tilt = Quat::FromEuler(0, 0, 15);
+  struct Rig {
+    GameObject* object;
+    NavMeshAgent* agent;
+    Transform* head;
+  };
+  HunterWorld w;
+  MomRig mom = w.AddMom({0, 0, 0}, {w.AddWaypoint({6, 0, 0})});
+  VornaRig vorna = w.AddVorna({0, 0, 6}, {w.AddWaypoint({6, 0, 6})});
+  const std::pair<Rig, Quat> rows[] = {{{mom.object, mom.agent, mom.head}, nod},
+                                       {{vorna.object, vorna.agent, vorna.head}, nod * tilt}};
+  mom.head->SetLocalRotation(nod);
+  vorna.head->SetLocalRotation(nod);
+  w.Frame();
+  // A pose given after creation: the mother puts hers back, the old woman keeps it.
+  mom.head->SetLocalRotation(tilt);
+  vorna.head->SetLocalRotation(nod * tilt);
+  const Quat facing0 = mom.object->transform().rotation();
+  ASSERT_TRUE(w.RunUntil(4, [&] {
+    return Angle(mom.object->transform().rotation(), facing0) > 80 &&
+           Angle(vorna.object->transform().rotation(), facing0) > 80;
+  })) << "both turn towards their waypoints";
+  for (const auto& [rig, local] : rows) {
+    SCOPED_TRACE(rig.object->name());
+    EXPECT_LT(Angle(rig.head->localRotation(), local), 0.5f);
+    EXPECT_LT(Angle(rig.head->rotation(), rig.object->transform().rotation() * local), 0.5f);
+  }
+}
+
 TEST(HunterPatrol, NeverIdlesWhileChasing) {
   HunterWorld w;
   MomRig mom = w.AddMom({0, 0, 0});
