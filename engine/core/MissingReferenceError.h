@@ -1,8 +1,12 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace ash {
+
+// A C++ type's name as the logs show it ("NavMeshAgent", "EnemyAIMom").
+std::string ReadableTypeName(const std::type_info& type);
 
 // Raised by using an empty Ref. The engine catches it around each call into game code
 // and logs the component, field and object; only that call stops.

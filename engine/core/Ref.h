@@ -9,7 +9,8 @@ namespace ash {
 
 // Non-owning handle to a GameObject or a component. Empty when unset or when its
 // target is destroyed; it then tests false, and -> or * raise MissingReferenceError.
-// The field name (set when the field is registered) goes into that error.
+// The field name (set when the field is registered) goes into that error; a Ref made in
+// code names its target type instead.
 template <typename T>
 class Ref {
  public:
@@ -43,7 +44,7 @@ class Ref {
   T* operator->() const { return Require(); }
   T* Require() const {
     T* p = Get();
-    if (!p) throw MissingReferenceError(field_ ? field_ : "(unnamed reference)");
+    if (!p) throw MissingReferenceError(field_ ? field_ : "(local Ref<" + ReadableTypeName(typeid(T)) + ">)");
     return p;
   }
 

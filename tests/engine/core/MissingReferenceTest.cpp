@@ -87,5 +87,26 @@ TEST_F(MissingReferenceTest, OtherExceptionsAreLoggedTheSameWay) {
   EXPECT_EQ(Journal::Count("Update B"), 1u);
 }
 
+// A component made in code and a Ref made in a call have no registered names; the
+// error still says which type and which reference.
+namespace unlisted {
+struct Lantern : Behaviour {
+  void Update() override {
+    Ref<Spy> spy = GetComponent<Spy>();  // none on its object
+    spy->Tick();
+  }
+};
+}  // namespace unlisted
+
+TEST_F(MissingReferenceTest, UnregisteredTypesAndLocalRefsNameTheirTypes) {
+  world->CreateObject("C")->AddComponent<unlisted::Lantern>();
+  world->Step(0.25f);
+  auto errors = log.Messages(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  for (const char* part : {"unlisted::Lantern on '/C'", "'(local Ref<test::Spy>)'"})
+    EXPECT_NE(errors[0].find(part), std::string::npos) << part << " missing in: " << errors[0];
+  EXPECT_EQ(Journal::Count("Update B"), 1u);
+}
+
 }  // namespace
 }  // namespace ash::test

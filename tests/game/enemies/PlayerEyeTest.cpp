@@ -176,4 +176,26 @@ TEST(PlayerEye, WithTheStalkerDestroyedItSaysSoOnceAndLooksForNobody) {
   EXPECT_GE(w.health->currentHealth, h) << "no more drain";
 }
 
+// With no object named "GameController" a sighting's check stops at the drain with an
+// error naming the gaze; the rest of the frame goes on, and each check tries again.
+TEST(PlayerEye, ASightingWithNoGameControllerLogsAndRetriesEachCheck) {
+  StalkerWorld w;
+  w.Frame();
+  w.PutStalkerAhead(5);
+  ASSERT_TRUE(StepUntilSaw(w, true));
+  w.health->currentHealth = 1000;
+  w.controllerObject->SetName("Elsewhere");
+  LogCapture log;
+  const double before = w.world.time().time;
+  w.Run(0.5f);
+  EXPECT_GE(log.Count(LogLevel::Error), 5u) << "one error per check";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"GameController\"' of PlayerEye"));
+  EXPECT_EQ(w.health->currentHealth, 1000) << "no drain without the controller";
+  EXPECT_NEAR(w.world.time().time - before, 0.5, 0.02);
+  EXPECT_TRUE(w.eye->saw);
+  w.controllerObject->SetName("GameController");
+  w.Run(0.2f);
+  EXPECT_LT(w.health->currentHealth, 1000) << "found again at the next check";
+}
+
 }  // namespace
