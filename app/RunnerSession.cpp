@@ -47,8 +47,8 @@ bool RunnerSession::Begin() {
   for (const std::string& p : options_.probes)
     if (std::string err = probes_.Add(p); !err.empty()) return Fail(kExitUsage, "--probe " + err);
   if (!options_.scriptPath.empty()) {
-    std::string err;
-    if (!script_.LoadFile(options_.scriptPath, &err)) return Fail(kExitScript, err);
+    if (Result<> loaded = script_.LoadFile(options_.scriptPath); !loaded)
+      return Fail(kExitScript, loaded.error());
   }
 
   WorldOptions wo;
@@ -68,7 +68,8 @@ bool RunnerSession::Begin() {
   std::string err;
   if (!options_.recordAudioPath.empty() && !world_->GetSystem<AudioSystem>()->StartCapture(&err))
     return Fail(kExitFailure, "--record-audio: " + err);
-  if (!world_->LoadSceneNow(options_.SceneOrDefault(), &err)) return Fail(kExitScene, err);
+  if (Result<> loaded = world_->LoadSceneNow(options_.SceneOrDefault()); !loaded)
+    return Fail(kExitScene, loaded.error());
   // A probe that names nothing in any scene would print null for the whole run: a
   // typo, not a value. One of another scene (the menu a run ends in) reads null until
   // that scene loads.
@@ -82,8 +83,8 @@ bool RunnerSession::Begin() {
 }
 
 bool RunnerSession::Step(float unscaledDt) {
-  std::string err;
-  if (!script_.PlayDue(*world_, world_->time().unscaledTime, &err)) return Fail(kExitScript, err);
+  if (Result<> played = script_.PlayDue(*world_, world_->time().unscaledTime); !played)
+    return Fail(kExitScript, played.error());
   if (world_->QuitRequested()) return true;  // an event quit: no further frame
   world_->Step(unscaledDt);
   // A deferred load that failed keeps the old scene; for a scripted run that is a fault.
@@ -102,10 +103,11 @@ bool RunnerSession::Done() const {
 
 int RunnerSession::Finish() {
   if (status_ != kExitOk) return status_;
-  std::string err;
-  if (!world_->QuitRequested() && !script_.PlayDue(*world_, world_->time().unscaledTime, &err)) {
-    Fail(kExitScript, err);
-    return status_;
+  if (!world_->QuitRequested()) {
+    if (Result<> played = script_.PlayDue(*world_, world_->time().unscaledTime); !played) {
+      Fail(kExitScript, played.error());
+      return status_;
+    }
   }
   if (size_t left = script_.EventCount() - script_.PlayedCount())
     Log::Warning(Str(left, " script event(s) after the end of the run were not played"));

@@ -44,25 +44,21 @@ std::string ScriptPlayer::OnlyMembers(const Json& event, std::initializer_list<c
   return {};
 }
 
-bool ScriptPlayer::LoadFile(const std::string& path, std::string* error) {
+Result<> ScriptPlayer::LoadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "script " + path + ": cannot be read";
-    return false;
-  }
+  if (!in) return Fail("script " + path + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  return LoadJson(text.str(), path, error);
+  return LoadJson(text.str(), path);
 }
 
-bool ScriptPlayer::LoadJson(const std::string& text, const std::string& file, std::string* error) {
+Result<> ScriptPlayer::LoadJson(const std::string& text, const std::string& file) {
   file_ = file;
   events_.clear();
   next_ = 0;
-  auto fail = [&](const std::string& msg) {
-    if (error) *error = "script " + file + ": " + msg;
+  auto fail = [&](const std::string& msg) -> Result<> {
     events_.clear();
-    return false;
+    return Fail("script " + file + ": " + msg);
   };
   Json doc;
   std::string why;
@@ -94,23 +90,20 @@ bool ScriptPlayer::LoadJson(const std::string& text, const std::string& file, st
     events_.push_back({t->get<double>(), i + 1, kind, std::make_shared<const nlohmann::json>(e)});
   }
   std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
-  return true;
+  return Ok();
 }
 
 std::string ScriptPlayer::Where(const Event& e) const {
   return "script " + file_ + ": event " + std::to_string(e.index) + " (t=" + (*e.json)["t"].dump() + ")";
 }
 
-bool ScriptPlayer::PlayDue(World& world, double now, std::string* error) {
+Result<> ScriptPlayer::PlayDue(World& world, double now) {
   while (next_ < events_.size() && events_[next_].t <= now + kTimeEpsilon) {
     const Event& e = events_[next_++];
     std::string err = Kinds()[e.kind].run(world, *e.json);
-    if (!err.empty()) {
-      if (error) *error = Where(e) + ": " + err;
-      return false;
-    }
+    if (!err.empty()) return Fail(Where(e) + ": " + err);
   }
-  return true;
+  return Ok();
 }
 
 }  // namespace ash

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace ash {
 
 class World;
@@ -33,11 +35,11 @@ class ScriptPlayer {
   static std::string OnlyMembers(const nlohmann::json& event, std::initializer_list<const char*> members);
 
   // Reads and checks the whole script; on error names the file and the event.
-  bool LoadFile(const std::string& path, std::string* error);
-  bool LoadJson(const std::string& text, const std::string& file, std::string* error);
+  Result<> LoadFile(const std::string& path);
+  Result<> LoadJson(const std::string& text, const std::string& file);
 
   // Plays every event due by unscaled time now; stops at the first one that fails.
-  bool PlayDue(World& world, double now, std::string* error);
+  Result<> PlayDue(World& world, double now);
   size_t EventCount() const { return events_.size(); }
   size_t PlayedCount() const { return next_; }
 

@@ -19,7 +19,9 @@ void BM_Scene1FrameBothHuntersChasing(benchmark::State& state) {
   Log::SetEchoToStderr(false);
   World world;
   std::string error;
-  if (!world.LoadSceneNow("Scene1", &error)) {
+  ash::Result<> loaded = world.LoadSceneNow("Scene1");
+  error = loaded.error();
+  if (!loaded.ok()) {
     state.SkipWithError(error.c_str());
     return;
   }

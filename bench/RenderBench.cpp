@@ -31,7 +31,9 @@ void BM_RenderTestRoom(benchmark::State& state) {
   ash::WorldOptions o;
   o.headless = false;
   ash::World world(o);
-  if (!(err = window->Attach(&world)).empty() || !world.LoadSceneNow("RenderTestRoom", &err)) {
+  if (err = window->Attach(&world); err.empty())
+    if (ash::Result<> loaded = world.LoadSceneNow("RenderTestRoom"); !loaded) err = loaded.error();
+  if (!err.empty()) {
     state.SkipWithError(err.c_str());
     return;
   }

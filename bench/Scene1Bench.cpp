@@ -16,7 +16,9 @@ void BM_Scene1Frame(benchmark::State& state) {
   ash::Log::SetEchoToStderr(false);
   ash::World world;
   std::string error;
-  if (!world.LoadSceneNow("Scene1", &error)) {
+  ash::Result<> loaded = world.LoadSceneNow("Scene1");
+  error = loaded.error();
+  if (!loaded.ok()) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -85,7 +85,9 @@ void BM_Scene1FrameWithHunters(benchmark::State& state) {
   double walked = 0;
   for (auto _ : state) {
     World world;
-    if (!world.LoadSceneFromJson(text, "Scene1.json", &error)) {
+    Result<> loaded = world.LoadSceneFromJson(text, "Scene1.json");
+    error = loaded.error();
+    if (!loaded.ok()) {
       state.SkipWithError(error.c_str());
       return;
     }

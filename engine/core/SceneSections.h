@@ -3,6 +3,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace ash {
 
 class World;
@@ -11,9 +13,9 @@ struct LoadContext;
 // A top-level section of a scene file other than "objects" and "layers", read by the
 // service that owns it ("render", "navigation"). Handlers run after every object of
 // the new scene exists and its references resolved, before the scene replaces the
-// old one; a returned message fails the load. Sections are added by RegisterEngineTypes;
+// old one; a failure fails the load and keeps the current scene. Sections are added by RegisterEngineTypes;
 // a key no handler owns is an "unknown scene section".
-using SceneSectionHandler = std::function<std::string(World&, const nlohmann::json&, LoadContext&)>;
+using SceneSectionHandler = std::function<Result<>(World&, const nlohmann::json&, LoadContext&)>;
 class SceneSections {
  public:
   // A key added twice is a bug.

@@ -6,8 +6,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace ash {
 
+class GameObject;
 class World;
 
 // The points of a frame at which engine services run, in frame order. The whole
@@ -31,12 +34,17 @@ class System {
     (void)phase;
     (void)world;
   }
-  // A new scene's objects exist and are active, before any creation hook runs.
-  // Returns an error message that makes the load fail, empty on success.
-  virtual std::string OnSceneLoaded(World& world) {
+  // A new scene was built aside (roots, not yet active) and its references and
+  // sections read; the current scene is still running. A failure fails the load and
+  // keeps the current scene.
+  virtual Result<> PrepareScene(World& world, const std::vector<GameObject*>& roots) {
     (void)world;
-    return {};
+    (void)roots;
+    return Ok();
   }
+  // The new scene has replaced the old one; its objects are active, before any
+  // creation hook runs.
+  virtual void OnSceneLoaded(World& world) { (void)world; }
   // The current scene's objects are about to be destroyed.
   virtual void OnSceneUnloading(World& world) { (void)world; }
 };

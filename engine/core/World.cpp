@@ -85,8 +85,7 @@ void World::Step(float unscaledDt) {
   FlushDestroys();
   if (!pendingScene_.empty()) {
     std::string name = std::exchange(pendingScene_, {});
-    std::string error;
-    if (!LoadSceneNow(name, &error)) Log::Error(error);
+    if (Result<> loaded = LoadSceneNow(name); !loaded) Log::Error(loaded.error());
   }
   RunPhase(FramePhase::Render);
   RunPhase(FramePhase::Audio);

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Random.h"
+#include "engine/core/Result.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
@@ -62,11 +63,12 @@ class World {
   // ---- Scenes ------------------------------------------------------------------
   // Loads scenes/<name>.json at the end of the frame; the old scene's objects go.
   void LoadScene(std::string name) { pendingScene_ = std::move(name); }
-  // Loads at once. On failure the current scene is kept and error names file, object
+  // Loads at once (WorldSceneLoading.cpp). On failure, a fault of the file or a system
+  // refusing the scene, the current scene is kept and the message names file, object
   // and field.
-  bool LoadSceneNow(const std::string& name, std::string* error);
+  Result<> LoadSceneNow(const std::string& name);
   // Loads a scene from JSON text (tests); file is the name used in messages.
-  bool LoadSceneFromJson(const std::string& jsonText, const std::string& file, std::string* error);
+  Result<> LoadSceneFromJson(const std::string& jsonText, const std::string& file);
   const std::string& SceneName() const { return sceneName_; }
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -151,7 +153,7 @@ class World {
   void DestroyNow(GameObject* object);
   void ForgetOwner(Component& c);
   void UnloadScene();
-  bool LoadParsedScene(const void* json, const std::string& file, std::string* error);
+  Result<> LoadParsedScene(const void* json, const std::string& file);
 
   WorldOptions options_;
   Time time_;

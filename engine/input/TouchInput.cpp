@@ -17,29 +17,29 @@ TouchInput::WidgetLocator gLocator = nullptr;
 }  // namespace
 
 // "input": {"keyFinger": "/Canvas/Joystick", "keyFingerReach": 60}
-std::string TouchInput::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
+Result<> TouchInput::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
   TouchInput* input = world.GetSystem<TouchInput>();
   ASH_ASSERT(input, "TouchInput is missing from the engine's system list");
-  if (!j.is_object()) return detail::Expected("an object", j);
+  if (!j.is_object()) return Fail(detail::Expected("an object", j));
   GameObject* widget = nullptr;
   float reach = 0;
   for (auto& [key, value] : j.items()) {
     ctx.field = "input." + key;
     if (key == "keyFinger") {
       if (value.is_null()) continue;
-      if (!value.is_string()) return detail::Expected("an object path or null", value);
+      if (!value.is_string()) return Fail(detail::Expected("an object path or null", value));
       widget = detail::ResolvePath(ctx, world, value.get<std::string>());
-      if (!widget) return "path \"" + value.get<std::string>() + "\" names no object";
+      if (!widget) return Fail("path \"" + value.get<std::string>() + "\" names no object");
     } else if (key == "keyFingerReach") {
       if (!detail::ReadFloat(value, reach).empty() || reach < 0)
-        return "expected a number of pixels, 0 to 1e6";
+        return Fail("expected a number of pixels, 0 to 1e6");
     } else {
-      return "unknown key (expected keyFinger, keyFingerReach)";
+      return Fail("unknown key (expected keyFinger, keyFingerReach)");
     }
   }
   ctx.field = "input";
   input->SetPendingKeyFinger(widget, reach);
-  return {};
+  return Ok();
 }
 
 void TouchInput::SetWidgetLocator(WidgetLocator locator) { gLocator = locator; }
@@ -267,11 +267,10 @@ void TouchInput::SetPendingKeyFinger(GameObject* widget, float reach) {
 
 // The section is read before the old scene goes; a scene without one has no key
 // finger. A failed load's widget is freed, so its stale entry comes out empty.
-std::string TouchInput::OnSceneLoaded(World&) {
+void TouchInput::OnSceneLoaded(World&) {
   SetKeyFingerWidget(pendingKeyWidget_.Get(), pendingKeyReach_);
   pendingKeyWidget_.Reset();
   pendingKeyReach_ = 0;
-  return {};
 }
 
 }  // namespace ash

@@ -83,9 +83,9 @@ class TouchInput : public System {
   static void SetWidgetLocator(WidgetLocator locator);
 
   void Step(FramePhase phase, World& world) override;
-  std::string OnSceneLoaded(World& world) override;
+  void OnSceneLoaded(World& world) override;
   // Reads the scene section "input"; the key finger takes effect with the scene.
-  static std::string ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
+  static Result<> ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
   // Used by the scene section reader; takes effect when the scene has loaded.
   void SetPendingKeyFinger(GameObject* widget, float reach);
 

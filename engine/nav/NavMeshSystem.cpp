@@ -720,23 +720,22 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
   }
 }
 
-std::string NavMeshSystem::OnSceneLoaded(World& world) {
+void NavMeshSystem::OnSceneLoaded(World& world) {
   std::unique_ptr<Impl::Pending> pending = std::move(impl_->pending);
   // Only a bake made for exactly this scene's objects is taken (a failed load
   // leaves its bake behind).
   if (pending && pending->roots == world.Roots()) impl_->Install(std::move(pending->mesh), pending->settings);
-  return {};
 }
 
 void NavMeshSystem::OnSceneUnloading(World&) { impl_->Install(nullptr, NavBakeSettings{}); }
 
 // The scene section bakes while the scene loads; the mesh waits for the scene.
-std::string NavMeshSystem::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
+Result<> NavMeshSystem::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
   NavMeshSystem* nav = world.GetSystem<NavMeshSystem>();
   ASH_ASSERT(nav, "NavMeshSystem is missing from the engine's system list");
   NavBakeSettings settings;
   std::string err = ParseSettings(j, settings, ctx);
-  if (!err.empty()) return err;
+  if (!err.empty()) return Fail(err);
   std::vector<GameObject*> roots = ctx.roots ? *ctx.roots : world.Roots();
   std::vector<GameObject*> bakeRoots;
   if (settings.roots.empty()) {
@@ -745,16 +744,16 @@ std::string NavMeshSystem::ReadSceneSection(World& world, const nlohmann::json& 
     ctx.field = "navigation.roots";
     for (const std::string& path : settings.roots) {
       GameObject* o = detail::ResolvePath(ctx, world, path);
-      if (!o) return "\"" + path + "\" names no object";
+      if (!o) return Fail("\"" + path + "\" names no object");
       bakeRoots.push_back(o);
     }
     ctx.field = "navigation";
   }
   NavMeshPtr mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(bakeRoots, settings), settings, &err);
-  if (!mesh) return err;
+  if (!mesh) return Fail(err);
   nav->impl_->pending =
       std::make_unique<Impl::Pending>(Impl::Pending{settings, std::move(mesh), std::move(roots)});
-  return {};
+  return Ok();
 }
 
 }  // namespace ash

@@ -43,9 +43,9 @@ class NavMeshSystem : public System {
   int64_t PathSearchCount() const;
 
   void Step(FramePhase phase, World& world) override;
-  std::string OnSceneLoaded(World& world) override;
+  void OnSceneLoaded(World& world) override;
   // Reads the scene section "navigation" and bakes; the mesh is installed with the scene.
-  static std::string ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
+  static Result<> ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
   void OnSceneUnloading(World& world) override;
 
   // ---- For agents ----

@@ -14,8 +14,8 @@ RenderSettings& RenderSettings::Of(World& world) {
   return r->settings();
 }
 
-std::string RenderSettings::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
-  if (!j.is_object()) return detail::Expected("an object", j);
+Result<> RenderSettings::ReadSceneSection(World& world, const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.is_object()) return Fail(detail::Expected("an object", j));
   RenderSettings s;
   LightmapSettings l;
   for (auto& [key, value] : j.items()) {
@@ -37,12 +37,12 @@ std::string RenderSettings::ReadSceneSection(World& world, const nlohmann::json&
       err = FieldTraits<std::vector<LightmapData>>::FromJson(value, l.lightmaps, ctx);
     else
       err = "unknown key (fog, fogColor, fogStartDistance, fogEndDistance, ambientLight, skybox, lightmaps)";
-    if (!err.empty()) return key + ": " + err;
+    if (!err.empty()) return Fail(key + ": " + err);
   }
   Renderer* r = world.GetSystem<Renderer>();
   ASH_ASSERT(r, "Renderer is missing from the engine's system list");
   r->StageSceneSettings(std::move(s), std::move(l), ctx.roots ? *ctx.roots : std::vector<GameObject*>{});
-  return {};
+  return Ok();
 }
 
 }  // namespace ash

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Result.h"
 #include "engine/render/Material.h"
 
 namespace ash {
@@ -27,7 +28,7 @@ struct RenderSettings {
 
   static RenderSettings& Of(World& world);
   // Reads the scene section "render"; the settings take effect with the scene.
-  static std::string ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
+  static Result<> ReadSceneSection(World& world, const nlohmann::json& section, LoadContext& ctx);
 };
 
 }  // namespace ash

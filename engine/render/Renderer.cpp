@@ -36,7 +36,7 @@ void Renderer::StageSceneSettings(RenderSettings settings, LightmapSettings ligh
   stagedLightmaps_ = std::move(lightmaps);
 }
 
-std::string Renderer::OnSceneLoaded(World& world) {
+void Renderer::OnSceneLoaded(World& world) {
   if (staged_ && stagedRoots_ == world.Roots()) {
     settings_ = std::move(stagedSettings_);
     lightmaps_ = std::move(stagedLightmaps_);
@@ -48,7 +48,6 @@ std::string Renderer::OnSceneLoaded(World& world) {
   stagedRoots_.clear();
   stagedSettings_ = {};
   stagedLightmaps_ = {};
-  return {};
 }
 
 void Renderer::OnSceneUnloading(World&) {}

@@ -31,7 +31,7 @@ class Renderer : public System {
   ~Renderer() override;
 
   void Step(FramePhase phase, World& world) override;
-  std::string OnSceneLoaded(World& world) override;
+  void OnSceneLoaded(World& world) override;
   void OnSceneUnloading(World& world) override;
 
   RenderSettings& settings() { return settings_; }

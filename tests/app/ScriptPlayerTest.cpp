@@ -40,14 +40,17 @@ TEST(ScriptPlayer, PlaysRegisteredKindsInTimeOrderThenFileOrder) {
   Played().clear();
   ScriptPlayer script;
   std::string error;
-  ASSERT_TRUE(
+  ash::Result<> loaded =
       script.LoadJson(R"([{"t":0.5,"mark":"c"},{"t":0,"mark":"a"},{"t":0.5,"mark":"d"},{"t":0.25,"mark":"b"},
                                   {"t":9,"mark":"never"}])",
-                      "s.json", &error))
-      << error;
+                      "s.json");
+  error = loaded.error();
+  ASSERT_TRUE(loaded) << error;
   World world;
   for (int frame = 0; frame < 4; ++frame) {
-    ASSERT_TRUE(script.PlayDue(world, world.time().unscaledTime, &error)) << error;
+    ash::Result<> loaded2 = script.PlayDue(world, world.time().unscaledTime);
+    error = loaded2.error();
+    ASSERT_TRUE(loaded2) << error;
     world.Step(0.25f);
   }
   EXPECT_EQ(Played(), (std::vector<std::string>{"a@0", "b@1", "c@2", "d@2"}));
@@ -58,15 +61,21 @@ TEST(ScriptPlayer, PlaysRegisteredKindsInTimeOrderThenFileOrder) {
 TEST(ScriptPlayer, AKindsOwnChecksAndFailuresNameTheFileAndTheEvent) {
   ScriptPlayer script;
   std::string error;
-  EXPECT_FALSE(script.LoadJson(R"([{"t":0,"mark":"a"},{"t":1,"mark":"b","extra":2}])", "s.json", &error));
+  ash::Result<> loaded = script.LoadJson(R"([{"t":0,"mark":"a"},{"t":1,"mark":"b","extra":2}])", "s.json");
+  error = loaded.error();
+  EXPECT_FALSE(loaded);
   EXPECT_NE(error.find("script s.json: event 2 (t=1): unexpected member \"extra\""), std::string::npos)
       << error;
   EXPECT_EQ(script.EventCount(), 0u) << "a faulty script plays nothing";
 
-  ASSERT_TRUE(script.LoadJson(R"([{"t":0,"mark":"fail"},{"t":0,"mark":"after"}])", "s.json", &error));
+  ash::Result<> loaded2 = script.LoadJson(R"([{"t":0,"mark":"fail"},{"t":0,"mark":"after"}])", "s.json");
+  error = loaded2.error();
+  ASSERT_TRUE(loaded2);
   World world;
   Played().clear();
-  EXPECT_FALSE(script.PlayDue(world, 0, &error));
+  ash::Result<> loaded3 = script.PlayDue(world, 0);
+  error = loaded3.error();
+  EXPECT_FALSE(loaded3);
   EXPECT_EQ(error, "script s.json: event 1 (t=0): cannot mark");
   EXPECT_TRUE(Played().empty());
 }

@@ -101,8 +101,10 @@ struct Unlisted : Behaviour {};
 TEST(EngineTypes, AForgottenLineIsAnUnknownComponentTypeAtLoad) {
   World world;
   std::string error;
-  EXPECT_FALSE(world.LoadSceneFromJson(R"({"objects":[{"name":"A","components":[{"type":"Unlisted"}]}]})",
-                                       "forgot.json", &error));
+  ash::Result<> loaded = world.LoadSceneFromJson(
+      R"({"objects":[{"name":"A","components":[{"type":"Unlisted"}]}]})", "forgot.json");
+  error = loaded.error();
+  EXPECT_FALSE(loaded);
   EXPECT_NE(error.find("forgot.json"), std::string::npos) << error;
   EXPECT_NE(error.find("unknown component type \"Unlisted\""), std::string::npos) << error;
 }

@@ -278,15 +278,16 @@ TEST(Animation, DisabledPlayerIsNotSampledAndKeepsItsPlace) {
 TEST(AnimationClip, SceneLoadsClipFilesAndInlineClipsAndPlaysTheDefault) {
   World w;
   std::string err;
-  ASSERT_TRUE(w.LoadSceneFromJson(R"({"objects":[{"name":"Door","components":[
+  ash::Result<> loaded = w.LoadSceneFromJson(R"({"objects":[{"name":"Door","components":[
       {"type":"AudioSource","fields":{"playOnAwake":false}},
       {"type":"Animation","fields":{"defaultClip":"lodaUt","clips":[
         "tests/data/clips/door_open.json",
         {"name":"lodaIn","tracks":[{"path":"Hinge","property":"rotation","keys":[{"t":0,"v":[0,90,0]},{"t":1,"v":[0,0,0]}]}]}
       ]}}],
       "children":[{"name":"Hinge"}]}]})",
-                                  "door.json", &err))
-      << err;
+                                             "door.json");
+  err = loaded.error();
+  ASSERT_TRUE(loaded) << err;
   auto* anim = w.Find("Door")->GetComponent<Animation>();
   auto* source = w.Find("Door")->GetComponent<AudioSource>();
   EXPECT_FLOAT_EQ(anim->ClipLength("lodaUt"), 1.2f);
@@ -370,9 +371,11 @@ TEST(AnimationClip, DeepOrHugeValuesInAClipFileAreRefusedInAShortMessage) {
 TEST(AnimationClip, SceneWithABadClipFailsNamingSceneObjectFieldAndClipFile) {
   World w;
   std::string err;
-  EXPECT_FALSE(w.LoadSceneFromJson(
+  ash::Result<> loaded = w.LoadSceneFromJson(
       R"({"objects":[{"name":"Door","components":[{"type":"Animation","fields":{"clips":["tests/data/clips/none.json"]}}]}]})",
-      "door.json", &err));
+      "door.json");
+  err = loaded.error();
+  EXPECT_FALSE(loaded);
   EXPECT_NE(
       err.find(
           "door.json: /Door: Animation.clips: element 0: tests/data/clips/none.json: clip file not found"),

@@ -282,10 +282,12 @@ TEST(AudioSource, MixOfSeveralSourcesSumsAndIsLimitedUnderMinusOneDecibel) {
 TEST(AudioSource, SceneFieldsLoadClipsAndClampTheVolume) {
   World w;
   std::string err;
-  ASSERT_TRUE(w.LoadSceneFromJson(R"({"objects":[{"name":"Radio","components":[{"type":"AudioSource",
+  ash::Result<> loaded =
+      w.LoadSceneFromJson(R"({"objects":[{"name":"Radio","components":[{"type":"AudioSource",
       "fields":{"clip":"tests/data/sounds/tone440.ogg","volume":3,"loop":true}}]}]})",
-                                  "radio.json", &err))
-      << err;
+                          "radio.json");
+  err = loaded.error();
+  ASSERT_TRUE(loaded) << err;
   auto* src = w.Find("Radio")->GetComponent<AudioSource>();
   EXPECT_FLOAT_EQ(src->volume, 1);
   EXPECT_TRUE(src->isPlaying());
@@ -294,9 +296,11 @@ TEST(AudioSource, SceneFieldsLoadClipsAndClampTheVolume) {
   EXPECT_EQ(w.GetSystem<AudioSystem>()->recorder().Clips(Kind::Started, "/Radio"),
             (std::vector<std::string>{"tone440"}));
 
-  EXPECT_FALSE(w.LoadSceneFromJson(
+  ash::Result<> loaded2 = w.LoadSceneFromJson(
       R"({"objects":[{"name":"Radio","components":[{"type":"AudioSource","fields":{"clip":"assets/sounds/missing.wav"}}]}]})",
-      "radio.json", &err));
+      "radio.json");
+  err = loaded2.error();
+  EXPECT_FALSE(loaded2);
   EXPECT_NE(err.find("radio.json: /Radio: AudioSource.clip: assets/sounds/missing.wav: sound file not found"),
             std::string::npos)
       << err;

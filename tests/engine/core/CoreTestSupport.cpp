@@ -29,7 +29,9 @@ Sequence Spy::Pulse() {
 std::unique_ptr<World> MakeWorld(const std::string& sceneJson) {
   auto world = std::make_unique<World>();
   std::string error;
-  EXPECT_TRUE(world->LoadSceneFromJson(sceneJson, "test.json", &error)) << error;
+  ash::Result<> loaded = world->LoadSceneFromJson(sceneJson, "test.json");
+  error = loaded.error();
+  EXPECT_TRUE(loaded) << error;
   return world;
 }
 
@@ -58,6 +60,7 @@ void RegisterTestTypes() {
   SystemRegistry::Instance().Add<PhaseJournal>(
       "PhaseJournal", {P::Input, P::Physics, P::Agents, P::Animation, P::Constraints, P::Render, P::Audio},
       "after every engine system of each phase, to journal the frame order");
+  SystemRegistry::Instance().Add<RefusingSystem>("RefusingSystem", {}, "refuses scenes for the load tests");
 }
 
 void Spy::Describe(TypeBuilder<Spy>& t) {

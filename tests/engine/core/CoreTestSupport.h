@@ -63,6 +63,18 @@ class PhaseJournal : public System {
   }
 };
 
+// Refuses every scene with a root named "Refused", as a system that finds a new scene
+// unfit for it would.
+class RefusingSystem : public System {
+ public:
+  explicit RefusingSystem(World&) {}
+  Result<> PrepareScene(World&, const std::vector<GameObject*>& roots) override {
+    for (GameObject* root : roots)
+      if (root->name() == "Refused") return Fail("RefusingSystem refuses the object \"Refused\"");
+    return Ok();
+  }
+};
+
 // A world with the scene loaded from JSON text; fails the test on a load error.
 std::unique_ptr<World> MakeWorld(const std::string& sceneJson);
 // A one-object scene whose object "/A" carries a Spy labelled "A".

@@ -114,9 +114,10 @@ TEST_F(LifecycleTest, LoadingASceneEndsTheOldOneAndStartsTheNewOneAtTheEndOfTheF
   options.dataRoot = root.string();
   World world(options);
   std::string error;
-  ASSERT_TRUE(world.LoadSceneFromJson(
-      R"({"objects":[{"name":"A","components":[{"type":"Spy","fields":{"label":"A"}}]}]})", "first.json",
-      &error));
+  ash::Result<> loaded = world.LoadSceneFromJson(
+      R"({"objects":[{"name":"A","components":[{"type":"Spy","fields":{"label":"A"}}]}]})", "first.json");
+  error = loaded.error();
+  ASSERT_TRUE(loaded);
   Journal::Clear();
   world.LoadScene("Next");
   world.Step(0.25f);

@@ -49,7 +49,9 @@ TEST_P(SceneFaults, NameFileObjectAndFieldAndKeepTheRunningScene) {
   Journal::Clear();
   std::string error;
   LogCapture log;
-  EXPECT_FALSE(world->LoadSceneFromJson(c.scene, "scenes/Bad.json", &error));
+  ash::Result<> loaded = world->LoadSceneFromJson(c.scene, "scenes/Bad.json");
+  error = loaded.error();
+  EXPECT_FALSE(loaded);
   for (const char* m : c.mentions)
     EXPECT_NE(error.find(m), std::string::npos) << "\"" << m << "\" not in: " << error;
   EXPECT_NE(error.find("scenes/Bad.json"), std::string::npos) << error;
@@ -146,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"children nested beyond the limit", DeepChildren(), {"nested deeper than 64 levels"}},
         FaultCase{"a number beyond double range", R"({"objects":[{"name":"X","position":[0,0,1e400]}]})",
                   {"bad JSON: a number beyond the range"}},
-        FaultCase{"a huge name in a message", HugeTypeName(), {"unknown component type", "characters)"}}),
+        FaultCase{"a huge name in a message", HugeTypeName(), {"unknown component type", "characters)"}},
+        FaultCase{"a system refusing the scene",
+                  R"({"objects":[)" NEW_OBJECT R"(,{"name":"Refused"}]})",
+                  {"RefusingSystem refuses the object \"Refused\""}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p)

@@ -11,9 +11,10 @@ using ash::test::Counter;
 TEST(Smoke, LoadsAndSteps) {
   World w;
   std::string err;
-  ASSERT_TRUE(w.LoadSceneFromJson(
-      R"({"objects":[{"name":"A","components":[{"type":"Counter","fields":{"speed":3}}]}]})", "t.json", &err))
-      << err;
+  ash::Result<> loaded = w.LoadSceneFromJson(
+      R"({"objects":[{"name":"A","components":[{"type":"Counter","fields":{"speed":3}}]}]})", "t.json");
+  err = loaded.error();
+  ASSERT_TRUE(loaded) << err;
   w.Step(1.0f / 60);
   auto* c = w.Find("A")->GetComponent<Counter>();
   EXPECT_EQ(c->updates, 1);

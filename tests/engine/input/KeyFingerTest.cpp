@@ -41,7 +41,9 @@ std::string Scene(const std::string& inputSection) {
 struct KeyWorld {
   explicit KeyWorld(const std::string& section) {
     std::string error;
-    EXPECT_TRUE(world.LoadSceneFromJson(Scene(section), "scenes/Keys.json", &error)) << error;
+    ash::Result<> loaded = world.LoadSceneFromJson(Scene(section), "scenes/Keys.json");
+    error = loaded.error();
+    EXPECT_TRUE(loaded) << error;
   }
   TouchInput& in() { return *world.GetSystem<TouchInput>(); }
   KeyFingerSpy& spy() { return *world.FindByPath("/Canvas/Joystick")->GetComponent<KeyFingerSpy>(); }
@@ -104,7 +106,9 @@ TEST(KeyFinger, OnlyScenesThatNameAWidgetHaveOne) {
   KeyWorld k(R"({"keyFinger":"/Canvas/Joystick"})");
   EXPECT_NE(k.in().keyFingerWidget(), nullptr);
   std::string error;
-  ASSERT_TRUE(k.world.LoadSceneFromJson(Scene(""), "scenes/NoKeys.json", &error)) << error;
+  ash::Result<> loaded = k.world.LoadSceneFromJson(Scene(""), "scenes/NoKeys.json");
+  error = loaded.error();
+  ASSERT_TRUE(loaded) << error;
   EXPECT_EQ(k.in().keyFingerWidget(), nullptr);
   k.in().SetKeyState(Key::S, true);
   k.Frame();
@@ -123,7 +127,9 @@ TEST(KeyFinger, OnlyScenesThatNameAWidgetHaveOne) {
   };
   for (const Case& c : cases) {
     World w;
-    EXPECT_FALSE(w.LoadSceneFromJson(Scene(c.section), "scenes/Keys.json", &error));
+    ash::Result<> loaded2 = w.LoadSceneFromJson(Scene(c.section), "scenes/Keys.json");
+    error = loaded2.error();
+    EXPECT_FALSE(loaded2);
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }

@@ -36,11 +36,12 @@ std::string SceneJson(const std::string& navigation) {
 TEST(NavScene, BakesTheSectionAndRunsTheDeclaredComponents) {
   World world;
   std::string error;
-  ASSERT_TRUE(world.LoadSceneFromJson(
+  ash::Result<> loaded = world.LoadSceneFromJson(
       SceneJson(R"(, "navigation": {"agentRadius": 0.3, "agentHeight": 1.8, "stepHeight": 0.3, "maxSlope": 40,
                                    "cellSize": 0.1, "layers": ["Default"]})"),
-      "scenes/Test.json", &error))
-      << error;
+      "scenes/Test.json");
+  error = loaded.error();
+  ASSERT_TRUE(loaded) << error;
   auto& nav = *world.GetSystem<NavMeshSystem>();
   ASSERT_TRUE(nav.HasMesh());
   EXPECT_FLOAT_EQ(nav.settings().maxSlope, 40);
@@ -79,7 +80,9 @@ TEST(NavScene, BakeSettingsAndFailuresNameTheFileAndSection) {
   for (const Case& c : cases) {
     World world;
     std::string error;
-    bool ok = world.LoadSceneFromJson(SceneJson(c.section), "scenes/Test.json", &error);
+    ash::Result<> loaded = world.LoadSceneFromJson(SceneJson(c.section), "scenes/Test.json");
+    error = loaded.error();
+    bool ok = loaded.ok();
     if (!*c.expected) {
       EXPECT_TRUE(ok) << c.section << ": " << error;
       EXPECT_TRUE(world.GetSystem<NavMeshSystem>()->HasMesh()) << c.section;
@@ -93,18 +96,26 @@ TEST(NavScene, BakeSettingsAndFailuresNameTheFileAndSection) {
 TEST(NavScene, AFailedBakeKeepsTheSceneThatWasRunning) {
   World world;
   std::string error;
-  ASSERT_TRUE(world.LoadSceneFromJson(SceneJson(R"(, "navigation": {})"), "scenes/A.json", &error)) << error;
+  ash::Result<> loaded = world.LoadSceneFromJson(SceneJson(R"(, "navigation": {})"), "scenes/A.json");
+  error = loaded.error();
+  ASSERT_TRUE(loaded) << error;
   auto& nav = *world.GetSystem<NavMeshSystem>();
   int polygons = nav.PolygonCount();
   ASSERT_GT(polygons, 0);
-  EXPECT_FALSE(world.LoadSceneFromJson(SceneJson(R"(, "navigation": {"maxSlope": 0, "layers": ["Doors"]})"),
-                                       "scenes/B.json", &error));
+  ash::Result<> loaded2 = world.LoadSceneFromJson(
+      SceneJson(R"(, "navigation": {"maxSlope": 0, "layers": ["Doors"]})"), "scenes/B.json");
+  error = loaded2.error();
+  EXPECT_FALSE(loaded2);
   EXPECT_EQ(nav.PolygonCount(), polygons);
   EXPECT_TRUE(world.FindByPath("/Hunter")->GetComponent<NavMeshAgent>()->SetDestination({3, 0, 3}));
   // A scene without the section has no mesh, even right after a failed bake.
-  EXPECT_FALSE(
-      world.LoadSceneFromJson(SceneJson(R"(, "navigation": {"cellSize": -1})"), "scenes/C.json", &error));
-  ASSERT_TRUE(world.LoadSceneFromJson(SceneJson(""), "scenes/D.json", &error)) << error;
+  ash::Result<> loaded3 =
+      world.LoadSceneFromJson(SceneJson(R"(, "navigation": {"cellSize": -1})"), "scenes/C.json");
+  error = loaded3.error();
+  EXPECT_FALSE(loaded3);
+  ash::Result<> loaded4 = world.LoadSceneFromJson(SceneJson(""), "scenes/D.json");
+  error = loaded4.error();
+  ASSERT_TRUE(loaded4) << error;
   EXPECT_FALSE(nav.HasMesh());
 }
 
@@ -113,7 +124,9 @@ TEST(NavScene, ComponentFieldErrorsNameObjectAndField) {
   std::string error;
   std::string bad = SceneJson("");
   bad.replace(bad.find("\"radius\": 0.2"), 13, "\"radius\": \"big\"");
-  EXPECT_FALSE(world.LoadSceneFromJson(bad, "scenes/Test.json", &error));
+  ash::Result<> loaded = world.LoadSceneFromJson(bad, "scenes/Test.json");
+  error = loaded.error();
+  EXPECT_FALSE(loaded);
   EXPECT_NE(error.find("scenes/Test.json: /Ball: SphereCollider.radius"), std::string::npos) << error;
 }
 

@@ -36,7 +36,9 @@ class RenderAssets : public testing::Test {
     fs::remove_all(root_);
   }
   bool Load(const std::string& json, std::string* err) {
-    return world_->LoadSceneFromJson(json, "test.json", err);
+    ash::Result<> loaded = world_->LoadSceneFromJson(json, "test.json");
+    *err = loaded.error();
+    return loaded.ok();
   }
 
   fs::path root_;
@@ -108,7 +110,7 @@ TEST_F(RenderAssets, FaultsNameFileObjectAndField) {
   // A load that fails after its render section must not leak it into the next scene.
   if (!SceneSections::Find("zz-failing"))
     SceneSections::Add("zz-failing",
-                       [](World&, const nlohmann::json&, LoadContext&) { return std::string("no"); });
+                       [](World&, const nlohmann::json&, LoadContext&) -> Result<> { return Fail("no"); });
   ASSERT_FALSE(Load(R"({"render": {"fogEndDistance": 99}, "zz-failing": {}})", &err));
   EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, 12);
   ASSERT_TRUE(Load(R"({"objects": [{"name": "Other"}]})", &err)) << err;

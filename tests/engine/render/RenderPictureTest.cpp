@@ -92,7 +92,9 @@ class RenderPicture : public testing::Test {
   }
   void LoadRoom() {
     std::string err;
-    ASSERT_TRUE(world_->LoadSceneNow("RenderTestRoom", &err)) << err;
+    ash::Result<> loaded = world_->LoadSceneNow("RenderTestRoom");
+    err = loaded.error();
+    ASSERT_TRUE(loaded) << err;
   }
   // Camera at the hall's start looking down it (far wall 30 m ahead), or 6 m from the far wall.
   void Aim(float z) {
@@ -253,12 +255,13 @@ TEST_F(RenderPicture, DepthOfFieldBlursOutOfFocusWithWideApertures) {
 // camera's background colour fills the screen.
 TEST_F(RenderPicture, SkyTurnsWithRotationAndFallsBackToTheClearColour) {
   std::string err;
-  ASSERT_TRUE(world_->LoadSceneFromJson(R"({
+  ash::Result<> loaded = world_->LoadSceneFromJson(R"({
       "render": {"skybox": {"shader": "sky", "color": [0.1, 0.2, 0.5], "horizonColor": [0.6, 0.5, 0.4]}},
       "objects": [{"name": "Main Camera", "tag": "MainCamera", "rotation": [-10, 0, 0],
                    "components": [{"type": "Camera", "fields": {"backgroundColor": [0.2, 0.4, 0.6, 1]}}]}]})",
-                                        "sky.json", &err))
-      << err;
+                                                   "sky.json");
+  err = loaded.error();
+  ASSERT_TRUE(loaded) << err;
   MaterialPtr sky = RenderSettings::Of(*world_).skybox;
   ASSERT_TRUE(sky);
   Picture at0 = Shot();
@@ -279,7 +282,7 @@ TEST_F(RenderPicture, SkyTurnsWithRotationAndFallsBackToTheClearColour) {
 
 TEST_F(RenderPicture, WidgetsDrawOverTheScene) {
   std::string err;
-  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"objects": [
+  ash::Result<> loaded = world_->LoadSceneFromJson(R"({"objects": [
       {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
       {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 180]}}], "children": [
         {"name": "Blood", "components": [
@@ -288,8 +291,9 @@ TEST_F(RenderPicture, WidgetsDrawOverTheScene) {
         {"name": "Message", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]}},
           {"type": "Text", "fields": {"text": "GAME OVER", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1]}}]}]}]})",
-                                        "ui.json", &err))
-      << err;
+                                                   "ui.json");
+  err = loaded.error();
+  ASSERT_TRUE(loaded) << err;
   Picture p = Shot();
   EXPECT_NEAR(p.At(0.25f, 0.25f, 0), 0.5f, 0.02f) << "half-transparent red over black";
   EXPECT_LT(p.At(0.25f, 0.25f, 1), 0.02f);
@@ -303,13 +307,14 @@ TEST_F(RenderPicture, WidgetsDrawOverTheScene) {
 // and is gone once the wall is beyond its range.
 TEST_F(RenderPicture, PointLightsFadeWithDistanceToNothingAtTheirRange) {
   std::string err;
-  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
+  ash::Result<> loaded = world_->LoadSceneFromJson(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
       {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
       {"name": "Wall", "position": [0, 0, 6], "scale": [20, 20, 0.2], "components": [{"type": "MeshRenderer",
         "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
       {"name": "Bulb", "components": [{"type": "Light", "fields": {"type": "point", "intensity": 1, "range": 4}}]}]})",
-                                        "bulb.json", &err))
-      << err;
+                                                   "bulb.json");
+  err = loaded.error();
+  ASSERT_TRUE(loaded) << err;
   GameObject* bulb = world_->Find("Bulb");
   std::vector<float> levels;
   for (float distance : {0.5f, 1.5f, 3.0f, 4.5f}) {
@@ -325,14 +330,15 @@ TEST_F(RenderPicture, PointLightsFadeWithDistanceToNothingAtTheirRange) {
 // A sprite is drawn the right way up, stretched over its rectangle and tinted by the colour.
 TEST_F(RenderPicture, ImageSpritesAreUprightStretchedAndTinted) {
   std::string err;
-  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"objects": [
+  ash::Result<> loaded = world_->LoadSceneFromJson(R"({"objects": [
       {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
       {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 180]}}], "children": [
         {"name": "Picture", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
           {"type": "Image"}]}]}]})",
-                                        "sprite.json", &err))
-      << err;
+                                                   "sprite.json");
+  err = loaded.error();
+  ASSERT_TRUE(loaded) << err;
   // Two rows from the top down: red over blue.
   auto* image = world_->FindByPath("/Canvas/Picture")->GetComponent<Image>();
   image->sprite = Sprite::FromPixels("redblue", 1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
@@ -365,17 +371,18 @@ TEST_F(RenderPicture, TextFollowsItsAlignmentSizeAndColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE("alignment " + std::to_string(c.alignment) + " size " + std::to_string(c.size));
     std::string err;
-    ASSERT_TRUE(world_->LoadSceneFromJson(R"({"objects": [
+    ash::Result<> loaded =
+        world_->LoadSceneFromJson(R"({"objects": [
         {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
         {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [320, 180]}}], "children": [
           {"name": "Label", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
             {"type": "Text", "fields": {"text": "HHHH", "fontSize": )" +
-                                              std::to_string(int(c.size)) + R"(, "alignment": )" +
-                                              std::to_string(c.alignment) +
-                                              R"(, "color": [0, 1, 0, 1]}}]}]}]})",
-                                          "text.json", &err))
-        << err;
+                                      std::to_string(int(c.size)) + R"(, "alignment": )" +
+                                      std::to_string(c.alignment) + R"(, "color": [0, 1, 0, 1]}}]}]}]})",
+                                  "text.json");
+    err = loaded.error();
+    ASSERT_TRUE(loaded) << err;
     Picture p = Shot();
     int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
     bool onlyGreen = true;
@@ -401,13 +408,14 @@ TEST_F(RenderPicture, TextFollowsItsAlignmentSizeAndColour) {
 // Rigid skinning: vertices follow their bone, not the renderer's own transform.
 TEST_F(RenderPicture, SkinnedMeshFollowsItsBone) {
   std::string err;
-  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"objects": [
+  ash::Result<> loaded = world_->LoadSceneFromJson(R"({"objects": [
       {"name": "Main Camera", "position": [0, 0, -5], "components": [{"type": "Camera"}]},
       {"name": "Bone", "position": [1.5, 0, 0]},
       {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "fields": {"mesh": "box",
           "materials": [{"shader": "unlit"}], "bones": ["/Bone"]}}]}]})",
-                                        "skin.json", &err))
-      << err;
+                                                   "skin.json");
+  err = loaded.error();
+  ASSERT_TRUE(loaded) << err;
   Picture p = Shot();
   EXPECT_LT(p.At(0.5f, 0.5f, 0), 0.05f) << "nothing at the renderer's own place";
   EXPECT_GT(p.At(0.645f, 0.5f, 0), 0.95f) << "the box at the bone";

@@ -55,8 +55,9 @@ const char* kButtonBindings = R"([{"target":"/Probe#BindingProbe","operation":"C
 struct SceneWorld : WidgetWorld {
   SceneWorld() {
     std::string error;
-    EXPECT_TRUE(world.LoadSceneFromJson(SceneWith(kButtonBindings), "scenes/WidgetUnit.json", &error))
-        << error;
+    ash::Result<> loaded = world.LoadSceneFromJson(SceneWith(kButtonBindings), "scenes/WidgetUnit.json");
+    error = loaded.error();
+    EXPECT_TRUE(loaded) << error;
     probe = world.FindByPath("/Probe")->GetComponent<BindingProbe>();
     Frame();
   }
@@ -210,7 +211,9 @@ TEST(WidgetScene, BindingErrorsNameFileObjectAndField) {
     SCOPED_TRACE(c.bindings);
     World w;
     std::string error;
-    EXPECT_FALSE(w.LoadSceneFromJson(SceneWith(c.bindings), "scenes/Bad.json", &error));
+    ash::Result<> loaded = w.LoadSceneFromJson(SceneWith(c.bindings), "scenes/Bad.json");
+    error = loaded.error();
+    EXPECT_FALSE(loaded);
     EXPECT_NE(error.find("scenes/Bad.json: /Canvas/Button: Button.onClick: "), std::string::npos) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }

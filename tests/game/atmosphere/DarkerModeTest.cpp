@@ -31,7 +31,9 @@ std::unique_ptr<World> DarkerWorld(int darker) {
   auto world = std::make_unique<World>();
   if (darker >= 0) world->prefs().SetInt("Darker", darker);
   std::string error;
-  EXPECT_TRUE(world->LoadSceneFromJson(kScene, "darker.json", &error)) << error;
+  ash::Result<> loaded = world->LoadSceneFromJson(kScene, "darker.json");
+  error = loaded.error();
+  EXPECT_TRUE(loaded) << error;
   return world;
 }
 

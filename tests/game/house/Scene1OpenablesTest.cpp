@@ -27,7 +27,9 @@ namespace {
 struct Scene1 {
   Scene1() {
     std::string error;
-    EXPECT_TRUE(world.LoadSceneNow("Scene1", &error)) << error;
+    ash::Result<> loaded = world.LoadSceneNow("Scene1");
+    error = loaded.error();
+    EXPECT_TRUE(loaded) << error;
     world.Step(1.0f / 60);
   }
   World world;

@@ -28,7 +28,9 @@ struct MenuRun {
                  .string()),
         world(WithPrefs(path)) {
     std::string error;
-    EXPECT_TRUE(world.LoadSceneNow("Menu", &error)) << error;
+    ash::Result<> loaded = world.LoadSceneNow("Menu");
+    error = loaded.error();
+    EXPECT_TRUE(loaded) << error;
     world.Step(kDt);
   }
   ~MenuRun() { std::filesystem::remove(path); }
@@ -93,7 +95,9 @@ TEST(MenuScene, StartOpensTheHouseAtTheMenusLevelTwo) {
     World direct;
     direct.prefs().SetInt("Difficulty", level);
     std::string error;
-    ASSERT_TRUE(direct.LoadSceneNow("Scene1", &error)) << error;
+    ash::Result<> loaded = direct.LoadSceneNow("Scene1");
+    error = loaded.error();
+    ASSERT_TRUE(loaded) << error;
     if (level == 1)
       EXPECT_NE(HouseViewRadius(direct), radius);
     else

@@ -21,7 +21,9 @@ namespace {
 TEST(Scene1Scene, PlayerRigMatchesWhatTheComponentsExpect) {
   World world;
   std::string error;
-  ASSERT_TRUE(world.LoadSceneNow("Scene1", &error)) << error;
+  ash::Result<> loaded = world.LoadSceneNow("Scene1");
+  error = loaded.error();
+  ASSERT_TRUE(loaded) << error;
   world.Step(1.0f / 60);
 
   GameObject* player = world.Find("Player");
@@ -78,7 +80,9 @@ TEST(Scene1Scene, BothScenesRunWithoutErrors) {
     World world;
     LogCapture log;
     std::string error;
-    ASSERT_TRUE(world.LoadSceneNow(scene, &error)) << error;
+    ash::Result<> loaded = world.LoadSceneNow(scene);
+    error = loaded.error();
+    ASSERT_TRUE(loaded) << error;
     for (int i = 0; i < 180; ++i) world.Step(1.0f / 60);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u)
         << (log.Messages(LogLevel::Error).empty() ? "" : log.Messages(LogLevel::Error)[0]);
