@@ -17,7 +17,9 @@ TEST(Scene1Start, NeitherHunterChasesThePlayerInTheFirstSecond) {
     options.seed = seed;
     World world(options);
     std::string error;
-    ASSERT_TRUE(world.LoadSceneNow("Scene1", &error)) << error;
+    ash::Result<> loaded = world.LoadSceneNow("Scene1");
+    error = loaded.error();
+    ASSERT_TRUE(loaded) << error;
     auto* mom = world.FindComponent<EnemyAIMom>();
     auto* vorna = world.FindComponent<EnemyAIVorna>();
     GameObject* player = world.Find("Player");
@@ -36,7 +38,9 @@ TEST(Scene1Start, NeitherHunterChasesThePlayerInTheFirstSecond) {
 TEST(Scene1Start, LivingRoomAndKitchenAreJoinedByTheirOwnDoor) {
   World world;
   std::string error;
-  ASSERT_TRUE(world.LoadSceneNow("Scene1", &error)) << error;
+  ash::Result<> loaded = world.LoadSceneNow("Scene1");
+  error = loaded.error();
+  ASSERT_TRUE(loaded) << error;
   NavMeshSystem& nav = *world.GetSystem<NavMeshSystem>();
   // Either side of the door in the wall at z = 6 (x -5..-4); the corridor way is 12 m longer.
   const float length = nav.PathLength({-4.5f, 0, 4.8f}, {-4.5f, 0, 7.2f});
