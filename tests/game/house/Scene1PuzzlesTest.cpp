@@ -31,7 +31,9 @@ struct Scene1 {
     world.prefs().SetInt("Darker", 0);
     world.prefs().SetInt("Nightmare", 0);
     std::string error;
-    EXPECT_TRUE(world.LoadSceneNow("Scene1", &error)) << error;
+    ash::Result<> loaded = world.LoadSceneNow("Scene1");
+    error = loaded.error();
+    EXPECT_TRUE(loaded) << error;
     world.Step(1.0f / 60);
   }
   template <typename T>
