@@ -15,7 +15,7 @@ void LookAtConstraint::Apply() {
   if (!aim) {
     // Once per loss, not every frame: the constraint is evaluated 60 times a second.
     if (!reportedMissing_)
-      Log::Error(Str("MissingReferenceException: the field 'target' of LookAtConstraint on '",
+      Log::Error(Str("MissingReferenceError: the field 'target' of LookAtConstraint on '",
                      gameObject().Path(), "' is not set or its target was destroyed"));
     reportedMissing_ = true;
     return;

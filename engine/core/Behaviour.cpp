@@ -22,7 +22,7 @@ void Behaviour::StartSequence(const std::string& name, Sequence sequence) {
 void Behaviour::StartSequence(const std::string& name) {
   const SequenceInfo* info = Type() ? Type()->FindSequence(name) : nullptr;
   if (!info) {
-    Log::Error(Str("Coroutine '", name, "' couldn't be started: ", TypeName(),
+    Log::Error(Str("Sequence '", name, "' couldn't be started: ", TypeName(),
                    " has no such sequence (object ", gameObject().Path(), ")"));
     return;
   }

@@ -13,7 +13,6 @@ std::mutex gMutex;
 FILE* gFile = nullptr;
 bool gEcho = true;
 LogCapture* gCapture = nullptr;
-DebugDraw::Sink gDebugSink;
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -79,15 +78,5 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     if (e.level == level && e.message.find(text) != std::string::npos) return true;
   return false;
 }
-
-void DebugDraw::Line(const Vec3& from, const Vec3& to, const Color& color, float seconds) {
-  if (gDebugSink) gDebugSink(from, to, color, seconds);
-}
-
-void DebugDraw::Ray(const Vec3& origin, const Vec3& direction, const Color& color, float seconds) {
-  Line(origin, origin + direction, color, seconds);
-}
-
-void DebugDraw::SetSink(Sink sink) { gDebugSink = std::move(sink); }
 
 }  // namespace ash

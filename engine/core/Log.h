@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -59,16 +58,5 @@ std::string Str(const Args&... args) {
   (out << ... << args);
   return out.str();
 }
-
-// Debug lines are a development aid: drawn by a renderer that installs a sink, else dropped.
-struct Vec3;
-struct Color;
-class DebugDraw {
- public:
-  using Sink = std::function<void(const Vec3& from, const Vec3& to, const Color& color, float seconds)>;
-  static void Line(const Vec3& from, const Vec3& to, const Color& color, float seconds);
-  static void Ray(const Vec3& origin, const Vec3& direction, const Color& color, float seconds);
-  static void SetSink(Sink sink);
-};
 
 }  // namespace ash

@@ -262,7 +262,7 @@ void World::OnObjectDeactivated(GameObject& object) {
 void World::ReportError(Component& c, const char* what, const std::exception& e) {
   std::string object = c.gameObject().Path();
   if (auto* missing = dynamic_cast<const MissingReferenceError*>(&e)) {
-    Log::Error(Str("MissingReferenceException: the field '", missing->Field(), "' of ", c.TypeName(), " on '",
+    Log::Error(Str("MissingReferenceError: the field '", missing->Field(), "' of ", c.TypeName(), " on '",
                    object, "' is not set or its target was destroyed (in ", what, ")"));
   } else {
     Log::Error(Str(c.TypeName(), " on '", object, "' failed in ", what, ": ", e.what()));
@@ -274,7 +274,7 @@ void World::ReportError(Component& c, const char* what, const std::exception& e)
 void World::StartSequence(Behaviour& owner, const std::string& name, Sequence sequence) {
   if (!sequence) return;
   if (!owner.gameObject().activeInHierarchy()) {
-    Log::Error(Str("Coroutine '", name, "' couldn't be started because the game object '",
+    Log::Error(Str("Sequence '", name, "' couldn't be started because the game object '",
                    owner.gameObject().Path(), "' is inactive"));
     return;
   }

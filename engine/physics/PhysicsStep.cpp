@@ -169,7 +169,6 @@ void PhysicsWorld::StepOnce(float dt) {
   m.dynamics.stepSimulation(dt, 0, dt);
   m.WriteBackDynamicPoses();
   std::vector<Event> events = m.PairEvents(m.TouchingPairs());
-  stepCount_++;
   m.Deliver(world_, events);
 }
 
@@ -191,17 +190,12 @@ void PhysicsWorld::Impl::ApplyRigidbodyInputs() {
           body->applyCentralImpulse(ToBt(rb->pendingImpulse_));
           woke = true;
         }
-        if (rb->pendingForce_.SqrLength() > 0) {
-          body->applyCentralForce(ToBt(rb->pendingForce_));
-          woke = true;
-        }
         if (woke) body->activate(true);
       }
       b->preStepVelocity = FromBt(body->getLinearVelocity());
     }
     if (rb) {
       rb->pendingImpulse_ = {};
-      rb->pendingForce_ = {};
       rb->velocityDirty_ = false;
     }
   }

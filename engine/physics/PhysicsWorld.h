@@ -58,7 +58,6 @@ class PhysicsWorld : public System {
   // Runs one fixed step now, with callbacks (tests and benchmarks).
   void StepOnce(float dt);
   // Number of fixed steps run so far.
-  uint64_t StepCount() const { return stepCount_; }
 
   void Step(FramePhase phase, World& world) override;
   void OnSceneUnloading(World& world) override;
@@ -78,7 +77,6 @@ class PhysicsWorld : public System {
   World& world_;
   std::unique_ptr<Impl> impl_;
   double accumulator_ = 0;
-  uint64_t stepCount_ = 0;
 };
 
 }  // namespace ash

@@ -21,19 +21,7 @@ void Rigidbody::AddImpulse(Vec3 impulse) {
   if (auto* pw = world().GetSystem<PhysicsWorld>()) pw->Wake(*this);
 }
 
-void Rigidbody::AddForce(Vec3 force) {
-  if (isKinematic) return;
-  pendingForce_ += force;
-  if (auto* pw = world().GetSystem<PhysicsWorld>()) pw->Wake(*this);
-}
-
 Vec3 Rigidbody::velocity() const { return isKinematic ? Vec3::Zero() : velocity_; }
-
-void Rigidbody::SetVelocity(Vec3 v) {
-  velocity_ = v;
-  velocityDirty_ = true;
-  if (auto* pw = world().GetSystem<PhysicsWorld>()) pw->Wake(*this);
-}
 
 Vec3 Rigidbody::angularVelocity() const { return isKinematic ? Vec3::Zero() : angularVelocity_; }
 

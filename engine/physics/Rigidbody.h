@@ -30,11 +30,8 @@ class Rigidbody : public Component {
   // to the centre of mass. Ignored on kinematic bodies. Works right after the object
   // was activated, before its first physics step.
   void AddImpulse(Vec3 impulse);
-  // A force in newtons applied during the next physics step.
-  void AddForce(Vec3 force);
 
-  Vec3 velocity() const;  // m/s; zero for kinematic bodies
-  void SetVelocity(Vec3 v);
+  Vec3 velocity() const;         // m/s; zero for kinematic bodies
   Vec3 angularVelocity() const;  // rad/s
   void SetAngularVelocity(Vec3 w);
   void SetKinematic(bool kinematic);
@@ -46,10 +43,9 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   Vec3 pendingImpulse_;
-  Vec3 pendingForce_;
   Vec3 velocity_;  // mirrored from the body after each step
   Vec3 angularVelocity_;
-  bool velocityDirty_ = false;  // velocity_ set from code, to push into the body
+  bool velocityDirty_ = false;  // angular velocity set from code, to push into the body
   bool sleeping_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "tests/game/enemies/HunterWorld.h"
