@@ -12,12 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "tests/support/Frames.h"
 
 using namespace ash;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = ash::test::kFrameTime;
 
 // A player on /Rig with a child /Rig/Head, stepped at a fixed frame time.
 struct Rig {
@@ -26,9 +27,7 @@ struct Rig {
   GameObject* head = world.CreateObject("Head", root);
   Animation* anim = root->AddComponent<Animation>();
 
-  void Run(float seconds) {
-    for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world.Step(kDt);
-  }
+  void Run(float seconds) { ash::test::Simulate(world, seconds); }
   float HeadX() const { return head->transform().localPosition().x; }
 };
 

@@ -7,13 +7,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 
 using namespace ash;
 using Kind = AudioEvent::Kind;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = ash::test::kFrameTime;
 
 // A constant level: the mixed peak then equals level × gain.
 AudioClipPtr Dc(const std::string& name, float seconds, float level = 0.5f, int rate = 8000) {
@@ -28,9 +29,7 @@ struct Stage {
   AudioSource* source = obj->AddComponent<AudioSource>();
   bool captures = audio.StartCapture();
 
-  void Run(float seconds) {
-    for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world.Step(kDt);
-  }
+  void Run(float seconds) { ash::test::Simulate(world, seconds); }
 };
 
 TEST(AudioSource, HeadlessWorldsMixOnlyWhileCapturing) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "tests/support/Frames.h"
 #include "tests/support/TestMain.h"
 
 namespace ash::test {
@@ -45,9 +46,7 @@ Spy& SpyOn(World& world, const std::string& path) {
   return *o->GetComponent<Spy>();
 }
 
-void StepFrames(World& world, int frames, float dt) {
-  for (int i = 0; i < frames; ++i) world.Step(dt);
-}
+void StepFrames(World& world, int frames, float dt) { Frames(world, frames, dt); }
 
 }  // namespace ash::test
 

@@ -49,8 +49,6 @@ NavMeshAgent* NavScene::Agent(const std::string& name, Vec3 feet, float speed) {
   return a;
 }
 
-void NavScene::Frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) world->Step(dt);
-}
+void NavScene::Frames(int n, float dt) { test::Frames(*world, n, dt); }
 
 }  // namespace ash::test

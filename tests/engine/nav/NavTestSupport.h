@@ -5,10 +5,11 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "tests/support/Frames.h"
 
 namespace ash::test {
 
-constexpr float kNavDt = 1.0f / 60.0f;
+constexpr float kNavDt = kFrameTime;
 
 struct NavScene {
   std::unique_ptr<World> world = std::make_unique<World>();

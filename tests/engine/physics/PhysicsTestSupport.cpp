@@ -20,8 +20,6 @@ GameObject* PhysicsScene::Floor(float halfWidth) {
   return Box("Floor", {0, -0.5f, 0}, {2 * halfWidth, 1, 2 * halfWidth});
 }
 
-void PhysicsScene::Frames(int n, float dt) {
-  for (int i = 0; i < n; ++i) world->Step(dt);
-}
+void PhysicsScene::Frames(int n, float dt) { test::Frames(*world, n, dt); }
 
 }  // namespace ash::test

@@ -9,10 +9,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/Frames.h"
 
 namespace ash::test {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = kFrameTime;
 
 // Records the physics callbacks its object receives, as "Enter Other" lines.
 class ContactSpy : public Behaviour {

@@ -17,11 +17,12 @@
 #include "game/atmosphere/FadeMusics.h"
 #include "game/enemies/EnemyAIMom.h"
 #include "game/enemies/EnemyAIVorna.h"
+#include "tests/support/Frames.h"
 
 namespace ash::test {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = kFrameTime;
 
 TexturePtr Tex(const char* name) { return Texture::Solid(Color::White(), name); }
 
@@ -216,9 +217,7 @@ struct ChaseWorld {
     fade->Vorna = vornaObject;
     huntingObjectPtr = huntingObject;
   }
-  void Run(float seconds) {
-    for (int i = 0; i < int(seconds / kDt + 0.5f); ++i) world.Step(kDt);
-  }
+  void Run(float seconds) { Simulate(world, seconds); }
   World world;
   EnemyAIMom* mom;
   EnemyAIVorna* vorna;

@@ -16,11 +16,12 @@
 #include "game/player/InventoryController.h"
 #include "game/player/ShowHideHand.h"
 #include "game/player/TakeItems.h"
+#include "tests/support/Frames.h"
 
 namespace ash::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = kFrameTime;
 constexpr int kPlayerLayer = 8;
 
 struct ToolWorld {
@@ -88,9 +89,7 @@ struct ToolWorld {
     tool->AddComponent<Rigidbody>()->useGravity = false;
     return tool;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kFrame);
-  }
+  void Frames(int n) { test::Frames(world, n); }
   // The five hints as active flags: crowbar text, can text, key text, ring, hand.
   std::vector<bool> Hints() const {
     std::vector<bool> on;

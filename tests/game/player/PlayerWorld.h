@@ -19,10 +19,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/JoystickScript.h"
+#include "tests/support/Frames.h"
 
 namespace ash::test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr float kFrame = kFrameTime;
 
 // A silent clip of the given length, named so tests can tell which list it came from.
 AudioClipPtr SilentClip(const std::string& name, float seconds);
@@ -36,9 +37,7 @@ struct PlayerWorld {
   // screen point centre.
   GameObject* MakeJoystick(Vec2 centre, float baseSize);
 
-  void Frames(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) world.Step(dt);
-  }
+  void Frames(int n, float dt = kFrame) { test::Frames(world, n, dt); }
   // Lets the player settle onto the floor.
   void Settle() { Frames(30); }
   // Heading of the player in degrees (yaw set like the touchpad does) and camera pitch.
