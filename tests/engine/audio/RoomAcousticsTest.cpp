@@ -146,9 +146,11 @@ TEST(RoomAcoustics, TheSmallestZoneRoundTheListenerIsTheRoomAndUnknownRoomsFailT
 
   World w;
   std::string err;
-  EXPECT_FALSE(w.LoadSceneFromJson(
+  ash::Result<> loaded = w.LoadSceneFromJson(
       R"({"objects":[{"name":"Loft","components":[{"type":"ReverbZone","fields":{"preset":"Attic"}}]}]})",
-      "loft.json", &err));
+      "loft.json");
+  err = loaded.error();
+  EXPECT_FALSE(loaded);
   EXPECT_NE(err.find("loft.json: /Loft: ReverbZone.preset: unknown room 'Attic' (Bathroom"),
             std::string::npos)
       << err;

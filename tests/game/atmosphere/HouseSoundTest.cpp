@@ -37,7 +37,9 @@ struct House {
       EXPECT_TRUE(audio.StartCapture());
     }
     std::string err;
-    EXPECT_TRUE(world.LoadSceneNow("Scene1", &err)) << err;
+    ash::Result<> loaded = world.LoadSceneNow("Scene1");
+    err = loaded.error();
+    EXPECT_TRUE(loaded) << err;
   }
   GameObject& Get(const std::string& path) {
     GameObject* o = world.FindByPath(path);
