@@ -306,12 +306,25 @@ bool AudioSystem::WriteCapture(const std::string& path, std::string* error) cons
   return true;
 }
 
-std::string AudioSystem::OnSceneLoaded(World&) {
-  for (const ReverbZone* z : zones_)
-    if (!z->Preset())
-      return Str(z->gameObject().Path(), ": ReverbZone.preset: unknown room '", z->preset, "' (",
-                 ReverbPreset::Names(), ")");
-  return {};
+Result<> AudioSystem::PrepareScene(World&, const std::vector<GameObject*>& roots) {
+  // The staged scene is not active yet: the zones that will be are those on objects
+  // active themselves under active parents, and enabled. Scene order, so the first
+  // fault named is the first in the file.
+  struct Walk {
+    static const ReverbZone* BadZone(const GameObject& o) {
+      if (!o.activeSelf()) return nullptr;
+      for (const ReverbZone* z : o.GetComponents<ReverbZone>())
+        if (z->enabled() && !z->Preset()) return z;
+      for (const Transform* c : o.transform().children())
+        if (const ReverbZone* z = BadZone(c->gameObject())) return z;
+      return nullptr;
+    }
+  };
+  for (const GameObject* root : roots)
+    if (const ReverbZone* z = Walk::BadZone(*root))
+      return Fail(Str(z->gameObject().Path(), ": ReverbZone.preset: unknown room '", z->preset, "' (",
+                      ReverbPreset::Names(), ")"));
+  return Ok();
 }
 
 void AudioSystem::Record(AudioEvent::Kind kind, const AudioSource& s, const AudioClip* clip) {

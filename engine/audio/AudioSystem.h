@@ -36,7 +36,8 @@ class AudioSystem : public System {
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
   void Step(FramePhase phase, World& world) override;
-  std::string OnSceneLoaded(World& world) override;
+  // Refuses a scene whose active reverb zone names an unknown room.
+  Result<> PrepareScene(World& world, const std::vector<GameObject*>& roots) override;
   // The frame's main-thread work without the render: listener, sources, rooms, walls,
   // streams and clocks (benchmarks time it alone).
   void StepMainThread(float dt);
