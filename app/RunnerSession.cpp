@@ -112,6 +112,7 @@ int RunnerSession::Finish() {
   if (size_t left = script_.EventCount() - script_.PlayedCount())
     Log::Warning(Str(left, " script event(s) after the end of the run were not played"));
   if (lastPrintedFrame_ != world_->time().frameCount) probes_.Print(*world_, out_);
+  std::string err;
   if (!options_.recordAudioPath.empty() &&
       !world_->GetSystem<AudioSystem>()->WriteCapture(options_.recordAudioPath, &err))
     Fail(kExitFailure, "--record-audio: " + err);
