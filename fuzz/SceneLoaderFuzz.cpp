@@ -3,8 +3,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ash::World& world = ash::fuzz::SharedWorld();
-  std::string error;
-  if (world.LoadSceneFromJson(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", &error)) {
+  if (world.LoadSceneFromJson(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json")) {
     world.Step(1.0f / 60);
     world.Step(1.0f / 60);
   }

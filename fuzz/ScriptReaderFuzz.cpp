@@ -4,10 +4,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ash::ScriptPlayer script;
-  std::string error;
-  if (!script.LoadJson(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", &error)) return 0;
+  if (!script.LoadJson(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json")) return 0;
   ash::World& world = ash::fuzz::SharedWorld();
-  if (!world.LoadSceneNow("WidgetTest", &error)) std::abort();
-  for (int frame = 0; frame < 4 && script.PlayDue(world, 1e9, &error); ++frame) world.Step(1.0f / 60);
+  if (!world.LoadSceneNow("WidgetTest")) std::abort();
+  for (int frame = 0; frame < 4 && script.PlayDue(world, 1e9); ++frame) world.Step(1.0f / 60);
   return 0;
 }

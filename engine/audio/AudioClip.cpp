@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioFieldTraits.h"
 #include "engine/audio/OggDecoder.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/World.h"
-
-#include "engine/audio/AudioFieldTraits.h"
 
 namespace ash {
 

@@ -108,7 +108,8 @@ bool SceneBuilder::Component(const Json& c, GameObject& obj, const std::string& 
     }
   const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
   if (!type) return Fail("unknown component type " + JsonText::Quote(typeName));
-  if (!type->create) return Fail("component type " + JsonText::Quote(typeName) + " cannot be added from a scene");
+  if (!type->create)
+    return Fail("component type " + JsonText::Quote(typeName) + " cannot be added from a scene");
   ash::Component* comp = nullptr;
   if (typeName == "Transform")
     comp = &obj.transform();

@@ -168,9 +168,8 @@ struct Soak {
 
   void RunAll() {
     world.prefs().SetInt("Difficulty", s.difficulty);
-    std::string error;
-    if (!world.LoadSceneNow("Scene1", &error)) {
-      r.failure = error;
+    if (Result<> loaded = world.LoadSceneNow("Scene1"); !loaded) {
+      r.failure = loaded.error();
       return;
     }
     r.failure = OnLoaded();

@@ -115,9 +115,10 @@ TEST_F(AssetPathTest, EveryAssetKindOfASceneGoesThroughTheResolver) {
   auto load = [&](const Kind& k, const std::string& path, std::string* error) {
     char component[512];
     std::snprintf(component, sizeof component, k.component, path.c_str());
-    return world.LoadSceneFromJson(
-        std::string(R"({"objects": [{"name": "O", "components": [)") + component + "]}]}", "kinds.json",
-        error);
+    Result<> loaded = world.LoadSceneFromJson(
+        std::string(R"({"objects": [{"name": "O", "components": [)") + component + "]}]}", "kinds.json");
+    *error = loaded.error();
+    return loaded.ok();
   };
   for (const Kind& k : kinds) {
     std::string error;
@@ -136,9 +137,9 @@ TEST_F(AssetPathTest, EveryAssetKindOfASceneGoesThroughTheResolver) {
   }
   // Scene names too: a scene file outside the folder is not loaded by name.
   std::ofstream(top / "outside" / "Evil.json") << R"({"objects": []})";
-  std::string error;
-  EXPECT_FALSE(world.LoadSceneNow("../../outside/Evil", &error));
-  EXPECT_NE(error.find("normal form"), std::string::npos) << error;
+  Result<> evil = world.LoadSceneNow("../../outside/Evil");
+  EXPECT_FALSE(evil);
+  EXPECT_NE(evil.error().find("normal form"), std::string::npos) << evil.error();
 }
 
 }  // namespace

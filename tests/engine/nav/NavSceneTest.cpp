@@ -143,8 +143,9 @@ TEST(NavScene, TheBakeRefusesGeometryBeyondItsExtent) {
     std::string scene = SceneJson(R"(, "navigation": {})");
     scene.insert(scene.find("\"objects\": [") + 12, std::string(object) + ",");
     World world;
-    std::string error;
-    EXPECT_FALSE(world.LoadSceneFromJson(scene, "scenes/Test.json", &error)) << object;
+    Result<> loaded = world.LoadSceneFromJson(scene, "scenes/Test.json");
+    EXPECT_FALSE(loaded) << object;
+    const std::string& error = loaded.error();
     EXPECT_NE(error.find("scenes/Test.json: navigation: the colliders to bake span more than 2000 m"),
               std::string::npos)
         << error;
