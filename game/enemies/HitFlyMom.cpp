@@ -52,9 +52,12 @@ Sequence HitFlyMom::Control() {
 
 void HitFlyMom::Look() {
   if (!isTouchTrigger || !isBat) return;
+  Health& health = HealthOn(*GameController);
+  // The body she keeps hitting is past the game over: no shake, no sound, no blow.
+  if (health.Died) return;
   Shake->Play(ShakeName);
   if (auto* sound = GetComponent<AudioSource>()) sound->Play();
-  HealthOn(*GameController).currentHealth -= BlowDamage(world(), Damage1, Damage2, Damage3, Damage4);
+  health.currentHealth -= BlowDamage(world(), Damage1, Damage2, Damage3, Damage4);
 }
 
 void HitFlyMom::OnTriggerStay(Collider& other) { isTouchTrigger = other.gameObject().CompareTag("Player"); }

@@ -24,7 +24,7 @@ class HitFlyMom : public ash::Behaviour {
 
   // Forever: Wait set to the level's period (0.5, 0.35, 0.27, 0.25 s), waited, then Look.
   ash::Sequence Control();
-  // A blow when the player touches the volume and isBat is set.
+  // A blow when the player touches the volume and isBat is set, unless he is dead.
   void Look();
 
   ash::Ref<ash::GameObject> GameController;  // carries the player's Health

@@ -50,15 +50,17 @@ void HitFlyMom1::Describe(ash::TypeBuilder<HitFlyMom1>& t) {
 }
 
 void HitFlyMom1::OnTriggerEnter(Collider& other) {
-  const bool player = other.gameObject().CompareTag("Player");
+  if (!other.gameObject().CompareTag("Player")) return;
+  Health& health = HealthOn(*GameController);
+  // A player already dead (by the mother or the stalker) is struck no more.
+  if (health.Died) return;
   if (isBat) {
-    if (player && Vorna->isPlayerVisible && !Died) KillingStrike();
+    if (Vorna->isPlayerVisible && !Died) KillingStrike();
     return;
   }
-  if (!player) return;
   if (auto* sound = GetComponent<AudioSource>()) sound->Play();
   Shake->Play(ShakeName);
-  HealthOn(*GameController).currentHealth -= BlowDamage(world(), Damage1, Damage2, Damage3, Damage4);
+  health.currentHealth -= BlowDamage(world(), Damage1, Damage2, Damage3, Damage4);
 }
 
 void HitFlyMom1::KillingStrike() {

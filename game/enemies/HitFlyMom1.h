@@ -20,7 +20,8 @@ class HitFlyMom1 : public ash::Behaviour {
  public:
   static void Describe(ash::TypeBuilder<HitFlyMom1>& t);
 
-  // Only an entry is tested: staying in a killing volume does not retry.
+  // Only an entry is tested: staying in a killing volume does not retry. A dead player
+  // is struck no more.
   void OnTriggerEnter(ash::Collider& other) override;
   // The end of the killing strike (scheduled as "Die"): the "Hit" sound cuts the
   // jump-scare and health drops to 0.

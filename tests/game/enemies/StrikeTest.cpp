@@ -266,4 +266,38 @@ TEST(OldWomanStrike, TheKillingStrikeStopsEverythingAtOnceAndKillsAfterPointEigh
   EXPECT_EQ(w.world.SceneName(), "Menu") << w.world.LastLoadError();
 }
 
+// Dead is dead: a body at rest in a volume, or one a volume walks into, takes no blow,
+// no shake and no sound, and no killing strike starts.
+TEST(Strikes, ADeadPlayerIsStruckNoMore) {
+  struct Case {
+    const char* what;
+    bool killing;
+    Vec3 at;
+  };
+  const Case cases[] = {
+      {"the mother's volume", false, {0, 0, 6}},
+      {"the old woman's plain volume", false, {-10, 0, 10}},
+      {"the old woman's killing volume", true, {-10, 0, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StrikeWorld w(4);
+    w.old->isBat = c.killing;
+    w.Frame();
+    w.vorna.ai->SetEnabled(false);
+    w.vorna.agent->speed = 0;
+    w.health->currentHealth = 0.5f;
+    w.Frame();
+    ASSERT_TRUE(w.health->Died);
+    w.health->currentHealth = 50;  // a blow would show
+    w.OldWomanSees(true);
+    w.PlacePlayer(c.at);
+    EXPECT_TRUE(Watch(w, 1.5f).times.empty());
+    EXPECT_FALSE(w.shake->IsPlaying("CameraHit"));
+    EXPECT_FALSE(w.blowSound->isPlaying());
+    EXPECT_FALSE(w.voice->isPlaying());
+    EXPECT_FALSE(w.old->Died) << "no jump-scare after the game over";
+  }
+}
+
 }  // namespace
