@@ -67,6 +67,14 @@ void JoystickScript::OnPointerUp(const PointerEvent&) {
   if (onJoyStickMoved.HasListeners()) onJoyStickMoved.Invoke({0, 0});
 }
 
+void JoystickScript::OnDisable() {
+  if (InputDirection == Vec3{0, 0, 0}) return;
+  InputDirection = {0, 0, 0};
+  // On a scene unload the knob may already be gone.
+  if (RectTransform* knob = innerRectTransform.Get()) knob->anchoredPosition = {0, 0};
+  if (onJoyStickMoved.HasListeners()) onJoyStickMoved.Invoke({0, 0});
+}
+
 std::string JoystickScript::FormatDirection(Vec3 v) {
   std::string out = "(";
   const float parts[3] = {v.x, v.y, v.z};

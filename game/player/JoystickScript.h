@@ -33,6 +33,8 @@ class JoystickScript : public ash::Behaviour {
   void OnPointerDown(const ash::PointerEvent& e) override;
   void OnDrag(const ash::PointerEvent& e) override;
   void OnPointerUp(const ash::PointerEvent& e) override;
+  // Hidden under a held finger (death, the ending), the stick gets no lift: it lets go.
+  void OnDisable() override;
 
   // "(0.50, -0.25, 0.00)": two decimals with a point whatever the locale.
   static std::string FormatDirection(ash::Vec3 v);

@@ -122,6 +122,44 @@ TEST(JoystickScript, FingerThroughTheEventSystemWalksThePlayer) {
   EXPECT_EQ(t.joystick->InputDirection, Vec3(0, 0, 0));
 }
 
+// Death and the ending hide the controls under a finger that stays down; its lift goes
+// nowhere, so hiding is what lets go. Shown again, the stick is centred and still.
+TEST(JoystickScript, HidingTheStickUnderAHeldFingerStopsThePlayer) {
+  struct Case {
+    const char* what;
+    bool wholeCanvas;  // a parent of the stick hides, not the stick itself
+  };
+  for (const Case c : {Case{"the stick hidden", false}, Case{"its canvas hidden", true}}) {
+    SCOPED_TRACE(c.what);
+    JoystickWorld t;
+    GameObject* shown = c.wholeCanvas ? t.canvasObject : t.joystickObject;
+    t.Settle();
+    std::vector<Vec2> heard;
+    const auto listener = JoystickScript::onJoyStickMoved.Add([&](Vec2 d) { heard.push_back(d); });
+    auto& input = *t.world.GetSystem<TouchInput>();
+    ASSERT_TRUE(input.BeginTouch(1, {200, 200}));
+    t.Frames(1);
+    ASSERT_TRUE(input.MoveTouch(1, {200, 400}));
+    t.Frames(1);
+    ASSERT_NEAR(t.joystick->InputDirection.y, 1.0f, 1e-5f);
+    shown->SetActive(false);
+    EXPECT_EQ(t.joystick->InputDirection, Vec3(0, 0, 0));
+    EXPECT_EQ(t.Knob().anchoredPosition, Vec2(0, 0));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), Vec2(0, 0)) << "listeners hear the release";
+    const float z0 = t.player->transform().position().z;
+    ASSERT_TRUE(input.MoveTouch(1, {220, 400}));
+    t.Frames(30);
+    EXPECT_NEAR(t.player->transform().position().z, z0, 1e-3f) << "the finger still down walks nothing";
+    shown->SetActive(true);
+    t.Frames(2);
+    EXPECT_EQ(t.joystick->InputDirection, Vec3(0, 0, 0));
+    JoystickScript::onJoyStickMoved.Remove(listener);
+    ASSERT_TRUE(input.EndTouch(1));
+    t.Frames(1);
+  }
+}
+
 TEST(JoystickScript, ABrokenLayoutIsReportedOnCreation) {
   PlayerWorld t;
   GameObject* bare = t.world.CreateObject("Bare", t.canvasObject);
