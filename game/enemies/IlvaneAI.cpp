@@ -1,5 +1,6 @@
 #include "game/enemies/IlvaneAI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -117,6 +118,19 @@ void IlvaneAI::GazePull() {
   const Vec3 own = player->eulerAngles();
   player->SetRotation(Quat::FromEuler(own.x, YawDegrees(look), own.z));
   nextOverrideTime = overrideInterval;
+  HandOverToTouchpad();
+}
+
+// The touchpad sets both rotations from its own accumulated angles: unless they take
+// the pull's result, the next finger movement snaps the view back where it was.
+void IlvaneAI::HandOverToTouchpad() {
+  TouchpadScript& pad = *Cam;
+  const float yaw = player->localEulerAngles().y;
+  pad.yawRotation += std::remainder(yaw - pad.yawRotation, 360.0f);  // stays unbounded
+  if (Camera* eye = pad.playerCamera.Get()) {
+    const float pitch = std::remainder(eye->transform().localEulerAngles().x, 360.0f);
+    pad.pitchRotation = std::clamp(pitch, -90.0f, 90.0f);
+  }
 }
 
 void IlvaneAI::Teleport() {

@@ -61,4 +61,5 @@ class IlvaneAI : public ash::Behaviour {
 
  private:
   void GazePull();
+  void HandOverToTouchpad();
 };

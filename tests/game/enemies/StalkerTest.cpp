@@ -123,6 +123,31 @@ TEST(Stalker, AFingerLiftedInAPullFrameDoesNotKeepTheTouchpad) {
   EXPECT_GT(w.touchpad->yawRotation, yaw) << "looking around works again";
 }
 
+// The touchpad sets the view from its own angles at every finger movement; after a pull
+// it must carry on from where she dragged the view, not snap it back.
+TEST(Stalker, AFingerMovedAfterAPullKeepsTheViewSheDraggedItTo) {
+  StalkerWorld w(1, false);
+  TouchInput& input = *w.world.GetSystem<TouchInput>();
+  w.Frame();
+  w.touchpad->yawRotation = 720;  // many turns already: the heading stays unbounded
+  ASSERT_TRUE(input.BeginTouch(4, {900, 300}));
+  w.Frame();
+  ASSERT_TRUE(input.MoveTouch(4, {900, 300}));
+  w.Frame();
+  w.stalker->transform().SetPosition({-6, 0, 8});
+  w.ilvane->seeIlvane = true;
+  w.Frame();
+  ASSERT_FALSE(w.touchpad->enabled()) << "a pull frame";
+  w.ilvane->seeIlvane = false;
+  w.Frame();
+  const Vec3 dragged = w.camera->forward();
+  ASSERT_GT(Angle(dragged, Vec3{0, 0, 1}), 20) << "the pull turned the view";
+  ASSERT_TRUE(input.MoveTouch(4, {901, 300}));
+  w.Frame();
+  EXPECT_LT(Angle(w.camera->forward(), dragged), 1.0f);
+  EXPECT_NEAR(w.touchpad->yawRotation, 720 - 36.87f, 1);
+}
+
 struct SpotWorld : StalkerWorld {
   // Teleports with distance 0 land on the player's transform; the main camera is a
   // camera of its own, level, at the player's z plus planeOffset.
