@@ -81,6 +81,12 @@ void PlayerEye::ControlVisibility() {
                    (target ? "Ilvane" : "target") + " is not set; the gaze looks for nobody");
     }
     reportedGone_ = true;
+    // A sighting cut short by her going keeps no warning sound looping through the end.
+    if (saw) {
+      saw = false;
+      SilenceSighting();
+      FadeOut();
+    }
     return;
   }
   const SightLine s = MeasureSightLine(*myTransform, *target);
@@ -116,10 +122,14 @@ void PlayerEye::HandleVisibilityEffects() {
   Ilvane->seeIlvane = true;
 }
 
-void PlayerEye::HandleVisibilityLost() {
+void PlayerEye::SilenceSighting() {
   SoundSee->SetActive(false);
   SoundSee2->SetActive(false);
   RequiredPart<AudioSource>(*SoundLooking, "SoundLooking's AudioSource").loop = false;
+}
+
+void PlayerEye::HandleVisibilityLost() {
+  SilenceSighting();
   Ilvane->seeIlvane = false;
   FadeOut();
   Ilvane->TeleportStart();

@@ -53,5 +53,8 @@ class PlayerEye : public ash::Behaviour {
   ash::Ref<ash::Camera> cam;  // found on creation
 
  private:
+  // Both warning sounds off and the loop's repeat cleared.
+  void SilenceSighting();
+
   bool reportedGone_ = false;
 };

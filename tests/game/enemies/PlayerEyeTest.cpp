@@ -164,16 +164,22 @@ TEST(PlayerEye, WithTheStalkerDestroyedItSaysSoOnceAndLooksForNobody) {
   w.Frame();
   w.PutStalkerAhead(5);
   ASSERT_TRUE(StepUntilSaw(w, true));
+  ASSERT_TRUE(w.loop->isPlaying());
   LogCapture log;
   w.world.Destroy(w.stalker);
   w.Run(1);
+  // The sighting ends with her: its sounds stop as when he looks away.
+  EXPECT_FALSE(w.eye->saw);
+  EXPECT_FALSE(w.soundSee->activeSelf());
+  EXPECT_FALSE(w.loop->loop);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
   EXPECT_EQ(log.Count(LogLevel::Info), 2u) << "the gaze and health, once each";
   EXPECT_TRUE(log.Contains(LogLevel::Info, "the gaze looks for nobody"));
   const float h = w.health->currentHealth;
-  w.Run(0.5f);
+  w.Run(1.1f);
   EXPECT_GE(w.health->currentHealth, h) << "no more drain";
+  EXPECT_FALSE(w.loop->isPlaying()) << "the fade's stop came 2 s after";
 }
 
 // With no object named "GameController" a sighting's check stops at the drain with an
