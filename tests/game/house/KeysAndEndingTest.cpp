@@ -2,12 +2,16 @@
 // player's box (layer "Player"), keys and the coffin ahead, the ending's volume aside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "game/house/EndTrigger.h"
 #include "game/house/KistKeyCounter.h"
@@ -69,6 +73,8 @@ struct KeyWorld {
     for (const char* name : {"Joystick", "Controls"})
       end->UI.push_back(ui.emplace_back(world.CreateObject(name)));
     end1 = world.CreateObject("End1");
+    figure = world.CreateObject("Figure", end1)->AddComponent<MeshRenderer>();
+    figure->mesh = Mesh::Box();
     end1->SetActive(false);
     end->End1 = end1;
     end->Coffin = coffinClips;
@@ -123,6 +129,7 @@ struct KeyWorld {
   AudioSource* sound;
   Animation* coffinClips;
   EndTrigger* end;
+  MeshRenderer* figure;
   std::vector<Ref<GameObject>> enemies;
   std::vector<GameObject*> ui;
   std::vector<Animation*> eyes;
@@ -216,6 +223,10 @@ TEST(Ending, NothingBeforeTheCoffinIsOpenThenTheEnemiesGoAndTheMenuLoads13sLater
   w.world.SetTimeScale(0.5f);  // as a slow-motion episode would leave it
   w.Walk({6, 0, 0});
   EXPECT_TRUE(w.end1->activeSelf());
+  // Shown from inside the trigger callback, its figure is among what the renderer draws.
+  const auto& drawn = w.world.GetSystem<Renderer>()->renderers();
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), w.figure), drawn.end());
+  EXPECT_TRUE(w.figure->IsActiveAndEnabled());
   w.Run(kFrame);  // destroying takes effect at the end of the frame
   for (const Ref<GameObject>& e : w.enemies) EXPECT_FALSE(e) << "destroyed";
   for (GameObject* u : w.ui) EXPECT_FALSE(u->activeSelf());
