@@ -73,12 +73,15 @@ void scenegen::BuildScene1Atmosphere(SceneContext& ctx) {
     n.Add("ChangeNightmareTextures", {{"Normal", "gen:planks"}, {"Nightmare", kNightmarePlanks}});
   });
   // The old woman's dress and skin rot in nightmare mode.
-  for (const char* part : {"/Vorna/Torso/Mesh", "/Vorna/Skirt"})
-    ctx.graph.Find(part)->Add("ChangeTexturesNightmare",
-                              {{"nightmareTextureMain", "assets/textures/vorna_dress_nightmare.png"}});
-  ctx.graph.Find("/Vorna/Head/Face")
-      ->Add("ChangeTexturesNightmare",
-            {{"nightmareTextureMain", "assets/textures/vorna_skin_nightmare.png"}});
+  const char* shade = "assets/textures/figure_shade.png";
+  const char* rot = "assets/textures/figure_rot.png";
+  ctx.graph.Find("/Vorna/Body")
+      ->Add("ChangeTexturesNightmare", {{"normalTextureMain", shade},
+                                        {"normalTextureSecondary", shade},
+                                        {"normalTextureTertiary", shade},
+                                        {"nightmareTextureMain", rot},
+                                        {"nightmareTextureSecondary", rot},
+                                        {"nightmareTextureTertiary", rot}});
 
   // Background music (its clip follows the nightmare choice), and the chase music that
   // fades in while a hunter sees the player.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Builders.h"
+#include "Figures.h"
 #include "ScenePart.h"
 #include "Widgets.h"
 
@@ -17,45 +18,12 @@ constexpr const char* kEnemyLayer = "Enemy";
 constexpr int kEnemyLayerIndex = 9;
 constexpr const char* kCamera = "/Player/CameraHolder/Camera";
 
-struct Look {
-  std::array<float, 3> skin, cloth, hair;
-};
-
-// A jointed figure under the hunter's root: limbs hang from pivots so the clips swing
-// them; the head is left to the game code (it faces the player while chasing).
-void Figure(Node& root, const Look& look, float height) {
-  const float s = height / 1.7f;
-  Node& torso = root.Child("Torso").At({0, 1.15f, 0});
-  Node& torsoMesh = torso.Child("Mesh");
-  torsoMesh.scale = {0.46f * s, 0.72f * s, 0.28f * s};
-  MakeMesh(torsoMesh, "box", Material(look.cloth));
-  Node& skirt = root.Child("Skirt").At({0, 0.62f * s, 0});
-  skirt.scale = {0.5f * s, 0.55f * s, 0.34f * s};
-  MakeMesh(skirt, "cylinder", Material(look.cloth));
+// Pinpoints deep in her sockets: dull while she walks, red while she hunts.
+void Eyes(Node& parent, const std::string& kind, std::array<float, 4> color) {
+  const V3 e = EyeOffset(kind);
   for (int side : {-1, 1}) {
-    Node& leg = root.Child(side < 0 ? "LegL" : "LegR").At({0.11f * side * s, 0.82f * s, 0});
-    Node& legMesh = leg.Child("Mesh").At({0, -0.4f * s, 0});
-    legMesh.scale = {0.13f * s, 0.8f * s, 0.13f * s};
-    MakeMesh(legMesh, "capsule", Material(look.skin));
-    Node& arm = root.Child(side < 0 ? "ArmL" : "ArmR").At({0.29f * side * s, 1.46f * s, 0});
-    Node& armMesh = arm.Child("Mesh").At({0, -0.33f * s, 0});
-    armMesh.scale = {0.1f * s, 0.7f * s, 0.1f * s};
-    MakeMesh(armMesh, "capsule", Material(look.skin));
-  }
-  Node& head = root.Child("Head").At({0, 1.62f * s, 0});
-  Node& face = head.Child("Face");
-  face.scale = {0.24f * s, 0.3f * s, 0.24f * s};
-  MakeMesh(face, "sphere", Material(look.skin));
-  Node& hair = head.Child("Hair").At({0, 0.05f * s, -0.05f * s});
-  hair.scale = {0.27f * s, 0.3f * s, 0.25f * s};
-  MakeMesh(hair, "sphere", Material(look.hair));
-}
-
-// Two glowing eyes in front of the face; the hunting pair is red.
-void Eyes(Node& parent, std::array<float, 4> color) {
-  for (int side : {-1, 1}) {
-    Node& eye = parent.Child(side < 0 ? "EyeL" : "EyeR").At({0.05f * side, 0.02f, 0.11f});
-    eye.scale = {0.035f, 0.035f, 0.02f};
+    Node& eye = parent.Child(side < 0 ? "EyeL" : "EyeR").At({side < 0 ? e[0] : -e[0], e[1], e[2] - 0.006f});
+    eye.scale = {0.011f, 0.008f, 0.006f};
     MakeMesh(eye, "sphere", UnlitMaterial(color));
   }
 }
@@ -111,7 +79,8 @@ void Agent(Node& root, float speed) {
 }
 
 void Clips(Node& root, bool withAttack) {
-  Json clips = Json::array({"assets/clips/HunterWalk.json", "assets/clips/HunterIdle.json"});
+  const std::string who = withAttack ? "Mom" : "Vorna";
+  Json clips = Json::array({"assets/clips/" + who + "Walk.json", "assets/clips/" + who + "Idle.json"});
   if (withAttack) clips.push_back("assets/clips/MomAttack.json");
   root.Add("Animation", {{"clips", clips}, {"defaultClip", "idle"}, {"playAutomatically", true}});
 }
@@ -168,14 +137,15 @@ void scenegen::BuildScene1Hunters(SceneContext& ctx) {
 
   // The mother, starting in the kitchen.
   Node& mom = ctx.graph.Root("Mom").Layer(kEnemyLayer).At({-4.5f, 0, 7.2f}).Rot({0, 90, 0});
-  Figure(mom, {{0.78f, 0.7f, 0.64f}, {0.22f, 0.2f, 0.24f}, {0.12f, 0.09f, 0.07f}}, 1.75f);
+  WomanFigure(mom, "mom",
+              {{0.2f, 0.19f, 0.22f}, {0.7f, 0.68f, 0.64f}, {0.05f, 0.04f, 0.035f}, {0.2f, 0.19f, 0.22f}});
   Agent(mom, 2.0f);
   Clips(mom, true);
   Node& momHunting = mom.FindChild("Head")->Child("MomHunting").Active(false);
-  Eyes(momHunting, {1.0f, 0.1f, 0.05f, 1});
+  Eyes(momHunting, "mom", {1.0f, 0.1f, 0.05f, 1});
   momHunting.Add("AudioSource", LoopingSound("assets/sounds/hunter_growl.wav", 0.7f));
   Node& momWalk = mom.FindChild("Head")->Child("MomWalk");
-  Eyes(momWalk, {0.35f, 0.33f, 0.3f, 1});
+  Eyes(momWalk, "mom", {0.45f, 0.43f, 0.38f, 1});
   momWalk.Add("AudioSource", LoopingSound("assets/sounds/hunter_breath.wav", 0.45f));
   mom.Child("MomRay").At({0, 1.2f, 0.25f});
   mom.Child("Eye").At({0, 1.62f, 0.12f});
@@ -197,15 +167,15 @@ void scenegen::BuildScene1Hunters(SceneContext& ctx) {
   // from the bedroom.
   const V3 vornaStart{3.5f, 0, 8.0f};
   Node& vorna = ctx.graph.Root("Vorna").Layer(kEnemyLayer).At(vornaStart).Rot({0, -90, 0});
-  Figure(vorna, {{0.7f, 0.66f, 0.6f}, {0.16f, 0.15f, 0.13f}, {0.82f, 0.82f, 0.8f}}, 1.6f);
+  WomanFigure(vorna, "vorna",
+              {{0.14f, 0.12f, 0.11f}, {0.62f, 0.6f, 0.5f}, {0.86f, 0.86f, 0.84f}, {0.28f, 0.29f, 0.25f}});
   Agent(vorna, 1.8f);
   Clips(vorna, false);
-  Node& arrow = vorna.Child("Arrow").At({0, 2.05f, 0}).Active(false);
-  Node& arrowMark = arrow.Child("Mark");
-  arrowMark.scale = {0.12f, 0.22f, 0.12f};
-  MakeMesh(arrowMark, "sphere", UnlitMaterial({0.9f, 0.05f, 0.05f, 1}));
+  Node& arrow = vorna.Child("Arrow").At({0, 1.35f, 0.35f}).Active(false);
+  // What gives her away is her muttering, and a sick glow about her face in the dark.
   arrow.Add("AudioSource", LoopingSound("assets/sounds/vorna_whisper.wav", 0.6f));
-  Eyes(*vorna.FindChild("Head"), {0.85f, 0.8f, 0.55f, 1});
+  MakePointLight(arrow, {0.75f, 0.8f, 0.55f}, 0.5f, 2.2f);
+  Eyes(*vorna.FindChild("Head"), "vorna", {0.7f, 0.68f, 0.5f, 1});
   vorna.FindChild("Head")->Add("LookAtConstraint", {{"target", kCamera}, {"weight", 1.0f}});
   vorna.FindChild("Head")->Find("LookAtConstraint")->enabled = false;
   vorna.FindChild("Head")->Find("LookAtConstraint")->enabledSet = true;

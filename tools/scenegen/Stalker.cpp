@@ -4,9 +4,11 @@
 // crawling figure; then health on the controller object with the blood overlay, the
 // game-over text and the list of on-screen controls it hides.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Builders.h"
+#include "Figures.h"
 #include "ScenePart.h"
 #include "Widgets.h"
 
@@ -20,59 +22,53 @@ constexpr const char* kCamera = "/Player/CameraHolder/Camera";
 constexpr float kPivotHeight = 0.92f;
 constexpr V3 kHome{0, -20, 0};
 
-const std::array<float, 3> kSkin{0.86f, 0.86f, 0.84f}, kDress{0.78f, 0.77f, 0.74f},
-    kHair{0.03f, 0.03f, 0.035f};
+const Colours kLook{
+    {0.74f, 0.73f, 0.7f}, {0.84f, 0.84f, 0.82f}, {0.02f, 0.02f, 0.025f}, {0.74f, 0.73f, 0.7f}};
 
-void Part(Node& parent, const std::string& name, const std::string& mesh, V3 at, V3 size,
-          std::array<float, 3> color) {
-  Node& n = parent.Child(name).At(at);
-  n.scale = size;
-  MakeMesh(n, mesh, Material(color));
-}
-
-// Tall and thin, in a long pale dress, arms hanging, long black hair down her sides
-// and back; her feet kPivotHeight below the pivot.
+// Tall and thin, in a long pale dress, long black hair down her sides and back, her
+// head a little to one side; her feet kPivotHeight below the pivot. She sways.
 void StandingFigure(Node& root) {
-  Node& body = root.Child("Body").At({0, -kPivotHeight, 0});
-  Part(body, "Dress", "cylinder", {0, 0.52f, 0}, {0.42f, 0.52f, 0.3f}, kDress);
-  Part(body, "Torso", "box", {0, 1.28f, 0}, {0.32f, 0.6f, 0.2f}, kDress);
-  for (int side : {-1, 1}) {
-    Node& arm = body.Child(side < 0 ? "ArmL" : "ArmR").At({0.2f * side, 1.55f, 0}).Rot({-8, 0, 5.0f * side});
-    Part(arm, "Mesh", "capsule", {0, -0.34f, 0}, {0.07f, 0.36f, 0.07f}, kSkin);
-  }
-  Part(body, "Neck", "cylinder", {0, 1.63f, 0}, {0.08f, 0.06f, 0.08f}, kSkin);
-  Node& head = body.Child("Head").At({0, 1.8f, 0});
-  Part(head, "Face", "sphere", {0, 0, 0}, {0.19f, 0.25f, 0.2f}, kSkin);
-  Part(head, "Hair", "sphere", {0, 0.03f, -0.03f}, {0.22f, 0.27f, 0.22f}, kHair);
-  Part(head, "HairBack", "box", {0, -0.3f, -0.08f}, {0.24f, 0.62f, 0.06f}, kHair);
-  for (int side : {-1, 1}) {
-    Part(head, side < 0 ? "LockL" : "LockR", "box", {0.1f * side, -0.28f, 0.02f}, {0.05f, 0.62f, 0.16f},
-         kHair);
-    Node& eye = head.Child(side < 0 ? "EyeL" : "EyeR").At({0.042f * side, 0.015f, 0.092f});
-    eye.scale = {0.045f, 0.03f, 0.02f};
-    MakeMesh(eye, "sphere", UnlitMaterial({0.0f, 0.0f, 0.0f, 1}));
-    Node& glint = eye.Child("Glint").At({0, 0, 0.45f});
-    glint.scale = {0.3f, 0.4f, 0.3f};
-    MakeMesh(glint, "sphere", UnlitMaterial({0.9f, 0.9f, 0.85f, 1}));
-  }
-  Part(head, "Mouth", "box", {0, -0.075f, 0.09f}, {0.05f, 0.012f, 0.01f}, {0.15f, 0.02f, 0.02f});
+  Node& figure = root.Child("Figure").At({0, -kPivotHeight, 0});
+  WomanFigure(figure, "ilvane", kLook);
+  Joint(figure, "Head").Rot({10, 0, 13});
+  figure.Add("Animation", {{"clips", Json::array({"assets/clips/IlvaneSway.json"})},
+                           {"defaultClip", "sway"},
+                           {"playAutomatically", true}});
 }
 
-// The same woman on all fours, face down, body along +z.
+// The same woman on all fours, her dress dragging behind, her face up; the crawl clip
+// swings her arms, which hang from the root.
 void CrawlingFigure(Node& root) {
-  Part(root, "Torso", "box", {0, 0.32f, 0}, {0.34f, 0.22f, 0.62f}, kDress);
-  Part(root, "Skirt", "box", {0, 0.26f, -0.5f}, {0.38f, 0.2f, 0.5f}, kDress);
-  Node& head = root.Child("Head").At({0, 0.34f, 0.46f});
-  Part(head, "Face", "sphere", {0, 0, 0}, {0.2f, 0.22f, 0.24f}, kSkin);
-  Part(head, "Hair", "box", {0, -0.08f, 0.12f}, {0.26f, 0.3f, 0.24f}, kHair);
-  for (int side : {-1, 1}) {
-    Node& arm = root.Child(side < 0 ? "ArmL" : "ArmR").At({0.2f * side, 0.4f, 0.28f});
-    Part(arm, "Mesh", "capsule", {0, -0.36f, 0}, {0.08f, 0.38f, 0.08f}, kSkin);
-    Part(root, side < 0 ? "LegL" : "LegR", "capsule", {0.12f * side, 0.12f, -0.75f}, {0.09f, 0.4f, 0.09f},
-         kSkin);
+  WomanFigure(root, "ilvane", kLook);
+  const auto turn = [](V3 e, V3 v) {
+    const float r = 3.14159265f / 180, cx = std::cos(e[0] * r), sx = std::sin(e[0] * r);
+    return V3{v[0], v[1] * cx - v[2] * sx, v[1] * sx + v[2] * cx};
+  };
+  Node& hips = Joint(root, "Hips");
+  Node& spine = Joint(root, "Hips/Spine");
+  const float restSpineY = hips.position[1] + spine.position[1];
+  const V3 hipsAt{0, 0.47f, -0.3f};
+  const float hipsPitch = 58, spinePitch = 27;
+  hips.At(hipsAt).Rot({hipsPitch, 0, 0});
+  spine.Rot({spinePitch, 0, 0});
+  for (const char* leg : {"LegL", "LegR"}) {
+    Node& l = Joint(hips, leg);
+    l.Rot({-hipsPitch, 0, 0});
+    Joint(l, std::string("Shin") + leg[3]).Rot({90, 0, 0});
+    Joint(l, std::string("Shin") + leg[3] + "/Foot" + leg[3]).Rot({-60, 0, 0});
   }
-  for (auto& c : root.children)
-    if (c->name == "LegL" || c->name == "LegR") c->Rot({90, 0, 0});
+  // The head and the arms hang from the root: put them where the neck and the
+  // shoulders come to lie.
+  auto add = [](V3 a, V3 b) { return V3{a[0] + b[0], a[1] + b[1], a[2] + b[2]}; };
+  const V3 spineAt = add(hipsAt, turn({hipsPitch, 0, 0}, spine.position));
+  Node& head = Joint(root, "Head");
+  const V3 neck{0, head.position[1] - restSpineY, head.position[2]};
+  head.At(add(spineAt, turn({hipsPitch + spinePitch, 0, 0}, neck))).Rot({-25, 0, 18});
+  for (const char* arm : {"ArmL", "ArmR"}) {
+    Node& a = Joint(root, arm);
+    const V3 shoulder{a.position[0], a.position[1] - restSpineY, a.position[2]};
+    a.At(add(spineAt, turn({hipsPitch + spinePitch, 0, 0}, shoulder)));
+  }
 }
 
 Json Sound(const std::string& clip, bool playOnAwake, float volume) {
@@ -100,8 +96,8 @@ void scenegen::BuildScene1Stalker(SceneContext& ctx) {
 
   Node& ilvane = ctx.graph.Root("Ilvane").Layer(kStalkerLayer).At(kHome);
   StandingFigure(ilvane);
-  ilvane.Add("BoxCollider", {{"size", Json::array({0.5f, 1.78f, 0.4f})},
-                             {"center", Json::array({0.0f, 0.89f - kPivotHeight, 0.0f})}});
+  ilvane.Add("BoxCollider", {{"size", Json::array({0.5f, 1.94f, 0.4f})},
+                             {"center", Json::array({0.0f, 0.97f - kPivotHeight, 0.0f})}});
 
   // The camera shake: a player of its own on the player, turning the camera holder,
   // which nothing else turns.
