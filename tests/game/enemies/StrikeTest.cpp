@@ -77,7 +77,10 @@ struct StrikeWorld : StalkerWorld {
     inventory->BensinHand = world.CreateObject("BensinHand", hands);
     inventory->CrowbarHand = world.CreateObject("CrowbarHand", hands);
     GameObject* hand = world.CreateObject("Hand", hands);
-    hand->AddComponent<FollowTransform>()->SetEnabled(false);
+    auto* follow = hand->AddComponent<FollowTransform>();
+    follow->SetEnabled(false);  // DropItems enables it
+    follow->goFollow = &camera->gameObject();
+    follow->Player = player;
     GameObject* drop = world.CreateObject("DropPoint", &camera->gameObject());
     drop->transform().SetLocalPosition({0, 0, 0.6f});
     crowbar = world.CreateObject("Crowbar");
