@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -140,6 +141,12 @@ TEST(DeathScenario, TheMotherOpensTheDoorOfHisRoomAndHerBlowsKillHim) {
   const double dead = FirstTime(p[died], [](const Json& v) { return v.is_boolean() && v.get<bool>(); });
   EXPECT_GT(dead, opened);
   EXPECT_LT(dead, opened + 3);
+  // His body lies in her volume, but a dead player takes no more blows.
+  const auto dying =
+      std::find_if(p[health].begin(), p[health].end(), [&](const Sample& s) { return s.t >= dead; });
+  ASSERT_NE(dying, p[health].end());
+  for (auto s = dying; s != p[health].end() && s->value.is_number(); ++s)
+    EXPECT_EQ(s->value.get<float>(), dying->value.get<float>()) << "t=" << s->t;
   ExpectGameOverThenMenu(p, died, menu);
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
