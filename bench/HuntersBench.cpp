@@ -1,9 +1,11 @@
 // A headless frame of Scene1 while both hunters chase the player: their frame steps,
-// patrol steps, sight tests, agents, clips and everything else the scene runs.
+// patrol steps, sight tests, agents, clips and everything else the scene runs. The
+// player is kept alive.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/support/KeepPlayerAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -28,8 +30,9 @@ void BM_Scene1FrameBothHuntersChasing(benchmark::State& state) {
   auto* mom = world.FindComponent<EnemyAIMom>();
   auto* vorna = world.FindComponent<EnemyAIVorna>();
   GameObject* player = world.Find("Player");
-  if (!mom || !vorna || !player) {
-    state.SkipWithError("Scene1 lacks a hunter or the player");
+  KeepPlayerAlive alive(world);
+  if (!mom || !vorna || !player || !alive.health()) {
+    state.SkipWithError("Scene1 lacks a hunter, the player or her health");
     return;
   }
   for (int i = 0; i < 30; ++i) world.Step(kDt);
@@ -42,9 +45,14 @@ void BM_Scene1FrameBothHuntersChasing(benchmark::State& state) {
     // Their sight tests may drop the flags; the bench measures the chase itself.
     mom->seeplayer = true;
     vorna->seeplayer4 = true;
+    alive.TopUp();
     Vec3 m = mom->transform().position(), v = vorna->transform().position();
     world.Step(kDt);
     walked += Distance(m, mom->transform().position()) + Distance(v, vorna->transform().position());
+    if (alive.Died()) {
+      state.SkipWithError("the player died during the run");
+      return;
+    }
   }
   // Shows that they really walk: their mean speed in m/s of game time.
   state.counters["hunter_speed"] = walked / (2.0 * frame * kDt);

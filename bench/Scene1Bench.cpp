@@ -1,10 +1,11 @@
 // One headless frame of the real Scene1: every component, physics, clips and audio,
-// with the player walking up and down the corridor.
+// with the player walking up and down the corridor, kept alive.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
+#include "bench/support/KeepPlayerAlive.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/player/FirstPersonController.h"
@@ -28,12 +29,22 @@ void BM_Scene1Frame(benchmark::State& state) {
     return;
   }
   JoystickScript& stick = *fpc->joystick;
+  ash::KeepPlayerAlive alive(world);
+  if (!alive.health()) {
+    state.SkipWithError("Scene1 has no player health");
+    return;
+  }
   for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);  // settle, first frame's creation work
   int frame = 0;
   for (auto _ : state) {
     // 1.2 s forward, 1.2 s back: stays inside the corridor.
     stick.InputDirection = {0, (frame / 72) % 2 ? -1.0f : 1.0f, 0};
+    alive.TopUp();
     world.Step(1.0f / 60);
+    if (alive.Died()) {
+      state.SkipWithError("the player died during the run");
+      return;
+    }
     ++frame;
   }
   state.counters["frames"] = frame;

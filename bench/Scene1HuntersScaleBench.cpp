@@ -1,7 +1,8 @@
 // The whole Scene1 frame headless with 2, 10, 50 and 100 hunters: copies of the
 // mother and the old woman placed on the waypoints, patrolling for the first half of
 // the run and all chasing the player for the second. Reports the median and the 99th
-// percentile of 10,000 frames, and both per hunter.
+// percentile of 10,000 frames, and both per hunter. The player is kept alive: her
+// death would end the chase and load the menu.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/KeepPlayerAlive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -99,8 +101,9 @@ void BM_Scene1FrameWithHunters(benchmark::State& state) {
       if (auto* v = o->GetComponent<EnemyAIVorna>()) vornas.push_back(v), bodies.push_back(&o->transform());
     }
     GameObject* player = world.Find("Player");
-    if (int(bodies.size()) != hunters || !player) {
-      state.SkipWithError("the scaled scene lacks its hunters or the player");
+    KeepPlayerAlive alive(world);
+    if (int(bodies.size()) != hunters || !player || !alive.health()) {
+      state.SkipWithError("the scaled scene lacks its hunters, the player or her health");
       return;
     }
     for (int i = 0; i < 30; ++i) world.Step(kDt);
@@ -114,12 +117,17 @@ void BM_Scene1FrameWithHunters(benchmark::State& state) {
         for (auto* m : moms) m->seeplayer = true;
         for (auto* v : vornas) v->seeplayer4 = true;
       }
+      alive.TopUp();
       for (size_t i = 0; i < bodies.size(); ++i) before[i] = bodies[i]->position();
       auto t0 = std::chrono::steady_clock::now();
       world.Step(kDt);
       auto t1 = std::chrono::steady_clock::now();
       micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       for (size_t i = 0; i < bodies.size(); ++i) walked += Distance(before[i], bodies[i]->position());
+      if (alive.Died()) {
+        state.SkipWithError("the player died during the run");
+        return;
+      }
     }
   }
   std::sort(micros.begin(), micros.end());

@@ -24,6 +24,14 @@ namespace {
 constexpr int kMaxPath = 512;
 constexpr int kMaxCorners = 128;
 constexpr float kMaxAgentRadius = 2.0f;
+// The crowd's neighbour grid has cells of three times the radius it is made with. Cells
+// sized for the largest agent hold dozens of people-sized ones in a dense crowd, and
+// every neighbour query walks them all; cells sized for a person keep it to a few.
+// Larger agents still find theirs: a query covers every cell its range overlaps.
+constexpr float kGridAgentRadius = 0.5f;
+// Agents within this many radii of one another are neighbours: they keep apart and
+// settle meetings. Every neighbour costs each frame, and a dense crowd has many.
+constexpr float kNeighbourReach = 3.0f;
 // An agent whose path is shorter than this has arrived, even with a stopping distance of 0.
 constexpr float kArrivalTolerance = 0.05f;
 // A goal that moves (a chase) is slid along the mesh's surface, which needs no search;
@@ -32,11 +40,14 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr float kReplanInterval = 0.5f;
 constexpr int kPlansPerFrame = 8;
 // Two agents closer than their radii plus this, each heading for the other, settle
-// who gives way (in practice sooner: the crowd reports neighbours within 4 radii).
+// who gives way (in practice sooner: the crowd reports neighbours within kNeighbourReach radii).
 constexpr float kYieldReach = 2.5f;
 constexpr float kYieldMaxTime = 4.0f;  // seconds; then it goes on regardless
 // An arrived agent pushed further than this beyond its stopping distance walks back.
 constexpr float kPushedTolerance = 0.25f;
+// Each walking agent looks for a shortcut to the corner after its next one every this
+// many frames, the agents spread over the frames.
+constexpr int kShortcutEvery = 6;
 
 float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -102,7 +113,9 @@ struct NavMeshSystem::Impl {
   int polygons = 0;
   std::vector<NavMeshAgent*> agents;  // enabled agents, registration order
   std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
-  int plansLeft = kPlansPerFrame;  // full path searches left this frame
+  std::vector<Vec3> headings = std::vector<Vec3>(kMaxAgents);  // by crowd index, during SettleMeetings
+  int plansLeft = kPlansPerFrame;                              // full path searches left this frame
+  uint64_t frames = 0;                                         // crowd updates so far
   int64_t searches = 0;
 
   // A bake made while a scene loads, waiting for that scene to become the live one.
@@ -131,7 +144,7 @@ struct NavMeshSystem::Impl {
     query.reset(dtAllocNavMeshQuery());
     query->init(mesh.get(), 4096);
     crowd.reset(dtAllocCrowd());
-    crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get());
+    crowd->init(kMaxAgents, kGridAgentRadius, mesh.get());
     filter.setIncludeFlags(0xffff);
     filter.setExcludeFlags(0);
     for (NavMeshAgent* a : agents) Place(*a);
@@ -144,13 +157,15 @@ struct NavMeshSystem::Impl {
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
     // Also the reach of separation; an agent that finds no neighbours is pushed by none.
-    p.collisionQueryRange = a.avoidOthers ? p.radius * 4.0f : 0.0f;
+    p.collisionQueryRange = a.avoidOthers ? p.radius * kNeighbourReach : 0.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     // No velocity-obstacle avoidance: it treats the mesh's edges as obstacles and
     // brakes agents metres before a goal next to a wall. Agents keep apart by
     // separation, and the corridor keeps them on the mesh.
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    (a.avoidOthers ? DT_CROWD_SEPARATION : 0);
+    // The crowd's shortcut by sight would cast a ray for every agent every frame; Step
+    // casts them on a budget instead (kShortcutEvery).
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | (a.avoidOthers ? DT_CROWD_SEPARATION : 0);
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f;
     return p;
@@ -221,10 +236,21 @@ struct NavMeshSystem::Impl {
         a.writtenPosition_ = t.position();
         return;
       }
-      Quat target = Quat::LookRotation(dir);
-      float angle = Angle(current, target);
       float step = std::max(a.angularSpeed, 0.0f) * dt;
-      t.SetRotation(angle <= step ? target : Quat::Slerp(current, target, step / angle));
+      if (std::abs(current.x) < 1e-6f && std::abs(current.z) < 1e-6f) {
+        // Upright, as the agent's own turns leave it: turn the yaw itself, the same arc
+        // as the blend below at a fraction of its cost (a crowd turns every frame).
+        constexpr float kPi = 3.14159265f;
+        float yaw = 2 * std::atan2(current.y, current.w);
+        float turn = std::remainder(std::atan2(dir.x, dir.z) - yaw, 2 * kPi);
+        float most = step * (kPi / 180);
+        yaw += std::clamp(turn, -most, most);
+        t.SetRotation({0, std::sin(yaw / 2), 0, std::cos(yaw / 2)});
+      } else {
+        Quat target = Quat::LookRotation(dir);
+        float angle = Angle(current, target);
+        t.SetRotation(angle <= step ? target : Quat::Slerp(current, target, step / angle));
+      }
     }
     a.writtenVersion_ = t.Version();
     a.writtenPosition_ = t.position();
@@ -407,16 +433,20 @@ struct NavMeshSystem::Impl {
   // away first where the mesh leaves no room beside it, as in a narrow doorway) and waits until the other has
   // gone by, then plans its way again.
   void SettleMeetings() {
+    // Each walking agent's heading once: every neighbour of it asks for it.
+    for (NavMeshAgent* a : agents)
+      if (a->crowdIndex_ >= 0)
+        headings[a->crowdIndex_] = Walking(*a) ? Heading(crowd->getAgent(a->crowdIndex_)) : Vec3{};
     for (NavMeshAgent* a : agents) {
       if (a->crowdIndex_ < 0 || !Walking(*a) || !a->avoidOthers) continue;
       const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
-      Vec3 da = Heading(ag);
+      Vec3 da = headings[a->crowdIndex_];
       if (da.SqrLength() == 0) continue;
       for (int k = 0; k < ag->nneis; ++k) {
         NavMeshAgent* b = byIndex[ag->neis[k].idx];
         if (!b || !Walking(*b)) continue;
         const dtCrowdAgent* bg = crowd->getAgent(b->crowdIndex_);
-        Vec3 db = Heading(bg);
+        Vec3 db = headings[b->crowdIndex_];
         Vec3 rel{bg->npos[0] - ag->npos[0], 0, bg->npos[2] - ag->npos[2]};
         float d = rel.Length();
         float reach = ag->params.radius + bg->params.radius;
@@ -699,6 +729,7 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
   m.plansLeft = kPlansPerFrame;
   if (!(dt > 0)) return;
   m.crowd->update(dt, nullptr);
+  ++m.frames;
   for (NavMeshAgent* a : agents) {
     if (a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = m.crowd->getAgent(a->crowdIndex_);
@@ -710,6 +741,11 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
                       a->stoppingDistance)) {
       a->arrived_ = true;
       m.crowd->resetMoveTarget(a->crowdIndex_);
+    } else if (m.Walking(*a) && ag->ncorners > 0 &&
+               (m.frames + uint64_t(a->crowdIndex_)) % kShortcutEvery == 0) {
+      const float* next = &ag->cornerVerts[std::min(1, ag->ncorners - 1) * 3];
+      m.crowd->getEditableAgent(a->crowdIndex_)
+          ->corridor.optimizePathVisibility(next, ag->params.pathOptimizationRange, m.query.get(), &m.filter);
     } else if (a->hasPath_ && a->arrived_ &&
                Distance2D(pos, a->destination_) > std::max(a->stoppingDistance, 0.0f) + kPushedTolerance) {
       // Pushed off its arrival point by another agent: back to it.
