@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "NavTestSupport.h"
 #include "engine/physics/BoxCollider.h"
@@ -194,6 +196,38 @@ TEST(NavMeshAgent, ManyNewGoalsInOneFrameAreSearchedOverTheNextFrames) {
     ASSERT_TRUE(agents[i]->SetDestination({8.0f + (i % 6) * 0.8f, 0, 8.0f + (i / 6) * 0.8f}));
   s.Frames(60 * 20);
   for (NavMeshAgent* a : agents) EXPECT_TRUE(a->hasArrived()) << a->gameObject().name();
+}
+
+// Two packed groups of 60 crossing through each other: each agent must see its nearest
+// neighbours however many others stand around it, or they walk through one another.
+TEST(NavMeshAgent, AgentsOfADenseCrowdCrossingKeepApart) {
+  NavScene s;
+  s.Floor(30);
+  s.Bake();
+  std::vector<NavMeshAgent*> agents;
+  for (int side = 0; side < 2; ++side)
+    for (int i = 0; i < 60; ++i) {
+      const float x = (side ? 3.0f : -3.0f) + float(i % 6) * 0.7f * (side ? 1 : -1);
+      const float z = -3.5f + float(i / 6) * 0.7f;
+      NavMeshAgent* a = s.Agent("A" + std::to_string(agents.size()), {x, 0, z}, 2.0f);
+      a->radius = 0.3f;
+      agents.push_back(a);
+    }
+  for (NavMeshAgent* a : agents) {
+    Vec3 p = a->transform().position();
+    ASSERT_TRUE(a->SetDestination({-p.x, 0, p.z}));
+  }
+  int overlapping = 0;
+  for (int f = 0; f < 60 * 6; ++f) {
+    s.Frames(1);
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j)
+        if (Distance(agents[i]->transform().position(), agents[j]->transform().position()) < 0.3f)
+          ++overlapping;
+  }
+  // A packed crossing brushes now and then (about 1,200 here); agents blind to their
+  // neighbours pass through each other, over ten times as often.
+  EXPECT_LT(overlapping, 3000) << "pairs of agents closer than one radius, summed over 6 s";
 }
 
 }  // namespace
