@@ -1,7 +1,9 @@
 #include "app/AppRegistry.h"
 
+#include "app/RoutePilot.h"
 #include "app/RunnerTestCounter.h"
 #include "app/RunnerTestMover.h"
+#include "engine/core/System.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace ash {
@@ -13,6 +15,10 @@ void RegisterApp() {
   AddCoreScriptEvents();
   AddInputScriptEvents();
   AddKeyScriptEvents();
+  AddRouteScriptEvent();
+  SystemRegistry::Instance().Add<RoutePilot>(
+      "RoutePilot", {FramePhase::Audio},
+      "a route's fingers for the next frame, from the frame as it finally stands");
 }
 
 }  // namespace ash

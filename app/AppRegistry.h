@@ -10,5 +10,6 @@ void RegisterApp();
 void AddCoreScriptEvents();   // call, set, pref
 void AddInputScriptEvents();  // touch, drag, press, slider
 void AddKeyScriptEvents();    // key
+void AddRouteScriptEvent();   // route (RoutePilot.h)
 
 }  // namespace ash

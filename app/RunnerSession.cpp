@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/RoutePilot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -89,6 +90,8 @@ bool RunnerSession::Step(float unscaledDt) {
   world_->Step(unscaledDt);
   // A deferred load that failed keeps the old scene; for a scripted run that is a fault.
   if (!world_->LastLoadError().empty()) return Fail(kExitScene, world_->LastLoadError());
+  if (RoutePilot* pilot = world_->GetSystem<RoutePilot>(); pilot && !pilot->error().empty())
+    return Fail(kExitScript, pilot->error());
   if (options_.probeEvery > 0 && world_->time().unscaledTime + 1e-6 >= nextProbe_) {
     probes_.Print(*world_, out_);
     lastPrintedFrame_ = world_->time().frameCount;

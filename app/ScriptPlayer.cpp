@@ -44,6 +44,17 @@ std::string ScriptPlayer::OnlyMembers(const Json& event, std::initializer_list<c
   return {};
 }
 
+Result<> ScriptPlayer::PlayNow(World& world, const Json& event) {
+  std::string kind;
+  for (auto& [key, _] : event.items())
+    if (Kinds().count(key)) kind = key;
+  std::string err = kind.empty() ? "no event kind" : "";
+  if (err.empty() && Kinds()[kind].check) err = Kinds()[kind].check(event);
+  if (err.empty()) err = Kinds()[kind].run(world, event);
+  if (!err.empty()) return Fail(err);
+  return Ok();
+}
+
 Result<> ScriptPlayer::LoadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("script " + path + ": cannot be read");

@@ -34,6 +34,9 @@ class ScriptPlayer {
   // Error text when event has members other than "t" and these; empty when fine.
   static std::string OnlyMembers(const nlohmann::json& event, std::initializer_list<const char*> members);
 
+  // Checks and plays one event at once, whatever its "t" (a route's steps).
+  static Result<> PlayNow(World& world, const nlohmann::json& event);
+
   // Reads and checks the whole script; on error names the file and the event.
   Result<> LoadFile(const std::string& path);
   Result<> LoadJson(const std::string& text, const std::string& file);

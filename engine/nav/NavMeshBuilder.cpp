@@ -92,8 +92,9 @@ void ShapeTriangles(const ColliderShape& d, const Transform& t, NavGeometry& out
   }
 }
 
-void GatherFrom(const GameObject& o, const NavBakeSettings& s, NavGeometry& out) {
-  if (!o.activeSelf()) return;
+void GatherFrom(const GameObject& o, const NavBakeSettings& s, const NavMeshBuilder::Skip& skip,
+                NavGeometry& out) {
+  if (!o.activeSelf() || (skip && skip(o))) return;
   if (s.layers.Contains(o.layer()) && !o.GetComponent<Rigidbody>()) {
     for (Collider* c : o.GetComponents<Collider>()) {
       if (!c->enabled() || c->isTrigger || dynamic_cast<CharacterController*>(c)) continue;
@@ -102,15 +103,16 @@ void GatherFrom(const GameObject& o, const NavBakeSettings& s, NavGeometry& out)
       ShapeTriangles(d, o.transform(), out);
     }
   }
-  for (Transform* child : o.transform().children()) GatherFrom(child->gameObject(), s, out);
+  for (Transform* child : o.transform().children()) GatherFrom(child->gameObject(), s, skip, out);
 }
 
 }  // namespace
 
-NavGeometry NavMeshBuilder::Gather(const std::vector<GameObject*>& roots, const NavBakeSettings& settings) {
+NavGeometry NavMeshBuilder::Gather(const std::vector<GameObject*>& roots, const NavBakeSettings& settings,
+                                   const Skip& skip) {
   NavGeometry out;
   for (GameObject* root : roots)
-    if (MarkedActive(*root)) GatherFrom(*root, settings, out);
+    if (MarkedActive(*root)) GatherFrom(*root, settings, skip, out);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to ash_nav: turning static colliders into a Detour navigation mesh.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,10 @@ class NavMeshBuilder {
   // The static solid colliders under roots that the settings select. Inactive
   // objects and disabled colliders are skipped; objects being loaded count as active
   // when they and their ancestors are marked active.
-  static NavGeometry Gather(const std::vector<GameObject*>& roots, const NavBakeSettings& settings);
+  // skip, when given, leaves out an object and everything under it.
+  using Skip = std::function<bool(const GameObject&)>;
+  static NavGeometry Gather(const std::vector<GameObject*>& roots, const NavBakeSettings& settings,
+                            const Skip& skip = {});
   // Recast voxelisation and Detour mesh; null with a message when nothing walkable
   // came out, or when the geometry is not finite or spans more than kMaxExtent.
   static NavMeshPtr Build(const NavGeometry& geometry, const NavBakeSettings& settings, std::string* error);

@@ -1,0 +1,70 @@
+// Routes through the real scenes: the player's fingers driven by the route pilot (the
+// joystick along paths on a navigation mesh of the player's size, the touchpad to look,
+// presses on the controls), so that the scripts name what to reach, not where it is.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/AshgroveRun.h"
+
+namespace ash {
+namespace {
+
+using Json = nlohmann::json;
+
+struct RouteRun {
+  int status = -1;
+  std::string err, log, out;
+  test::ProbesByPath probes;
+};
+
+RouteRun Route(const std::string& script, const std::vector<std::string>& extra, const std::string& tag) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> args = {"--headless", "--script",
+                                   std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/" + script, "--log",
+                                   (dir / "log").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const test::AshgroveRun run = test::RunAshgrove(args, dir);
+  RouteRun r{run.status, run.err, test::ReadFile(dir / "log"), run.out, test::GroupProbes(run)};
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+std::string Logged(const std::string& log, const char* pattern) {
+  std::smatch m;
+  return std::regex_search(log, m, std::regex(pattern)) ? m[1].str() : "";
+}
+
+// The hunters are taken out of this run (the pilot walks and does not run from them;
+// chases have their own scenarios). The code differs by seed; the route reads it from
+// the captions and dials it.
+TEST(RouteScenario, FuelTheGeneratorReadTheCodeFromTheCaptionsAndDialIt) {
+  for (const char* seed : {"1", "2", "3", "4"}) {
+    SCOPED_TRACE(std::string("seed ") + seed);
+    RouteRun r = Route("route_code_box.json",
+                       {"--scene", "Scene1", "--seed", seed, "--seconds", "120", "--probe",
+                        "/GameController#CodeNumbers.TrueCode", "--probe", "/GameController/UnLocked.active",
+                        "--probe", "time:scale", "--probe", "/GameController#InventoryController.HaveBensin"},
+                       std::string("route-code-") + seed);
+    ASSERT_EQ(r.status, 0) << r.err << r.log;
+    std::string drawn;
+    for (const Json& d : r.probes["/GameController#CodeNumbers.TrueCode"].back().value)
+      drawn += std::to_string(d.get<int>());
+    EXPECT_EQ(Logged(r.log, "route: read the code ([0-9]{4})"), drawn);
+    EXPECT_EQ(Logged(r.log, "Doğru Kod: ([0-9]{4})"), drawn);
+    EXPECT_TRUE(r.probes["/GameController/UnLocked.active"].back().value.get<bool>());
+    EXPECT_EQ(r.probes["time:scale"].back().value.get<float>(), 1) << "the panel closed with the box";
+    EXPECT_FALSE(r.probes["/GameController#InventoryController.HaveBensin"].back().value.get<bool>())
+        << "the can went into the generator";
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  }
+}
+
+}  // namespace
+}  // namespace ash
