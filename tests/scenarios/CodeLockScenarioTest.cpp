@@ -62,13 +62,13 @@ TEST(CodeLockScenario, FuelTheGeneratorHearTheCodeDialItAndTheBoxOpens) {
   for (const char* enemy : {"/Mom", "/Vorna", "/Ilvane"})
     script.push_back({{"t", 0.0}, {"set", std::string(enemy) + ".active"}, {"value", false}});
   script.push_back({{"t", 0.0}, {"pref", "Captions"}, {"int", 1}});
-  Pose(script, 0.5, {-4.7, 0.95, 10.3}, -90, 55);  // the can by the kitchen counter
+  Pose(script, 0.5, {7.4, 3.95, 10.0}, 90, 55);  // the can in the attic
   Press(script, 0.7, "/Canvas/Controls/TakeButton");
-  Pose(script, 1.0, {-3.2, 1.4, 14.2}, 0, 45);  // the generator's tank
+  Pose(script, 1.0, {1.2, -2.05, 12.2}, 0, 45);  // the generator's tank
   Press(script, 1.2, "/Canvas/Controls/HandButton");
-  Pose(script, 1.5, {-1.6, 1.4, 14.5}, 0, 44);  // the disc player
+  Pose(script, 1.5, {2.7, -2.05, 12.5}, 0, 44);  // the disc player
   Press(script, 1.7, "/Canvas/Controls/HandButton");
-  Pose(script, 9.0, {5.4, 1.4, 13.38}, 90, 54);  // the keypad of the locked box
+  Pose(script, 9.0, {-2.68, 0.95, 12.4}, 0, 54);  // the keypad of the locked box
   Press(script, 9.2, "/Canvas/Controls/HandButton");
   // Each digit: select its position, then plus from 0. Zeros need nothing, and the box
   // opens at the last press that makes the four match.

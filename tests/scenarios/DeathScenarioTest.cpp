@@ -130,11 +130,11 @@ TEST(DeathScenario, TheMotherOpensTheDoorOfHisRoomAndHerBlowsKillHim) {
                               health, "--probe", died, "--probe", menu},
                              "mother-door", &log);
   ASSERT_EQ(p[door].size(), 48u);
-  // She stands at the closed door for its 2.5 s, in the corridor (x > -1).
+  // She stands at the closed door for its 2.5 s, in the corridor (z > 6.5).
   const double opened = FirstTime(p[door], [](const Json& v) { return v.is_boolean() && !v.get<bool>(); });
   ASSERT_GT(opened, 2.0);
   for (size_t i = 0; p[door][i].t < opened; ++i) {
-    EXPECT_GT(p[at][i].value[0].get<float>(), -1) << "t=" << p[at][i].t;
+    EXPECT_GT(p[at][i].value[2].get<float>(), 6.5f) << "t=" << p[at][i].t;
     EXPECT_EQ(p[health][i].value.get<float>(), 100);
   }
   // Then in the room with him; her blows at level 4 take 42.5 each.

@@ -1,6 +1,7 @@
-// The real Scene1 through the headless runner: the player walks to the living-room door
-// and opens it with the hand control, walks through, takes the crowbar from the coffee
-// table, pries the metal box open with it and throws it with the drop control.
+// The real Scene1 through the headless runner: the player walks along the corridor to the
+// living-room door and opens it with the hand control, walks through, takes the crowbar
+// from the coffee table, pries the metal box in the cellar open with it and throws it
+// with the drop control.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,17 +58,17 @@ TEST(DoorsAndToolsScenario, OpenADoorTakeTheCrowbarPryTheBoxAndThrowIt) {
   const auto& player = probes["/Player.position"];
   const auto& door = probes["/Doors/LivingRoomDoor/Door.rotation"];
 
-  // Walked up the corridor to the door, which faces the corridor closed.
-  EXPECT_NEAR(At(player, 1.0)[2].get<float>(), 3.0f, 0.2f);
-  EXPECT_NEAR(Yaw(At(door, 1.5)), -90, 0.5f);
+  // Walked along the corridor to the door, which faces the corridor closed.
+  EXPECT_NEAR(At(player, 1.0)[0].get<float>(), 2.25f, 0.2f);
+  EXPECT_NEAR(std::fabs(Yaw(At(door, 1.5))), 180, 0.5f);
   EXPECT_EQ(At(probes["/Canvas/Hints/Hand.active"], 1.5), true) << "the hand hint on the door";
   // The hand control swung it open into the living room, over its 1.2 s clip.
   const float halfway = Yaw(At(door, 2.0));
-  EXPECT_LT(halfway, -100);
-  EXPECT_GT(halfway, -170);
-  EXPECT_NEAR(std::fabs(Yaw(At(door, 3.0))), 180, 0.5f);
+  EXPECT_LT(halfway, 170);
+  EXPECT_GT(halfway, 100);
+  EXPECT_NEAR(Yaw(At(door, 3.0)), 90, 0.5f);
   // The open doorway lets the player through.
-  EXPECT_LT(At(player, 3.5)[0].get<float>(), -1.5f);
+  EXPECT_LT(At(player, 3.5)[2].get<float>(), 6.0f);
 
   // The crowbar taken: the loose one gone, the hand-held one shown with the drop control.
   EXPECT_EQ(At(probes["/Crowbar.active"], 4.0), true);
@@ -84,7 +85,7 @@ TEST(DoorsAndToolsScenario, OpenADoorTakeTheCrowbarPryTheBoxAndThrowIt) {
   EXPECT_EQ(At(probes["/Hand/CrowbarHand.active"], 7.0), false);
   EXPECT_EQ(At(probes["/Crowbar.active"], 7.0), true);
   const Json& thrown = At(probes["/Crowbar.position"], 7.5);
-  EXPECT_LT(std::hypot(thrown[0].get<float>() + 6.3f, thrown[2].get<float>() - 0.45f), 1.0f) << thrown;
+  EXPECT_LT(std::hypot(thrown[0].get<float>() - 8.3f, thrown[2].get<float>() - 4.45f), 1.0f) << thrown;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The real Scene1 through the headless runner, one hunter at a time: the old woman sees,
-// chases and loses a player who hides under the loft bed; the mother sees a player in
-// the kitchen doorway and runs at him.
+// chases and loses a player who hides in the cellar's cabinet; the mother sees a
+// player who comes into her kitchen and runs at him.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,14 +73,16 @@ TEST(HunterScenario, OldWomanSeesChasesAndLosesTheHiddenPlayer) {
   ASSERT_EQ(status, 0);
   ASSERT_GE(probes[flag].size(), 30u);
 
-  // Before the walk she stands at her waypoint, unaware; the wall hides the corridor.
+  // Before the walk she stands at her waypoint in the back hall, unaware; the wall hides
+  // the corridor.
   for (const Sample& s : probes[flag]) {
     if (s.t <= 1.0) {
       EXPECT_FALSE(s.value.get<bool>()) << "t=" << s.t;
     }
   }
 
-  // Up the steps the player comes into view: she chases, heading for him.
+  // Along the corridor the player comes into view through the arch: she chases, heading
+  // for him.
   double sighted = -1;
   for (const Sample& s : probes[flag])
     if (sighted < 0 && s.value.get<bool>()) sighted = s.t;
@@ -92,22 +94,21 @@ TEST(HunterScenario, OldWomanSeesChasesAndLosesTheHiddenPlayer) {
   EXPECT_LT(Flat(probes[destination][i].value, probes[player][i].value), 0.5f)
       << "her destination is the player";
   EXPECT_LT(Flat(probes[vorna][i].value, probes[player][i].value),
-            Flat(Json::array({-5.5, 0.45, 14.0}), probes[player][i].value) - 1.0f)
+            Flat(Json::array({8.0, 0, 9.5}), probes[player][i].value) - 1.0f)
       << "she has come closer";
 
-  // He hides under the loft bed: the curtains block her forced sight test; she drops the
-  // chase at once and walks back to her waypoint.
+  // He hides in the cellar's cabinet: its walls and the floor block her forced sight
+  // test; she drops the chase at once and walks back to her waypoint.
   while (probes[flag][i].t < 3.75) ++i;
   EXPECT_FALSE(probes[flag][i].value.get<bool>());
   EXPECT_FALSE(probes[saw][i].value.get<bool>());
-  EXPECT_LT(Flat(probes[destination][i].value, Json::array({-5.5, 0.45, 14.0})), 0.5f);
+  EXPECT_LT(Flat(probes[destination][i].value, Json::array({8.0, 0, 9.5})), 0.5f);
   for (; i < probes[flag].size(); ++i)
     EXPECT_FALSE(probes[flag][i].value.get<bool>()) << "t=" << probes[flag][i].t;
-  EXPECT_LT(Flat(probes[vorna].back().value, Json::array({-5.5, 0.45, 14.0})), 1.0f)
-      << "back at her waypoint";
+  EXPECT_LT(Flat(probes[vorna].back().value, Json::array({8.0, 0, 9.5})), 1.0f) << "back at her waypoint";
 }
 
-TEST(HunterScenario, MotherSeesThePlayerInTheKitchenDoorAndRunsAtHim) {
+TEST(HunterScenario, MotherSeesThePlayerInTheKitchenAndRunsAtHim) {
   const std::string log = ::testing::TempDir() + "/mother-sees-" + std::to_string(getpid()) + ".log";
   int status = 0;
   // The old woman is taken out; the mother stands in the kitchen for her first idle wait.

@@ -57,25 +57,26 @@ TEST(Scene1Scenario, JoystickWalksAndTouchpadTurnsTheHeading) {
   const auto& yaw = probes["/Canvas/Touchpad#TouchpadScript.yawRotation"];
   ASSERT_GE(position.size(), 8u);
 
-  // Standing at the door, then 1.45 s of full forward: about 7 m up the corridor.
+  // At the corridor's west end facing east, then 1.45 s of full forward: about 7 m
+  // along it.
   const Json& start = At(position, 0.5);
   const Json& walked = At(position, 2.5);
-  EXPECT_GT(walked[2].get<float>() - start[2].get<float>(), 6.0f);
-  EXPECT_NEAR(walked[0].get<float>(), start[0].get<float>(), 0.05f) << "straight ahead";
+  EXPECT_GT(walked[0].get<float>() - start[0].get<float>(), 6.0f);
+  EXPECT_NEAR(walked[2].get<float>(), start[2].get<float>(), 0.05f) << "straight ahead";
   EXPECT_EQ(At(probes["/Player#FirstPersonController.isWalkingAnim"], 1.5), true);
 
   // Three moves of 100 px at "Sen" 65 (sensitivity 2.6) in frames of 1/60 s: 13 degrees.
-  EXPECT_NEAR(At(yaw, 3.0).get<float>(), 13.0f, 0.05f);
-  EXPECT_NEAR(At(rotation, 3.0)[1].get<float>(), 13.0f, 0.05f);
-  EXPECT_NEAR(At(position, 3.0)[2].get<float>(), walked[2].get<float>(), 0.01f) << "turning does not walk";
+  EXPECT_NEAR(At(yaw, 3.0).get<float>(), 90.0f + 13.0f, 0.05f);
+  EXPECT_NEAR(At(rotation, 3.0)[1].get<float>(), 90.0f + 13.0f, 0.05f);
+  EXPECT_NEAR(At(position, 3.0)[0].get<float>(), walked[0].get<float>(), 0.01f) << "turning does not walk";
 
   // The second walk follows the new heading.
   const Json& before = At(position, 3.0);
   const Json& after = At(position, 4.0);
   const float dx = after[0].get<float>() - before[0].get<float>();
   const float dz = after[2].get<float>() - before[2].get<float>();
-  EXPECT_GT(dz, 1.0f);
-  EXPECT_NEAR(std::atan2(dx, dz) * 180 / 3.14159265f, 13.0f, 1.5f);
+  EXPECT_GT(dx, 1.0f);
+  EXPECT_NEAR(std::atan2(dx, dz) * 180 / 3.14159265f, 90.0f + 13.0f, 1.5f);
 }
 
 TEST(Scene1Scenario, PauseScreenStopsTimeSetsSensitivityAndLeavesToTheMenu) {

@@ -64,10 +64,14 @@ Node& RoundButton(Node& parent, const std::string& name, V2 position, const std:
 
 void scenegen::BuildScene1CarriedTools(SceneContext& ctx) {
   using namespace scenegen;
-  // The crowbar on the living room's coffee table, the can by the kitchen counter.
-  Node& crowbar = Tool(ctx.graph, "Crowbar", "crowbar", {-4.3f, 0.4625f, 2.6f}, 35, {0.62f, 0.025f, 0.05f});
+  // The crowbar on the living room's coffee table, the can up in the attic.
+  const Place& bar = ctx.plan->At("Crowbar");
+  const Place& fuel = ctx.plan->At("Bensin");
+  Node& crowbar =
+      Tool(ctx.graph, "Crowbar", "crowbar", {bar.x, bar.y, bar.z}, bar.yaw, {0.62f, 0.025f, 0.05f});
   CrowbarModel(crowbar);
-  Node& can = Tool(ctx.graph, "Bensin", "bensindunk", {-5.7f, 0.145f, 10.3f}, 70, {0.2f, 0.29f, 0.11f});
+  Node& can =
+      Tool(ctx.graph, "Bensin", "bensindunk", {fuel.x, fuel.y, fuel.z}, fuel.yaw, {0.2f, 0.29f, 0.11f});
   CanModel(can.Child("Model").At({0, -0.015f, 0}));
 
   // Hand-held models, low and to the right of the view. No colliders: the hand never

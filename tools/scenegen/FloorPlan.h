@@ -1,5 +1,8 @@
 #pragma once
-// The house of Scene1 as data: rooms, walls with openings, steps, rugs, furniture.
+// The house of Scene1 as data: rooms on three levels, the doors between them, stairs,
+// windows, furniture and named places. The walls, floors with their stairwell holes and
+// the railings are derived from the rooms (FloorPlan::Derive), so a room moved or a
+// door added keeps every wall, opening and hole consistent.
 // Coordinates: x east, z north, y up; metres. Floors' top surfaces are at floorY.
 #include <string>
 #include <vector>
@@ -15,16 +18,21 @@ struct Rect {
   bool Contains(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
 };
 
+enum class Level { Cellar, Ground, Upper };
+
 struct Room {
   std::string name;  // object name of the room's group: "LivingRoom"
   Rect area;
+  Level level = Level::Ground;
   float floorY = 0;
   float ceilingY = 2.8f;
+  std::string reverb;  // reverb preset of the room's zone
 };
 
-// An opening in a wall, from..to along the wall, up to top above the wall's base.
+// An opening in a wall, from..to along the wall, bottom..top above the wall's base.
 struct Opening {
   float from, to, top;
+  float bottom = 0;
 };
 
 // A straight wall along x (at fixed z) or along z (at fixed x).
@@ -34,36 +42,98 @@ struct Wall {
   float at;        // the fixed coordinate
   float from, to;  // extent along the wall
   float baseY = 0;
-  float height = 3.25f;
+  float height = 3.0f;
   std::vector<Opening> openings;
+  bool outer = false;  // on the house's outline: plaster outside, wallpaper in
+  float thickness = 0.2f;
 };
 
-struct Step {
+// A doorway between two rooms of a level, centred at `at` along their shared edge.
+// Without a leaf it is an open arch; leaves are hung by the openables part.
+struct Doorway {
+  std::string name;  // the door object's name, "KitchenDoor"
+  std::string a, b;  // rooms, or "Outside" for b
+  float at;
+  float width = 1.0f;
+  float top = 2.1f;
+  bool leaf = true;
+};
+
+// A window in a room's outer wall: side 'N', 'S', 'E' or 'W'.
+struct Window {
+  std::string room;
+  char side;
+  float at;
+  float width = 1.2f;
+  float sill = 0.9f, top = 2.2f;
+};
+
+// A straight flight of steps on a rectangle, rising from fromY to toY in the direction
+// of travel (+z or -z), each tread `run` deep.
+struct Flight {
+  std::string name;
   Rect area;
-  float topY;
+  float fromY, toY;
+  int risers;
+  bool north;  // travel (and rise or fall) towards +z
+  // Derived: tread rectangles and their tops, first tread first.
+  struct Tread {
+    Rect area;
+    float topY, baseY;
+  };
+  std::vector<Tread> Treads() const;
 };
 
 struct Furniture {
   std::string name;
-  float x, z;            // centre on the floor
-  float w, h, d;         // size along x, y, z
-  float yaw = 0;         // degrees
-  std::string material;  // key into the house's material table
+  std::string kind;  // which generated model: "bed", "table", "wardrobe", ...
+  std::string room;
+  float x, z;     // centre on the floor
+  float w, h, d;  // size along x, y, z before the yaw
+  float yaw = 0;  // degrees
   float floorY = 0;
+};
+
+// A named spot for a part to put something: position and heading.
+struct Place {
+  std::string name;
+  float x, y, z;
+  float yaw = 0;
 };
 
 struct FloorPlan {
   std::vector<Room> rooms;
-  Room corridor;
-  Rect yard;  // outdoor ground, not part of the house
-  std::vector<Wall> walls;
-  std::vector<Step> steps;
-  std::vector<Rect> rugs;
+  std::vector<Doorway> doorways;
+  std::vector<Window> windows;
+  std::vector<Flight> flights;
   std::vector<Furniture> furniture;
-  float wallThickness = 0.2f;
-  float playerStartX = 0, playerStartZ = 1.2f;
+  std::vector<Place> places;
+  std::vector<Rect> rugs;
+  std::vector<float> rugY;
+  Rect outline;  // the house's footprint
+  Rect yard;     // outdoor ground around it
+  std::vector<Place> momWaypoints, vornaWaypoints;
+
+  // Derived by Derive().
+  std::vector<Wall> walls;
+  struct Slab {
+    std::string room;
+    Rect area;
+    float bottomY, topY;
+  };
+  std::vector<Slab> floors;    // room floors less the stairwell holes
+  std::vector<Slab> ceilings;  // under the floor above, with the same holes
+  std::vector<Wall> railings;  // round the stairwell holes, but at a flight's top
 
   const Room* FindRoom(const std::string& name) const;
+  const Room* RoomAt(Level level, float x, float z) const;
+  // The floor's height under (x, z) on a level, stairs included.
+  float FloorAt(Level level, float x, float z) const;
+  // A named place; the generator stops with a message when it is missing.
+  const Place& At(const std::string& name) const;
+  const Doorway& Door(const std::string& name) const;
+  // Fills walls and floors from rooms, doorways, windows and flights.
+  void Derive();
 };
 
 // The one house of the game.

@@ -1,10 +1,12 @@
-// The house's structure from the floor plan: floors, walls with door openings,
-// ceilings, steps, rugs, furniture, room lights and the yard around it.
+// The house's structure from the floor plan: floors with their stairwell holes, walls
+// with door and window openings, ceilings, stairs and railings, rugs, furniture, room
+// lights and the yard around it.
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "Builders.h"
+#include "HouseMaterials.h"
 #include "ScenePart.h"
 
 namespace scenegen {
@@ -18,66 +20,42 @@ constexpr const char* kHouseTag = "House";
 constexpr const char* kFloorLayer = "Floor";
 constexpr int kFloorLayerIndex = 11;
 
-Json SurfaceMaterial(const std::string& key, float u = 1, float v = 1) {
-  static const std::map<std::string, std::pair<std::array<float, 3>, std::string>> table = {
-      {"floor", {{1.25f, 1.15f, 1.05f}, "gen:planks"}},
-      {"wall", {{1.0f, 1.0f, 1.0f}, "gen:wallpaper"}},
-      {"outerwall", {{0.75f, 0.72f, 0.68f}, "gen:plaster"}},
-      {"ceiling", {{0.8f, 0.78f, 0.74f}, "gen:plaster"}},
-      {"plaster", {{0.85f, 0.83f, 0.78f}, "gen:plaster"}},
-      {"rug", {{0.55f, 0.12f, 0.1f}, "gen:checker"}},
-      {"yard", {{0.22f, 0.3f, 0.16f}, "gen:plaster"}},
-      {"fabric", {{0.35f, 0.3f, 0.45f}, "gen:plaster"}},
-      {"darkwood", {{0.55f, 0.4f, 0.32f}, "gen:planks"}},
-      {"lightwood", {{1.2f, 1.05f, 0.85f}, "gen:planks"}},
-      {"counter", {{0.7f, 0.68f, 0.64f}, "gen:plaster"}},
-      {"metal", {{0.72f, 0.74f, 0.76f}, ""}},
-      {"bed", {{0.78f, 0.76f, 0.7f}, "gen:checker"}},
-      {"porcelain", {{0.92f, 0.92f, 0.9f}, ""}},
-      {"crate", {{0.9f, 0.75f, 0.55f}, "gen:planks"}},
-  };
-  auto& [color, texture] = table.at(key);
-  return Material(color, texture, u, v);
-}
-
-void AddWall(Node& parent, const Wall& w, float thickness) {
-  Node& group = parent.Child(w.name);
-  const std::string material = w.name.rfind("WallCorridor", 0) == 0 || w.name == "WallLivingKitchen" ||
-                                       w.name == "WallBedBath" || w.name == "WallBackHall"
-                                   ? "wall"
-                                   : "outerwall";
-  // A wall piece spanning a..b along the wall, from y0 to y1.
-  int piece = 0;
-  auto addPiece = [&](float a, float b, float y0, float y1) {
+// One solid piece of wall a..b along it, y0..y1; outer walls are two leaves, wallpaper
+// inside and plaster out, so each face gets its own texture.
+void AddWall(Node& parent, const Wall& w, const Rect& outline, const std::string& inner, int& piece) {
+  auto box = [&](float a, float b, float y0, float y1, float offset, float thickness,
+                 const std::string& mat) {
     if (b - a < 0.01f || y1 - y0 < 0.01f) return;
-    Node& n = group.Child("Piece" + std::to_string(piece++)).Tag(kHouseTag);
+    Node& n = parent.Child("Piece" + std::to_string(piece++)).Tag(kHouseTag);
     const float mid = (a + b) / 2, len = b - a, h = y1 - y0;
-    n.At(w.alongX ? V3{mid, y0 + h / 2, w.at} : V3{w.at, y0 + h / 2, mid});
+    const float at = w.at + offset;
+    n.At(w.alongX ? V3{mid, y0 + h / 2, at} : V3{at, y0 + h / 2, mid});
     V3 size = w.alongX ? V3{len, h, thickness} : V3{thickness, h, len};
-    MakeBox(n, size, SurfaceMaterial(material, len / 1.5f, h / 1.5f));
+    MakeBox(n, size, SurfaceMaterial(mat, len / 1.5f, h / 1.5f));
+  };
+  auto pieceOf = [&](float a, float b, float y0, float y1) {
+    if (!w.outer) {
+      box(a, b, y0, y1, 0, w.thickness, inner);
+      return;
+    }
+    // Which side is in: towards the outline's centre.
+    const float centre = w.alongX ? outline.cz() : outline.cx();
+    const float in = w.at < centre ? 1.0f : -1.0f;
+    box(a, b, y0, y1, in * w.thickness / 4, w.thickness / 2, inner);
+    box(a, b, y0, y1, -in * w.thickness / 4, w.thickness / 2, "outerwall");
   };
   float cursor = w.from;
+  const float top = w.baseY + w.height;
   for (const Opening& o : w.openings) {
-    addPiece(cursor, o.from, w.baseY, w.baseY + w.height);
-    addPiece(o.from, o.to, w.baseY + o.top, w.baseY + w.height);  // lintel
+    pieceOf(cursor, o.from, w.baseY, top);
+    pieceOf(o.from, o.to, w.baseY + o.top, top);                           // lintel
+    if (o.bottom > 0) pieceOf(o.from, o.to, w.baseY, w.baseY + o.bottom);  // sill
     cursor = o.to;
   }
-  addPiece(cursor, w.to, w.baseY, w.baseY + w.height);
+  pieceOf(cursor, w.to, w.baseY, top);
 }
 
-void AddRoom(Node& parent, const Room& r) {
-  Node& room = parent.Child(r.name);
-  // Floors are slabs from the ground up to floorY (at least 0.2 m thick).
-  const float bottom = std::min(0.0f, r.floorY - 0.2f);
-  Node& floor = room.Child("Floor")
-                    .Tag(kHouseTag)
-                    .Layer(kFloorLayer)
-                    .At({r.area.cx(), (bottom + r.floorY) / 2, r.area.cz()});
-  MakeBox(floor, {r.area.width(), r.floorY - bottom, r.area.depth()},
-          SurfaceMaterial("floor", r.area.width() / 2, r.area.depth() / 2));
-  Node& ceiling = room.Child("Ceiling").At({r.area.cx(), r.ceilingY + 0.05f, r.area.cz()});
-  MakeBox(ceiling, {r.area.width(), 0.1f, r.area.depth()},
-          SurfaceMaterial("ceiling", r.area.width() / 2, r.area.depth() / 2), false);
+void AddLamps(Node& room, const Room& r) {
   // One lamp per 6 m of the room's long side, spread evenly along it.
   const bool alongX = r.area.width() > r.area.depth();
   const float longSide = alongX ? r.area.width() : r.area.depth();
@@ -95,6 +73,8 @@ void AddRoom(Node& parent, const Room& r) {
   }
 }
 
+std::string InnerMaterial(Level level) { return level == Level::Cellar ? "stone" : "wall"; }
+
 }  // namespace
 }  // namespace scenegen
 
@@ -103,39 +83,85 @@ void scenegen::BuildScene1House(SceneContext& ctx) {
   const FloorPlan& plan = *ctx.plan;
   ctx.graph.SetLayer(kFloorLayer, kFloorLayerIndex);
   // The yard is a root of its own so that the navigation bake of "/House" leaves it out.
-  // Its top lies 5 cm under the floors, which it would otherwise flicker through.
-  Node& yard = ctx.graph.Root("Yard").Layer(kFloorLayer).At({plan.yard.cx(), -0.15f, plan.yard.cz()});
-  MakeBox(yard, {plan.yard.width(), 0.2f, plan.yard.depth()},
-          SurfaceMaterial("yard", plan.yard.width() / 3, plan.yard.depth() / 3));
+  // It rings the house, leaving the cellar's ceiling and the stairwells open, and its
+  // top lies 5 cm under the floors, which it would otherwise flicker through.
+  Node& yard = ctx.graph.Root("Yard");
+  const Rect& o = plan.outline;
+  const Rect& y = plan.yard;
+  const Rect strips[] = {
+      {y.x0, y.z0, y.x1, o.z0}, {y.x0, o.z1, y.x1, y.z1}, {y.x0, o.z0, o.x0, o.z1}, {o.x1, o.z0, y.x1, o.z1}};
+  int i = 0;
+  for (const Rect& s : strips) {
+    Node& n = yard.Child("Ground" + std::to_string(i++)).Layer(kFloorLayer).At({s.cx(), -0.15f, s.cz()});
+    MakeBox(n, {s.width(), 0.2f, s.depth()}, SurfaceMaterial("yard", s.width() / 3, s.depth() / 3));
+  }
 
   Node& house = ctx.graph.Root("House");
-  AddRoom(house, plan.corridor);
-  for (const Room& r : plan.rooms) AddRoom(house, r);
+  std::map<std::string, Node*> roomNodes;
+  for (const Room& r : plan.rooms) {
+    Node& room = house.Child(r.name);
+    roomNodes[r.name] = &room;
+    AddLamps(room, r);
+  }
+  for (const FloorPlan::Slab& s : plan.floors) {
+    Node& room = *roomNodes[s.room];
+    const int n = int(room.children.size());
+    Node& floor = room.Child(n == 0 || !room.FindChild("Floor") ? "Floor" : "Floor" + std::to_string(n))
+                      .Tag(kHouseTag)
+                      .Layer(kFloorLayer)
+                      .At({s.area.cx(), (s.bottomY + s.topY) / 2, s.area.cz()});
+    const Room* r = plan.FindRoom(s.room);
+    MakeBox(floor, {s.area.width(), s.topY - s.bottomY, s.area.depth()},
+            SurfaceMaterial(r->level == Level::Cellar ? "cellarfloor" : "floor", s.area.width() / 2,
+                            s.area.depth() / 2));
+  }
+  for (const FloorPlan::Slab& s : plan.ceilings) {
+    Node& room = *roomNodes[s.room];
+    Node& ceiling =
+        room.Child(room.FindChild("Ceiling") ? "Ceiling" + std::to_string(room.children.size()) : "Ceiling")
+            .At({s.area.cx(), (s.bottomY + s.topY) / 2, s.area.cz()});
+    MakeBox(ceiling, {s.area.width(), s.topY - s.bottomY, s.area.depth()},
+            SurfaceMaterial("ceiling", s.area.width() / 2, s.area.depth() / 2), false);
+  }
 
   Node& walls = house.Child("Walls");
-  for (const Wall& w : plan.walls) AddWall(walls, w, plan.wallThickness);
+  for (const Wall& w : plan.walls) {
+    Node& group = walls.Child(w.name);
+    int piece = 0;
+    const Level level = w.baseY < -1 ? Level::Cellar : w.baseY > 1 ? Level::Upper : Level::Ground;
+    AddWall(group, w, plan.outline, InnerMaterial(level), piece);
+  }
 
-  Node& steps = house.FindChild("Corridor")->Child("Steps");
-  int i = 0;
-  for (const Step& s : plan.steps) {
-    Node& n = steps.Child("Step" + std::to_string(i++))
-                  .Tag(kHouseTag)
-                  .Layer(kFloorLayer)
-                  .At({s.area.cx(), s.topY / 2, s.area.cz()});
-    MakeBox(n, {s.area.width(), s.topY, s.area.depth()}, SurfaceMaterial("floor", 1, 0.3f));
+  Node& stairs = house.Child("Stairs");
+  for (const Flight& f : plan.flights) {
+    Node& flight = stairs.Child(f.name);
+    int k = 0;
+    for (const Flight::Tread& t : f.Treads()) {
+      const float h = t.topY - t.baseY;
+      Node& n = flight.Child("Step" + std::to_string(k++))
+                    .Tag(kHouseTag)
+                    .Layer(kFloorLayer)
+                    .At({t.area.cx(), t.baseY + h / 2, t.area.cz()});
+      MakeBox(n, {t.area.width(), h, t.area.depth()}, SurfaceMaterial("floor", 1, std::max(0.3f, h)));
+    }
+  }
+  for (const Wall& w : plan.railings) {
+    Node& group = stairs.FindChild(w.name.substr(0, w.name.find("Rail")))->Child(w.name);
+    int piece = 0;
+    AddWall(group, w, plan.outline, "darkwood", piece);
   }
 
   Node& rugs = house.Child("Rugs");
   i = 0;
-  for (const Rect& r : plan.rugs) {
+  for (size_t k = 0; k < plan.rugs.size(); ++k) {
+    const Rect& r = plan.rugs[k];
     // Thin, but with a collider of its own so the player stands on it rather than the floor.
-    Node& n = rugs.Child("Rug" + std::to_string(i++)).Layer(kFloorLayer).At({r.cx(), 0.015f, r.cz()});
+    Node& n = rugs.Child("Rug" + std::to_string(i++))
+                  .Layer(kFloorLayer)
+                  .At({r.cx(), plan.rugY[k] + 0.015f, r.cz()});
     MakeBox(n, {r.width(), 0.03f, r.depth()}, SurfaceMaterial("rug", r.width(), r.depth()));
   }
 
   Node& furniture = house.Child("Furniture");
-  for (const Furniture& f : plan.furniture) {
-    Node& n = furniture.Child(f.name).Tag(kHouseTag).At({f.x, f.floorY + f.h / 2, f.z}).Rot({0, f.yaw, 0});
-    MakeBox(n, {f.w, f.h, f.d}, SurfaceMaterial(f.material, std::max(f.w, f.d), f.h));
-  }
+  for (const Furniture& f : plan.furniture) BuildFurniture(furniture, f);
 }

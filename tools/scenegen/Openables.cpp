@@ -2,11 +2,11 @@
 // moving object under it, which carries its own collider, clip player (open and close
 // clips) and audio source, so the hand's ray hits the object that opens.
 //
-// Doors by kind: the living-room and kitchen doors toggle (the kitchen's stands open, so
-// the mother sees into the corridor); the door between them opens once; the bedroom's is
-// a last door that unlocks on first use; the bathroom's stays locked for the player and
-// only hunters open it; the front door refuses. All but the front door are on the
-// hunters' way ("OHdoorOpen").
+// Doors by kind: most toggle; the kitchen's stands open, so the mother sees along the
+// corridor; two open once; the master bedroom's is a last door that unlocks on first
+// use; the downstairs bathroom's stays locked for the player and only hunters open it;
+// the front door refuses. All but the front door are on the hunters' way ("OHdoorOpen").
+#include <cmath>
 #include <tuple>
 
 #include "Builders.h"
@@ -97,30 +97,86 @@ void Drawer(Node& parent, const std::string& name, V3 front, float yaw, V3 size)
 
 void scenegen::BuildScene1Openables(SceneContext& ctx) {
   using namespace scenegen;
+  const FloorPlan& plan = *ctx.plan;
   // A root of its own: doors move, so they stay out of the navigation bake of "/House".
   Node& doors = ctx.graph.Root("Doors");
-  // Corridor west wall (x = -1), leaves swing west into the rooms.
-  Door(doors, "LivingRoomDoor", {-1, 0, 2.5f}, -90, 1.0f, "OHdoorOpen", {});
-  // Hinged at its north end and standing open, clear of the mother's view into the corridor.
-  Door(doors, "KitchenDoor", {-1, 0, 9.0f}, 90, 1.0f, "OHdoorOpen", {.mirrored = true, .isOpen = true});
-  // Corridor east wall (x = 1), leaves swing east.
-  Door(doors, "BedroomDoor", {1, 0, 4.0f}, 90, 1.0f, "OHdoorOpen", {.isLocked = true, .isLastDoor = true});
-  Door(doors, "BathroomDoor", {1, 0, 9.5f}, 90, 1.0f, "OHdoorOpen", {.isLocked = true});
-  // Living room to kitchen, swinging north into the kitchen: opens once.
-  Door(doors, "LivingKitchenDoor", {-5, 0, 6}, 0, 1.0f, "OHdoorOpen", {.canClose = false});
-  // The front door swings in, but never for the player.
-  Door(doors, "FrontDoor", {-0.6f, 0, 0}, 0, 1.2f, "Door",
-       {.isLocked = true, .isLastDoor = true, .isCantDO = true});
+  // Each leaf swings into the doorway's second room (the front door into the hall).
+  struct Kind {
+    const char* doorway;
+    const char* tag;
+    Flags flags;
+  };
+  const Kind kinds[] = {
+      {"FrontDoor", "Door", {.isLocked = true, .isLastDoor = true, .isCantDO = true}},
+      {"HallDoor", "OHdoorOpen", {}},
+      {"DiningDoor", "OHdoorOpen", {}},
+      {"DiningCorridorDoor", "OHdoorOpen", {}},
+      // Stands open, so the mother sees along the corridor from the kitchen.
+      {"KitchenDoor", "OHdoorOpen", {.isOpen = true}},
+      {"StudyKitchenDoor", "OHdoorOpen", {.canClose = false}},
+      {"StudyDoor", "OHdoorOpen", {}},
+      {"BathroomDoor", "OHdoorOpen", {.isLocked = true}},
+      {"PantryDoor", "OHdoorOpen", {}},
+      {"LivingRoomDoor", "OHdoorOpen", {}},
+      {"LivingBackDoor", "OHdoorOpen", {}},
+      {"BedroomDoor", "OHdoorOpen", {.isLocked = true, .isLastDoor = true}},
+      {"UpperBathroomDoor", "OHdoorOpen", {}},
+      {"UpperBathroomCorridorDoor", "OHdoorOpen", {}},
+      {"SmallBedroomDoor", "OHdoorOpen", {}},
+      {"NurseryDoor", "OHdoorOpen", {}},
+      {"GuestRoomDoor", "OHdoorOpen", {}},
+      {"AtticDoor", "OHdoorOpen", {}},
+      {"AtticBedroomDoor", "OHdoorOpen", {.canClose = false}},
+      {"BoilerRoomDoor", "OHdoorOpen", {}},
+      {"WineCellarDoor", "OHdoorOpen", {}},
+      {"CellarStoreDoor", "OHdoorOpen", {}},
+  };
+  for (const Kind& k : kinds) {
+    const Doorway& d = plan.Door(k.doorway);
+    const Room& a = *plan.FindRoom(d.a);
+    const Room* b = d.b == "Outside" ? nullptr : plan.FindRoom(d.b);
+    const Rect& into = b ? b->area : a.area;
+    const Rect& from = a.area;
+    // The wall the doorway is in, and which side of it the leaf swings to.
+    bool alongX;
+    float at;
+    if (!b) {
+      alongX = true;
+      at = std::fabs(a.area.z0 - plan.outline.z0) < 1e-3f ? a.area.z0 : a.area.z1;
+    } else {
+      alongX = std::fabs(from.z1 - into.z0) < 1e-3f || std::fabs(from.z0 - into.z1) < 1e-3f;
+      at = alongX ? (std::fabs(from.z1 - into.z0) < 1e-3f ? from.z1 : from.z0)
+                  : (std::fabs(from.x1 - into.x0) < 1e-3f ? from.x1 : from.x0);
+    }
+    const float lo = d.at - d.width / 2, hi = d.at + d.width / 2;
+    V3 hinge;
+    float yaw;
+    // The leaf lies along its frame's +x and opens towards the frame's +z.
+    if (alongX) {
+      const bool north = into.cz() > at;
+      hinge = north ? V3{lo, a.floorY, at} : V3{hi, a.floorY, at};
+      yaw = north ? 0.0f : 180.0f;
+    } else {
+      const bool east = into.cx() > at;
+      hinge = east ? V3{at, a.floorY, hi} : V3{at, a.floorY, lo};
+      yaw = east ? 90.0f : -90.0f;
+    }
+    Door(doors, k.doorway, hinge, yaw, d.width, k.tag, k.flags);
+  }
 
   Node& drawers = ctx.graph.Root("Drawers");
-  // Kitchen counter (front face at x = -6.25), two drawers; bedroom nightstand (z = 0.75).
-  Drawer(drawers, "CounterDrawer", {-6.23f, 0.75f, 7.8f}, 90, {0.5f, 0.16f, 0.6f});
-  Drawer(drawers, "CounterDrawer2", {-6.23f, 0.75f, 9.2f}, 90, {0.5f, 0.16f, 0.6f});
-  Drawer(drawers, "NightstandDrawer", {4.5f, 0.38f, 0.77f}, 0, {0.4f, 0.14f, 0.45f});
+  for (auto [name, size] : {std::pair{"CounterDrawer", V3{0.5f, 0.16f, 0.6f}},
+                            {"CounterDrawer2", V3{0.5f, 0.16f, 0.6f}},
+                            {"NightstandDrawer", V3{0.4f, 0.14f, 0.45f}},
+                            {"DeskDrawer", V3{0.45f, 0.12f, 0.5f}}}) {
+    const Place& p = plan.At(name);
+    Drawer(drawers, name, {p.x, p.y, p.z}, p.yaw, size);
+  }
 
-  // The crowbar box: a locked metal box against the living room's south wall, its lid
-  // hinged at the back. Only the crowbar opens it, once.
-  Node& box = ctx.graph.Root("CrowbarBox").Tag("MetalBox").At({-6.3f, 0.25f, 0.45f});
+  // The crowbar box: a locked metal box against a wall, its lid hinged at the back.
+  // Only the crowbar opens it, once.
+  const Place& at = plan.At("CrowbarBox");
+  Node& box = ctx.graph.Root("CrowbarBox").Tag("MetalBox").At({at.x, at.y, at.z}).Rot({0, at.yaw, 0});
   // The front, on the box's own object, is what the hand's ray must hit; the other walls
   // are colliders of their own, and the open top lets the ray reach what lies inside.
   const Json steel = Material({0.45f, 0.48f, 0.5f});

@@ -11,7 +11,8 @@ void scenegen::BuildScene1PlayerRig(SceneContext& ctx) {
   constexpr float kRadius = 0.35f, kHeight = 1.8f;
   Node& player = ctx.graph.Root("Player").Tag("Player").Layer("Player");
   // Capsule centre just above the floor; gravity settles it in the first frames.
-  player.At({plan.playerStartX, kHeight / 2 + 0.05f, plan.playerStartZ});
+  const Place& start = plan.At("PlayerStart");
+  player.At({start.x, start.y + kHeight / 2 + 0.05f, start.z}).Rot({0, start.yaw, 0});
   player.Add("CharacterController", {{"radius", kRadius},
                                      {"height", kHeight},
                                      {"stepOffset", 0.3f},

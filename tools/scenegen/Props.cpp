@@ -1,5 +1,8 @@
 // Small things of Scene1: loose props that call the old woman when they hit the house,
 // a doll whose head follows the player, the map and its button, and the swinging sky.
+#include <cstdio>
+#include <cstdlib>
+
 #include "Builders.h"
 #include "ScenePart.h"
 #include "Widgets.h"
@@ -45,17 +48,40 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
   // Rigid props stay out of the navigation bake of "/House".
   Node& props = ctx.graph.Root("Props");
   const Json shelfWood = Material({0.5f, 0.38f, 0.28f}, "gen:planks");
-  Shelf(props, "SideTable", {-1.6f, 0.35f, 5.3f}, {0.5f, 0.7f, 0.5f}, shelfWood);
-  Prop(props, "Vase", -1.6f, 0.7f, 5.3f, {0.18f, 0.3f, 0.18f}, "cylinder", Material({0.3f, 0.45f, 0.6f}),
-       0.8f);
-  Shelf(props, "KitchenShelf", {-4.5f, 1.2f, 10.78f}, {1.0f, 0.04f, 0.24f}, shelfWood);
-  Prop(props, "Bottle", -4.8f, 1.22f, 10.76f, {0.08f, 0.26f, 0.08f}, "cylinder",
+  auto top = [&](const char* furniture) {
+    for (const Furniture& f : ctx.plan->furniture)
+      if (f.name == furniture) return f.floorY + f.h;
+    std::fprintf(stderr, "scenegen: props: no furniture %s\n", furniture);
+    std::exit(1);
+  };
+  // Props rest on untagged mats and boards laid on the furniture, so that settling is
+  // silent; only a fall onto the house's tagged surfaces is heard.
+  auto mat = [&](const std::string& name, float x, float y, float z, float w, float d) {
+    Shelf(props, name, {x, y + 0.005f, z}, {w, 0.01f, d}, Material({0.6f, 0.55f, 0.45f}, "gen:checker"));
+    return y + 0.01f;
+  };
+  float y = mat("Doily", 2.1f, top("SideTable"), 4.4f, 0.34f, 0.34f);
+  Prop(props, "Vase", 2.1f, y, 4.4f, {0.18f, 0.3f, 0.18f}, "cylinder", Material({0.3f, 0.45f, 0.6f}), 0.8f);
+  Shelf(props, "KitchenShelf", {-6.8f, 1.2f, 13.78f}, {1.0f, 0.04f, 0.24f}, shelfWood);
+  Prop(props, "Bottle", -7.1f, 1.22f, 13.76f, {0.08f, 0.26f, 0.08f}, "cylinder",
        Material({0.15f, 0.4f, 0.2f}), 0.5f);
-  Prop(props, "Bottle2", -4.3f, 1.22f, 10.76f, {0.08f, 0.22f, 0.08f}, "cylinder",
+  Prop(props, "Bottle2", -6.6f, 1.22f, 13.76f, {0.08f, 0.22f, 0.08f}, "cylinder",
        Material({0.45f, 0.25f, 0.1f}), 0.5f);
   // On the corridor's runner, where a careless step knocks it onto the boards.
-  Prop(props, "Bucket", 0.45f, 0.03f, 6.8f, {0.26f, 0.3f, 0.26f}, "cylinder", Material({0.55f, 0.56f, 0.58f}),
+  Prop(props, "Bucket", -4.5f, 0.03f, 7.3f, {0.26f, 0.3f, 0.26f}, "cylinder", Material({0.55f, 0.56f, 0.58f}),
        1.5f);
+  // The nursery's toys, on the toy chest and its play mat.
+  y = mat("ToyChestCloth", -6.0f, top("ToyChest"), 13.5f, 0.7f, 0.4f);
+  Prop(props, "Blocks", -6.2f, y, 13.5f, {0.12f, 0.12f, 0.12f}, "box", Material({0.8f, 0.3f, 0.2f}), 0.3f);
+  Prop(props, "Blocks2", -5.85f, y, 13.45f, {0.1f, 0.1f, 0.1f}, "box", Material({0.25f, 0.45f, 0.8f}), 0.3f);
+  y = mat("PlayMat", -7.8f, 3.0f, 12.4f, 1.2f, 1.0f);
+  Prop(props, "Ball", -7.8f, y, 12.6f, {0.22f, 0.22f, 0.22f}, "sphere", Material({0.85f, 0.75f, 0.2f}), 0.4f);
+  // A jar on the pantry shelf and an oil can on the cellar's work bench.
+  y = mat("ShelfPaper", 0.85f, top("PantryShelf"), 12.0f, 0.4f, 0.4f);
+  Prop(props, "Jar", 0.85f, y, 12.0f, {0.14f, 0.2f, 0.14f}, "cylinder", Material({0.7f, 0.6f, 0.45f}), 0.6f);
+  y = mat("Rag", 5.4f, top("WorkBench"), 10.2f, 0.4f, 0.3f);
+  Prop(props, "OilCan", 5.4f, y, 10.2f, {0.12f, 0.22f, 0.12f}, "cylinder", Material({0.3f, 0.35f, 0.3f}),
+       0.7f);
 
   // Thrown tools pass through the player rather than bounce off the capsule.
   for (const char* tool : {"/Crowbar", "/Bensin"})
@@ -63,7 +89,7 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
 
   // A doll on the bookshelf. Its head turns by three angles between the components of
   // the direction to the player, not a true look: it never quite faces you.
-  Node& doll = props.Child("Doll").At({-3.0f, 2.0f, 5.75f}).Rot({0, 180, 0});
+  Node& doll = props.Child("Doll").At({4.6f, top("Bookshelf"), 0.32f});
   Node& body = doll.Child("Body").At({0, 0.12f, 0});
   body.scale = {0.14f, 0.24f, 0.1f};
   MakeMesh(body, "capsule", Material({0.75f, 0.7f, 0.68f}));
@@ -88,23 +114,45 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
   // closed from its own button; not while a tool is carried.
   Node& canvas = *ctx.graph.Find("/Canvas");
   Node& map = canvas.Child("Map").Active(false);
-  Rect(map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {760, 760});
+  Rect(map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1820, 760});
   map.Add("Image", {{"color", Color(0.05f, 0.05f, 0.06f, 0.85f)}, {"raycastTarget", false}});
   const FloorPlan& plan = *ctx.plan;
-  constexpr float kPixelsPerMetre = 44;
-  auto room = [&](const Room& r) {
-    Node& n = map.Child(r.name);
-    Rect(n, {0.5f, 0.5f}, {0.5f, 0.5f}, {r.area.cx() * kPixelsPerMetre, (r.area.cz() - 8) * kPixelsPerMetre},
-         {r.area.width() * kPixelsPerMetre - 8, r.area.depth() * kPixelsPerMetre - 8});
-    n.Add("Image", {{"color", Color(0.45f, 0.4f, 0.34f, 0.6f)}, {"raycastTarget", false}});
-    Node& name = n.Child("Name");
-    Rect(name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    name.Add(
-        "Text",
-        {{"text", r.name}, {"fontSize", 22}, {"alignment", 4}, {"color", Color(0.95f, 0.92f, 0.85f, 1)}});
+  // The three floors side by side, cellar on the left; north up.
+  constexpr float kPixelsPerMetre = 28;
+  const float panelWidth = plan.outline.width() * kPixelsPerMetre;
+  struct Panel {
+    Level level;
+    const char *name, *title;
   };
-  room(plan.corridor);
-  for (const Room& r : plan.rooms) room(r);
+  const Panel levels[] = {{Level::Cellar, "Cellar", "Cellar"},
+                          {Level::Ground, "GroundFloor", "Ground floor"},
+                          {Level::Upper, "UpperFloor", "Upper floor"}};
+  for (int i = 0; i < 3; ++i) {
+    const float left = (float(i) - 1) * (panelWidth + 30);
+    Node& floor = map.Child(levels[i].name);
+    Rect(floor, {0.5f, 0.5f}, {0.5f, 0.5f}, {left, -10},
+         {panelWidth, plan.outline.depth() * kPixelsPerMetre});
+    Node& title = floor.Child("Title");
+    Rect(title, {0.5f, 1}, {0.5f, 1}, {0, 34}, {panelWidth, 50});
+    title.Add("Text", {{"text", levels[i].title},
+                       {"fontSize", 30},
+                       {"alignment", 4},
+                       {"color", Color(1.0f, 0.85f, 0.55f, 1)}});
+    for (const Room& r : plan.rooms) {
+      if (r.level != levels[i].level) continue;
+      Node& n = floor.Child(r.name);
+      Rect(n, {0.5f, 0.5f}, {0.5f, 0.5f},
+           {(r.area.cx() - plan.outline.cx()) * kPixelsPerMetre,
+            (r.area.cz() - plan.outline.cz()) * kPixelsPerMetre},
+           {r.area.width() * kPixelsPerMetre - 6, r.area.depth() * kPixelsPerMetre - 6});
+      n.Add("Image", {{"color", Color(0.45f, 0.4f, 0.34f, 0.6f)}, {"raycastTarget", false}});
+      Node& name = n.Child("Name");
+      Rect(name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+      name.Add(
+          "Text",
+          {{"text", r.name}, {"fontSize", 15}, {"alignment", 4}, {"color", Color(0.95f, 0.92f, 0.85f, 1)}});
+    }
+  }
   Node& close = map.Child("Close");
   TextButton(close, "Close", {0, -340}, {Bind("/Canvas/MapButton#OpenCloseMap", "CloseMap")});
   close.Find("RectTransform")->fields["sizeDelta"] = Json::array({260, 80});

@@ -11,7 +11,6 @@ namespace scenegen {
 namespace {
 
 constexpr const char* kCameraPath = "/Player/CameraHolder/Camera";
-constexpr float kHallFloor = 0.45f;
 
 Json Color(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
 Json Arr(V3 v) { return Json::array({v[0], v[1], v[2]}); }
@@ -65,8 +64,15 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   Node& unlocked = controller.Child("UnLocked").Active(false);
   controller.Add("CodeNumbers", {{"UnLocked", unlocked.Path()}});
 
-  // ---- The generator against the back hall's north wall; its tank takes the can.
-  Node& generator = ctx.graph.Root("Generator").At({-3.2f, kHallFloor, 15.45f});
+  const FloorPlan& plan = *ctx.plan;
+  auto at = [&](const char* name) {
+    const Place& p = plan.At(name);
+    return V3{p.x, p.y, p.z};
+  };
+  auto yaw = [&](const char* name) { return V3{0, plan.At(name).yaw, 0}; };
+
+  // ---- The generator against the boiler room's north wall; its tank takes the can.
+  Node& generator = ctx.graph.Root("Generator").At(at("Generator")).Rot(yaw("Generator"));
   Node& tank = Solid(generator, "Tank", {0, 0.375f, 0}, {1.0f, 0.75f, 0.55f}, Material({0.32f, 0.36f, 0.3f}));
   tank.Tag("Generator");
   Node& cap = generator.Child("Cap").At({0.3f, 0.77f, 0.1f});
@@ -78,7 +84,7 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   hum.Add("AudioSource", SpatialSound("assets/sounds/generator_hum.wav", true, 0.5f));
 
   // ---- The disc player on a little table beside it.
-  Node& disc = ctx.graph.Root("DiscPlayer").At({-1.6f, kHallFloor, 15.5f});
+  Node& disc = ctx.graph.Root("DiscPlayer").At(at("DiscPlayer")).Rot(yaw("DiscPlayer"));
   Solid(disc, "Table", {0, 0.36f, 0}, {0.6f, 0.72f, 0.5f}, Material({0.45f, 0.32f, 0.24f}, "gen:planks"));
   Node& cabinet =
       Solid(disc, "Cabinet", {0, 0.795f, 0}, {0.46f, 0.15f, 0.4f}, Material({0.3f, 0.18f, 0.12f}));
@@ -102,8 +108,8 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   Node& speaker = disc.Child("Speaker").At({0, 0.9f, 0});
   speaker.Add("AudioSource", SpatialSound("", false, 1.0f));
 
-  // ---- The code-locked box against the east wall, its keypad on the front.
-  Node& box = ctx.graph.Root("CodeBox").Tag("CodeBox").At({6.6f, kHallFloor + 0.25f, 13.2f}).Rot({0, -90, 0});
+  // ---- The code-locked box against the study's wall, its keypad on the front.
+  Node& box = ctx.graph.Root("CodeBox").Tag("CodeBox").At(at("CodeBox")).Rot(yaw("CodeBox"));
   const Json steel = Material({0.4f, 0.42f, 0.45f});
   box.Add("BoxCollider",
           {{"center", Json::array({0, -0.02f, 0.24f})}, {"size", Json::array({0.7f, 0.46f, 0.03f})}});
@@ -189,11 +195,13 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   Key(*ctx.graph.Find("/Drawers/CounterDrawer/Drawer"), "Key", {0.05f, -0.05f, -0.14f}, 80);
   Key(*ctx.graph.Find("/Drawers/NightstandDrawer/Drawer"), "Key", {-0.05f, -0.045f, -0.13f}, 10);
   Node& keys = ctx.graph.Root("Keys");
-  Key(keys, "OnTheBed", {5.5f, 0.63f, 2.4f}, 40);
-  Key(keys, "OnTheArmchair", {-2.2f, 0.83f, 1.0f}, -60);
+  Key(keys, "OnTheBed", at("KeyOnTheBed"), plan.At("KeyOnTheBed").yaw);
+  Key(keys, "OnTheArmchair", at("KeyOnTheArmchair"), plan.At("KeyOnTheArmchair").yaw);
   Node& nowhere = keys.Child("NoKeyHere");  // entry 0 is never chosen
-  Node& onChest = Key(keys, "OnTheChest", {-5.5f, kHallFloor + 0.73f, 15.3f}, 15).Active(false);
-  Node& onTable = Key(keys, "OnTheKitchenTable", {-3.6f, 0.83f, 8.5f}, 70).Active(false);
+  Node& onChest = Key(keys, "OnTheChest", at("KeyOnTheChest"), plan.At("KeyOnTheChest").yaw).Active(false);
+  Node& onTable =
+      Key(keys, "OnTheKitchenTable", at("KeyOnTheKitchenTable"), plan.At("KeyOnTheKitchenTable").yaw)
+          .Active(false);
   keys.Add("RandomizedOP",
            {{"Ops", Json::array({nowhere.Path(), onChest.Path(), onTable.Path()})}, {"Startf", 1}});
 
@@ -217,11 +225,9 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
                                     {"KeySound", keySound.Ref("AudioSource")}});
   Append(take, Bind("/GameController#KistKeyCounter", "Take"));
 
-  // ---- The coffin stands upright in the north wall's opening; its lid is the door out.
-  float coffinX = 0;
-  for (const Wall& w : ctx.plan->walls)
-    if (w.name == "WallNorth" && !w.openings.empty()) coffinX = (w.openings[0].from + w.openings[0].to) / 2;
-  Node& coffin = ctx.graph.Root("Coffin").At({coffinX, kHallFloor, 15.9f});
+  // ---- The coffin stands upright in the outer wall's opening; its lid is the door out.
+  const V3 c = at("Coffin");
+  Node& coffin = ctx.graph.Root("Coffin").At(c);
   const Json wood = Material({0.32f, 0.2f, 0.16f}, "gen:planks", 1, 3);
   Solid(coffin, "SideLeft", {-0.46f, 1.05f, -0.17f}, {0.06f, 2.1f, 0.34f}, wood);
   Solid(coffin, "SideRight", {0.46f, 1.05f, -0.17f}, {0.06f, 2.1f, 0.34f}, wood);
@@ -241,7 +247,8 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
                 {{"clips", Json::array({"assets/clips/KistLockOpenNy.json"})}, {"playAutomatically", false}});
 
   // Beyond it, in the dark of the yard: what waits there, its eyes opening in the ending.
-  Node& end1 = ctx.graph.Root("EndWatcher").Active(false).At({coffinX, -0.05f, 19.5f}).Rot({0, 180, 0});
+  Node& end1 =
+      ctx.graph.Root("EndWatcher").Active(false).At({c[0], c[1] - 0.05f, c[2] + 3.6f}).Rot({0, 180, 0});
   Node& figure = end1.Child("Figure").At({0, 1.1f, 0});
   figure.scale = {0.7f, 2.2f, 0.5f};
   MakeMesh(figure, "capsule", Material({0.02f, 0.02f, 0.02f}));
@@ -257,7 +264,7 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   }
   // A pen of unseen walls outside: the ending hides the joystick, and a finger still on
   // it keeps the player walking.
-  Node& pen = ctx.graph.Root("EndPen").At({coffinX, 1.2f, 17.4f});
+  Node& pen = ctx.graph.Root("EndPen").At({c[0], c[1] + 1.2f, c[2] + 1.5f});
   for (auto [name, at, size] : {std::tuple{"Far", V3{0, 0, 1.2f}, V3{5.0f, 3.0f, 0.2f}},
                                 {"West", V3{-2.4f, 0, 0}, V3{0.2f, 3.0f, 2.6f}},
                                 {"East", V3{2.4f, 0, 0}, V3{0.2f, 3.0f, 2.6f}}})
@@ -274,7 +281,7 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
                            "/Canvas/Hints", "/Canvas/Messages", "/Canvas/KeyCount"})
     if (ctx.graph.Find(path)) ui.push_back(path);
   for (const char* later : {"/Canvas/MapButton", "/Canvas/Map"}) ui.push_back(later);  // the props part's
-  Node& volume = ctx.graph.Root("EndVolume").Layer("Ignore Raycast").At({coffinX, 1.0f, 16.7f});
+  Node& volume = ctx.graph.Root("EndVolume").Layer("Ignore Raycast").At({c[0], c[1] + 1.0f, c[2] + 0.8f});
   volume.Add("BoxCollider", {{"isTrigger", true}, {"size", Json::array({1.2f, 2.4f, 0.9f})}});
   volume.Add("EndTrigger", {{"Camera", kCameraPath},
                             {"Enemy", enemies},

@@ -16,6 +16,7 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "Hud", &BuildScene1Hud},
       {"Scene1", "GameControllerObject", &BuildScene1GameControllerObject},
       {"Scene1", "Hunters", &BuildScene1Hunters},
+      {"Scene1", "HidingSpots", &BuildScene1HidingSpots},
       {"Scene1", "Atmosphere", &BuildScene1Atmosphere},
       {"Scene1", "Openables", &BuildScene1Openables},
       {"Scene1", "CarriedTools", &BuildScene1CarriedTools},

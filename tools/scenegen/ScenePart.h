@@ -30,6 +30,7 @@ void BuildScene1PlayerRig(SceneContext& ctx);             // PlayerRig.cpp
 void BuildScene1Hud(SceneContext& ctx);                   // Hud.cpp
 void BuildScene1GameControllerObject(SceneContext& ctx);  // Hud.cpp
 void BuildScene1Hunters(SceneContext& ctx);               // Hunters.cpp
+void BuildScene1HidingSpots(SceneContext& ctx);           // HidingSpots.cpp
 void BuildScene1Atmosphere(SceneContext& ctx);            // Atmosphere.cpp
 void BuildScene1Openables(SceneContext& ctx);             // Openables.cpp
 void BuildScene1CarriedTools(SceneContext& ctx);          // CarriedTools.cpp

@@ -37,28 +37,18 @@ void Takes(SceneGraph& graph, const std::string& path, const std::string& stem, 
   node->Add("SoundTakes", {{"takes", Clips(stem, count)}, {"pitchSpread", pitchSpread}});
 }
 
-const char* PresetOf(const std::string& room) {
-  if (room == "Bathroom") return "Bathroom";
-  if (room == "BackHall") return "Cellar";
-  if (room == "Corridor") return "Corridor";
-  if (room == "LivingRoom") return "LivingRoom";
-  return "WoodenRoom";  // bedroom, kitchen
-}
-
 }  // namespace
 
 void BuildScene1Sound(SceneContext& ctx) {
   const FloorPlan& plan = *ctx.plan;
 
   Node& zones = ctx.graph.Root("ReverbZones");
-  std::vector<Room> rooms = plan.rooms;
-  rooms.push_back(plan.corridor);
-  for (const Room& r : rooms) {
+  for (const Room& r : plan.rooms) {
     const float h = r.ceilingY - r.floorY;
     zones.Child(r.name)
         .At({r.area.cx(), r.floorY + h / 2, r.area.cz()})
         .Add("ReverbZone",
-             {{"preset", PresetOf(r.name)}, {"size", Json::array({r.area.width(), h, r.area.depth()})}});
+             {{"preset", r.reverb}, {"size", Json::array({r.area.width(), h, r.area.depth()})}});
   }
 
   Node& ambience = ctx.graph.Root("Ambience");
@@ -70,9 +60,9 @@ void BuildScene1Sound(SceneContext& ctx) {
     const char* name;
     V3 at;
   };
-  const Window windows[] = {{"WindLiving", {-6.85f, 1.6f, 3.0f}},
-                            {"WindBedroom", {6.85f, 1.6f, 2.5f}},
-                            {"WindBackHall", {0.5f, 2.0f, 15.85f}}};
+  const Window windows[] = {{"WindLiving", {9.85f, 1.6f, 3.0f}},
+                            {"WindBedroom", {-9.85f, 4.6f, 2.5f}},
+                            {"WindBackHall", {5.5f, 2.0f, 13.85f}}};
   for (const Window& w : windows)
     ambience.Child(w.name).At(w.at).Add(
         "AudioSource",
@@ -82,9 +72,9 @@ void BuildScene1Sound(SceneContext& ctx) {
   Node& creaks = ambience.Child("Creaks");
   Node& knocks = ambience.Child("Knocks");
   Json creakSpots = Json::array(), knockSpots = Json::array();
-  const V3 creakAt[] = {{-4.0f, 2.7f, 3.0f}, {-3.5f, 0.1f, 8.5f}, {4.0f, 2.7f, 3.0f},
-                        {3.0f, 0.1f, 9.0f},  {0.0f, 2.7f, 6.0f},  {-2.0f, 3.1f, 13.5f}};
-  const V3 knockAt[] = {{-6.8f, 1.2f, 10.8f}, {-6.8f, 1.4f, 15.8f}, {6.8f, 1.4f, 15.8f}, {6.8f, 1.2f, 0.2f}};
+  const V3 creakAt[] = {{7.0f, 2.7f, 3.0f},   {-7.0f, 0.1f, 11.0f}, {6.0f, 5.7f, 4.0f},
+                        {-3.0f, 3.1f, 10.0f}, {-4.0f, 2.7f, 7.3f},  {7.0f, -0.3f, 10.0f}};
+  const V3 knockAt[] = {{-9.8f, 1.2f, 13.8f}, {9.8f, 4.4f, 13.8f}, {0.2f, -1.8f, 13.8f}, {9.8f, 1.2f, 0.2f}};
   int i = 0;
   for (const V3& p : creakAt) creakSpots.push_back(creaks.Child("Spot" + std::to_string(++i)).At(p).Path());
   i = 0;

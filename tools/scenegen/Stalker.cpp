@@ -1,6 +1,6 @@
 // The stalker's share of Scene1: her figure and collider on a layer of her own, at a
 // home sealed under the yard that no view reaches; the gaze on the camera with its
-// sounds; the camera shake player; a crawl trigger at the back hall's steps with its
+// sounds; the camera shake player; a crawl trigger at the attic's door with its
 // crawling figure; then health on the controller object with the blood overlay, the
 // game-over text and the list of on-screen controls it hides.
 #include <algorithm>
@@ -138,13 +138,17 @@ void scenegen::BuildScene1Stalker(SceneContext& ctx) {
                            {"myTransform", camera.Path()},
                            {"target", ilvane.Path()}});
 
-  // At the top of the corridor's steps she crawls across the back hall, once.
-  Node& crawler = ctx.graph.Root("IlvaneCrawler").At({-6.2f, 0.45f, 14.6f}).Rot({0, 90, 0}).Active(false);
+  // Stepping into the attic, the player sees her crawl across it, once.
+  const Place& from = ctx.plan->At("CrawlStart");
+  const Place& trigger = ctx.plan->At("CrawlTrigger");
+  Node& crawler =
+      ctx.graph.Root("IlvaneCrawler").At({from.x, from.y, from.z}).Rot({0, from.yaw, 0}).Active(false);
   CrawlingFigure(crawler);
   crawler.Add("Animation", {{"clips", Json::array({"assets/clips/IlvaneCrawl.json"})},
                             {"defaultClip", "crawl"},
                             {"playAutomatically", true}});
-  Node& crawl = ctx.graph.Root("IlvaneCrawlTrigger").Layer("Ignore Raycast").At({0, 1.45f, 11.7f});
+  Node& crawl =
+      ctx.graph.Root("IlvaneCrawlTrigger").Layer("Ignore Raycast").At({trigger.x, trigger.y, trigger.z});
   crawl.Add("BoxCollider", {{"isTrigger", true}, {"size", Json::array({1.9f, 2.0f, 0.5f})}});
   crawl.Add("IlvaneCrawlTrigger", {{"crawlMan", crawler.Path()}, {"isDoor", false}, {"Door", nullptr}});
 }

@@ -101,22 +101,22 @@ TEST(HouseSound, StandingStillInTheHouseIsNeverDigitalSilence) {
 }
 
 // The mother breathing 5 m from the player in the corridor: once down the corridor in
-// plain sight, once in the bedroom behind the corridor's wall.
+// plain sight, once in the dining room behind the corridor's wall.
 TEST(HouseSound, TheMotherBehindAWallIsQuieterAndDullerThanInSight) {
   auto hear = [](Vec3 mom) {
     House h;
     h.Away("/Vorna");
     h.Get("/Ambience").SetActive(false);  // her voice alone
     h.Get("/Music").SetActive(false);
-    h.PlayerAt({0, 0.92f, 5.5f});
+    h.PlayerAt({-6.0f, 0.92f, 7.3f});
     h.Still("/Mom", mom);
     h.Run(0.5f);
     const size_t from = h.Run(6);
     const std::vector<float> mono = Channel(h.audio.captured(), 2, from);
     return std::pair{Rms(mono), SpectralCentroid(mono, kRate)};
   };
-  auto [sightRms, sightCentroid] = hear({0, 0, 10.5f});
-  auto [wallRms, wallCentroid] = hear({5.0f, 0, 5.5f});
+  auto [sightRms, sightCentroid] = hear({-1.0f, 0, 7.3f});
+  auto [wallRms, wallCentroid] = hear({-6.0f, 0, 2.3f});
   EXPECT_LT(wallRms, 0.7 * sightRms);
   EXPECT_LT(wallCentroid, sightCentroid * 2 / 3);
   std::printf("[ measure  ] mother in sight %.1f dBFS, %.0f Hz; behind the wall %.1f dBFS, %.0f Hz\n",
@@ -128,8 +128,8 @@ TEST(HouseSound, AHunterToThePlayersLeftIsLouderInTheLeftEar) {
   h.Away("/Vorna");
   h.Get("/Ambience").SetActive(false);
   h.Get("/Music").SetActive(false);
-  h.PlayerAt({0, 0.92f, 5.5f});
-  h.Still("/Mom", {-0.6f, 0, 5.5f});
+  h.PlayerAt({-6.0f, 0.92f, 7.3f});
+  h.Still("/Mom", {-6.6f, 0, 7.3f});
   const size_t from = h.Run(4);
   const double left = Rms(Channel(h.audio.captured(), 0, from)),
                right = Rms(Channel(h.audio.captured(), 1, from));
@@ -161,8 +161,8 @@ TEST(HouseSound, TheBathroomRingsLongerThanTheWoodenBedroom) {
     const std::vector<float>& all = h.audio.captured();
     return DecaySeconds(all, from, Db(Peak(Channel(all, 2, from))) - 40, kRate);
   };
-  const double bathroom = tail({3.5f, 0.92f, 8.5f}, "bathroom"),
-               bedroom = tail({3.5f, 0.92f, 3.0f}, "bedroom");
+  const double bathroom = tail({-3.0f, 3.92f, 3.0f}, "bathroom"),
+               bedroom = tail({-7.5f, 3.92f, 2.0f}, "bedroom");
   EXPECT_GT(bathroom, bedroom * 1.3);
   std::printf("[ measure  ] 40 dB down after the clap: bathroom %.2f s, bedroom %.2f s\n", bathroom, bedroom);
 }
@@ -170,9 +170,9 @@ TEST(HouseSound, TheBathroomRingsLongerThanTheWoodenBedroom) {
 // Every source of the house at once, both hunters at the player's side.
 TEST(HouseSound, EverySourcePlayingAtOnceStaysUnderMinusOneDecibel) {
   House h;
-  h.PlayerAt({0, 0.92f, 5.5f});
-  h.Still("/Mom", {0.6f, 0, 6.2f});
-  h.Still("/Vorna", {-0.6f, 0, 6.2f});
+  h.PlayerAt({5.0f, 0.92f, 3.0f});
+  h.Still("/Mom", {5.6f, 0, 3.7f});
+  h.Still("/Vorna", {4.4f, 0, 3.7f});
   h.Get("/Mom/Head/MomHunting").SetActive(true);
   h.Get("/Vorna/Arrow").SetActive(true);
   GameObject& heart = h.Get("/Player/CameraHolder/Camera/Heartbeat");

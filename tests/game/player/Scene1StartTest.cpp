@@ -1,5 +1,5 @@
 // Scene1's start: where the hunters stand when the player arrives, and the doorway
-// between the living room and the kitchen.
+// between the kitchen and the study.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -35,15 +35,15 @@ TEST(Scene1Start, NeitherHunterChasesThePlayerInTheFirstSecond) {
   }
 }
 
-TEST(Scene1Start, LivingRoomAndKitchenAreJoinedByTheirOwnDoor) {
+TEST(Scene1Start, KitchenAndStudyAreJoinedByTheirOwnDoor) {
   World world;
   std::string error;
   ash::Result<> loaded = world.LoadSceneNow("Scene1");
   error = loaded.error();
   ASSERT_TRUE(loaded) << error;
   NavMeshSystem& nav = *world.GetSystem<NavMeshSystem>();
-  // Either side of the door in the wall at z = 6 (x -5..-4); the corridor way is 12 m longer.
-  const float length = nav.PathLength({-4.5f, 0, 4.8f}, {-4.5f, 0, 7.2f});
+  // Either side of the door in the wall at x = -4 (z 12..13); the corridor way is 10 m longer.
+  const float length = nav.PathLength({-5.0f, 0, 12.5f}, {-3.0f, 0, 12.5f});
   ASSERT_GT(length, 0);
   EXPECT_LT(length, 3.0f);
 }
