@@ -6,6 +6,7 @@
 #include "game/enemies/EnemyEye.h"
 #include "game/enemies/EnemyEyeVorna.h"
 #include "game/enemies/Health.h"
+#include "game/enemies/HiddenSign.h"
 #include "game/enemies/HideTriggers.h"
 #include "game/enemies/HitFlyMom.h"
 #include "game/enemies/HitFlyMom1.h"
@@ -19,6 +20,7 @@ void RegisterEnemyTypes(ash::TypeRegistry& t) {
   t.Add<EnemyEye, ash::Behaviour>("EnemyEye");
   t.Add<EnemyEyeVorna, ash::Behaviour>("EnemyEyeVorna");
   t.Add<HideTriggers, ash::Behaviour>("HideTriggers");
+  t.Add<HiddenSign, ash::Behaviour>("HiddenSign");
   t.Add<Health, ash::Behaviour>("Health");
   t.Add<IlvaneAI, ash::Behaviour>("IlvaneAI");
   t.Add<IlvaneCrawlTrigger, ash::Behaviour>("IlvaneCrawlTrigger");

@@ -48,14 +48,14 @@ Node& RoundButton(Node& parent, const std::string& name, V2 position, const std:
   button.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Color(0.1f, 0.1f, 0.12f, 0.55f)}});
   button.Add("Button", {{"onClick", std::move(onClick)}});
   Node& icon = button.Child("Icon");
-  Rect(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, {110, 110});
+  Rect(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 16}, {100, 100});
   icon.Add("Image",
            {{"sprite", sprite}, {"color", Color(0.95f, 0.92f, 0.88f, 0.85f)}, {"raycastTarget", false}});
   Node& text = button.Child("Caption");
-  Rect(text, {0.5f, 0}, {0.5f, 0}, {0, 34}, {190, 40});
+  Rect(text, {0.5f, 0}, {0.5f, 0}, {0, 32}, {190, 44});
   text.Add(
       "Text",
-      {{"text", caption}, {"fontSize", 30}, {"alignment", 4}, {"color", Color(0.95f, 0.92f, 0.88f, 0.9f)}});
+      {{"text", caption}, {"fontSize", 36}, {"alignment", 4}, {"color", Color(0.95f, 0.92f, 0.88f, 0.9f)}});
   return button;
 }
 

@@ -28,6 +28,7 @@ void HidingVolume(Node& spot, V3 center, V3 size) {
                          {"Player", "/Player"},
                          {"enemyAIMom", "/Mom#EnemyAIMom"},
                          {"enemyAIVorna", "/Vorna#EnemyAIVorna"}});
+  v.Add("HiddenSign", {{"Sign", "/Canvas/HiddenSign"}});
 }
 
 // A walk-in wardrobe 1.8 by 1.6 m from its frame's origin: a closed front along +x's

@@ -28,7 +28,7 @@ void scenegen::BuildScene1Hud(SceneContext& ctx) {
   knob.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Json::array({0.9f, 0.9f, 0.95f, 0.6f})}});
 
   Node& pause = canvas.Child("PauseButton");
-  Rect(pause, {1, 1}, {1, 1}, {-110, -110}, {130, 130});
+  Rect(pause, {1, 1}, {1, 1}, {-115, -115}, {kTouchTarget, kTouchTarget});
   pause.Add("Image", {{"sprite", "assets/ui/pause.png"}, {"color", Json::array({1, 1, 1, 0.7f})}});
   pause.Add("Button", {{"onClick", Json::array({Bind("/GameController#GameController", "Stop"),
                                                 Bind("/Canvas/StopMenu", "SetActive", true)})}});
@@ -36,14 +36,17 @@ void scenegen::BuildScene1Hud(SceneContext& ctx) {
   Node& menu = canvas.Child("StopMenu").Active(false);
   Rect(menu, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   menu.Add("Image", {{"color", Json::array({0.02f, 0.02f, 0.03f, 0.82f})}});
-  Label(menu.Child("Title"), "Paused", 72, {0, 300}, {800, 110});
+  // Two columns, every control a finger wide: leaving in the middle, settings on the
+  // right; "Main menu" is kept off the place of the menu's "Quit", so that a second tap
+  // on it does not end the game.
+  Label(menu.Child("Title"), "Paused", 72, {0, 380}, {800, 110});
   TextButton(
-      menu.Child("Resume"), "Resume", {0, 130},
+      menu.Child("Resume"), "Resume", {-120, 130},
       {Bind("/GameController#GameController", "Resume"), Bind("/Canvas/StopMenu", "SetActive", false)});
-  TextButton(menu.Child("MainMenu"), "Main menu", {0, -20},
+  TextButton(menu.Child("MainMenu"), "Main menu", {-120, -70},
              {Bind("/GameController#GameController", "MainMenu")});
-  Label(menu.Child("SensitivityLabel"), "Look sensitivity", 40, {0, -170}, {800, 60});
-  SliderWidget(menu.Child("SensitivitySlider"), {0, -250}, {700, 60}, 10, 120, 65);
+  Label(menu.Child("SensitivityLabel"), "Look sensitivity", 40, {480, 250}, {640, 60});
+  SliderWidget(menu.Child("SensitivitySlider"), {480, 150}, {640, kTouchTarget}, 10, 120, 65);
 }
 
 void scenegen::BuildScene1GameControllerObject(SceneContext& ctx) {

@@ -96,33 +96,39 @@ void scenegen::BuildMenuScreen(SceneContext& ctx) {
   PinTo(*canvas.FindChild("Quit"), 0, {300, -40});
 
   Node& options = canvas.Child("Options");
-  Rect(options, {1, 0.5f}, {1, 0.5f}, {-400, -10}, {720, 900});
+  // Two columns so that every option is a finger high: the levels and the volume on
+  // the left, the modes on the right.
+  Rect(options, {1, 0.5f}, {1, 0.5f}, {-690, -10}, {1300, 980});
   options.Add("Image", {{"color", Json::array({0.02f, 0.02f, 0.03f, 0.7f})}});
   const std::vector<Json> click = {Bind(kClick, "ClickSound")};
 
-  Label(options.Child("DifficultyLabel"), "Difficulty", 44, {0, 385}, {640, 60});
+  const float left = -300, right = 340;
+  Label(options.Child("DifficultyLabel"), "Difficulty", 44, {left, 400}, {640, 60});
   Node& difficulty = options.Child("Difficulty");
-  Rect(difficulty, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 305}, {680, 90});
+  Rect(difficulty, {0.5f, 0.5f}, {0.5f, 0.5f}, {left, 290}, {680, kTouchTarget});
   difficulty.Add("ToggleGroup", {{"allowSwitchOff", false}});
   for (int level = 1; level <= 4; ++level)
     ToggleWidget(difficulty.Child("Level" + std::to_string(level)), std::to_string(level),
-                 {-255 + 170.0f * (level - 1), 0}, {155, 84}, false, difficulty.Path(), click);
+                 {-255 + 170.0f * (level - 1), 0}, {kTouchTarget, kTouchTarget}, false, difficulty.Path(),
+                 click);
 
-  Label(options.Child("QualityLabel"), "Graphics", 44, {0, 215}, {640, 60});
+  Label(options.Child("QualityLabel"), "Graphics", 44, {left, 160}, {640, 60});
   Node& quality = options.Child("Quality");
-  Rect(quality, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 135}, {680, 90});
+  Rect(quality, {0.5f, 0.5f}, {0.5f, 0.5f}, {left, 50}, {680, kTouchTarget});
   quality.Add("ToggleGroup", {{"allowSwitchOff", false}});
   // Named as the renderer names the levels 1 to 3 that the toggles store.
   const char* qualityNames[] = {"Medium", "High", "Ultra"};
   for (int level = 1; level <= 3; ++level)
     ToggleWidget(quality.Child("Level" + std::to_string(level)), qualityNames[level - 1],
-                 {-225 + 225.0f * (level - 1), 0}, {215, 84}, false, quality.Path(), click);
+                 {-230 + 230.0f * (level - 1), 0}, {220, kTouchTarget}, false, quality.Path(), click);
 
-  ToggleWidget(options.Child("Nightmare"), "Nightmare mode", {0, 20}, {600, 90}, false, {}, click);
-  ToggleWidget(options.Child("Darker"), "Darker mode", {0, -85}, {600, 90}, false, {}, click);
-  ToggleWidget(options.Child("Vorna"), "The old woman hunts", {0, -190}, {600, 90}, false, {}, click);
-  Label(options.Child("VolumeLabel"), "Volume", 40, {0, -290}, {640, 56});
-  SliderWidget(options.Child("Volume"), {0, -360}, {600, 60}, 0, 1, 1);
+  ToggleWidget(options.Child("Nightmare"), "Nightmare mode", {right, 340}, {580, kTouchTarget}, false, {},
+               click);
+  ToggleWidget(options.Child("Darker"), "Darker mode", {right, 160}, {580, kTouchTarget}, false, {}, click);
+  ToggleWidget(options.Child("Vorna"), "The old woman hunts", {right, -20}, {580, kTouchTarget}, false, {},
+               click);
+  Label(options.Child("VolumeLabel"), "Volume", 40, {left, -80}, {640, 56});
+  SliderWidget(options.Child("Volume"), {left, -180}, {600, kTouchTarget}, 0, 1, 1);
   options.FindChild("Volume")->Add("VolumeSlider", {{"slider", "/Canvas/Options/Volume#Slider"}});
 
   Node& loading = canvas.Child("Loading").Active(false);

@@ -154,17 +154,18 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
     }
   }
   Node& close = map.Child("Close");
-  TextButton(close, "Close", {0, -340}, {Bind("/Canvas/MapButton#OpenCloseMap", "CloseMap")});
-  close.Find("RectTransform")->fields["sizeDelta"] = Json::array({260, 80});
+  // Below the floors, a finger high.
+  TextButton(close, "Close", {0, -450}, {Bind("/Canvas/MapButton#OpenCloseMap", "CloseMap")});
+  close.Find("RectTransform")->fields["sizeDelta"] = Json::array({300, kTouchTarget});
 
   Node& button = canvas.Child("MapButton");
-  Rect(button, {0, 1}, {0, 1}, {110, -110}, {130, 130});
+  Rect(button, {0, 1}, {0, 1}, {115, -115}, {kTouchTarget, kTouchTarget});
   button.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Color(0.1f, 0.1f, 0.12f, 0.55f)}});
   button.Add("Button", {{"onClick", Json::array({Bind(button.Path() + "#OpenCloseMap", "OpenMap")})}});
   Node& off = button.Child("MapOff");
-  Label(off, "Map", 34, {0, 0}, {130, 60});
+  Label(off, "Map", 40, {0, 0}, {kTouchTarget, 60});
   Node& on = button.Child("MapOn").Active(false);
-  Label(on, "Map", 34, {0, 0}, {130, 60});
+  Label(on, "Map", 40, {0, 0}, {kTouchTarget, 60});
   on.Find("Text")->fields["color"] = Color(1.0f, 0.6f, 0.25f, 1);
   button.Add("OpenCloseMap", {{"Inventory", "/GameController#InventoryController"},
                               {"MapButton", button.Ref("Button")},

@@ -11,6 +11,7 @@ const std::vector<ScenePart>& Parts() {
       {"Menu", "Screen", &BuildMenuScreen},
       {"Menu", "CaptionsOption", &BuildMenuCaptionsOption},
       {"Menu", "Sound", &BuildMenuSound},
+      {"Menu", "PhoneScreen", &BuildMenuPhoneScreen},
       {"Scene1", "House", &BuildScene1House},
       {"Scene1", "PlayerRig", &BuildScene1PlayerRig},
       {"Scene1", "Hud", &BuildScene1Hud},
@@ -28,6 +29,8 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "Health", &BuildScene1Health},
       {"Scene1", "Settings", &BuildScene1Settings},
       {"Scene1", "Sound", &BuildScene1Sound},
+      // Last: the turn screen lies over everything.
+      {"Scene1", "PhoneScreen", &BuildScene1PhoneScreen},
   };
   return parts;
 }

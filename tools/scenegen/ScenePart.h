@@ -42,6 +42,8 @@ void BuildScene1Health(SceneContext& ctx);                // Stalker.cpp
 void BuildScene1Settings(SceneContext& ctx);              // Settings.cpp
 void BuildScene1Sound(SceneContext& ctx);                 // Sound.cpp
 void BuildMenuSound(SceneContext& ctx);                   // Sound.cpp
+void BuildScene1PhoneScreen(SceneContext& ctx);           // PhoneScreen.cpp
+void BuildMenuPhoneScreen(SceneContext& ctx);             // PhoneScreen.cpp
 
 using PartBuilder = void (*)(SceneContext&);
 struct ScenePart {

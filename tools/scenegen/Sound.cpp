@@ -120,13 +120,13 @@ void BuildScene1Sound(SceneContext& ctx) {
 
   // The master volume on the pause screen too, with the menu's slider behaviour.
   if (Node* pause = ctx.graph.Find("/Canvas/StopMenu")) {
-    Label(pause->Child("VolumeLabel"), "Volume", 40, {0, -330}, {800, 60});
+    Label(pause->Child("VolumeLabel"), "Volume", 40, {480, 20}, {640, 60});
     Node& volume = pause->Child("VolumeSlider");
-    SliderWidget(volume, {0, -410}, {700, 60}, 0, 1, 1);
+    SliderWidget(volume, {480, -80}, {640, kTouchTarget}, 0, 1, 1);
     volume.Add("VolumeSlider", {{"slider", volume.Ref("Slider")}});
     // Head-related rendering forced on or off, under the volume.
     Node& hrtf = pause->Child("Hrtf");
-    ToggleWidget(hrtf, "3D sound for headphones", {0, -490}, {600, 56}, false);
+    ToggleWidget(hrtf, "3D sound for headphones", {480, -280}, {640, kTouchTarget}, false);
     hrtf.Add("HrtfToggle", {{"toggle", hrtf.Ref("Toggle")}});
   }
 

@@ -31,7 +31,7 @@ void Label(Node& node, const std::string& text, int fontSize, V2 position, V2 si
 }
 
 void TextButton(Node& node, const std::string& caption, V2 position, std::vector<Json> onClick) {
-  Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {520, 110});
+  Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {520, kTouchTarget});
   node.Add("Image",
            {{"sprite", "assets/ui/button.png"}, {"color", Json::array({0.3f, 0.08f, 0.07f, 0.95f})}});
   node.Add("Button", {{"onClick", Json(onClick)}});
@@ -46,17 +46,18 @@ void TextButton(Node& node, const std::string& caption, V2 position, std::vector
 void SliderWidget(Node& node, V2 position, V2 size, float minValue, float maxValue, float value) {
   Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   Node& background = node.Child("Background");
-  Rect(background, {0, 0.35f}, {1, 0.65f}, {0, 0}, {0, 0});
+  // A thin bar in a rectangle as tall as a finger needs.
+  Rect(background, {0, 0.42f}, {1, 0.58f}, {0, 0}, {0, 0});
   background.Add("Image", {{"color", Json::array({0.25f, 0.25f, 0.28f, 1})}});
   Node& fillArea = node.Child("FillArea");
-  Rect(fillArea, {0, 0.35f}, {1, 0.65f}, {0, 0}, {0, 0});
+  Rect(fillArea, {0, 0.42f}, {1, 0.58f}, {0, 0}, {0, 0});
   Node& fill = fillArea.Child("Fill");
   Rect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0});
   fill.Add("Image", {{"color", Json::array({0.6f, 0.12f, 0.1f, 1})}});
   Node& handleArea = node.Child("HandleArea");
   Rect(handleArea, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   Node& handle = handleArea.Child("Handle");
-  Rect(handle, {0, 0}, {0, 1}, {0, 0}, {60, 0});
+  Rect(handle, {0, 0.3f}, {0, 0.7f}, {0, 0}, {64, 0});
   handle.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Json::array({0.95f, 0.92f, 0.88f, 1})}});
   node.Add("Slider", {{"fillRect", fill.Ref("RectTransform")},
                       {"handleRect", handle.Ref("RectTransform")},
@@ -69,11 +70,19 @@ void SliderWidget(Node& node, V2 position, V2 size, float minValue, float maxVal
 
 namespace scenegen {
 
+namespace {
+// As large as reads well, small enough that the caption fits beside the box.
+int LabelFont(const std::string& caption, float width, float height) {
+  const float fits = width / (0.58f * float(std::max<size_t>(caption.size(), 1)));
+  return int(std::min({height * 0.42f, 44.0f, fits}));
+}
+}  // namespace
+
 void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, bool isOn,
                   const std::string& group, std::vector<Json> onValueChanged) {
   Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   node.Add("Image", {{"sprite", "assets/ui/button.png"}, {"color", Json::array({0.16f, 0.1f, 0.1f, 0.92f})}});
-  const float box = size[1] * 0.5f;
+  const float box = std::min({size[1] * 0.5f, 64.0f, size[0] * 0.22f});
   Node& ring = node.Child("Box");
   Rect(ring, {0, 0.5f}, {0, 0.5f}, {box * 0.6f + box / 2, 0}, {box, box});
   ring.Add("Image", {{"sprite", "assets/ui/ring.png"}, {"color", Json::array({0.9f, 0.86f, 0.8f, 1})}});
@@ -81,9 +90,9 @@ void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, 
   Rect(check, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {box * 0.6f, box * 0.6f});
   check.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Json::array({0.85f, 0.1f, 0.08f, 1})}});
   Node& label = node.Child("Label");
-  Rect(label, {0, 0}, {1, 1}, {box * 0.6f, 0}, {-box * 1.2f, 0});
+  Rect(label, {0, 0}, {1, 1}, {box * 0.8f, 0}, {-box * 1.6f, 0});
   label.Add("Text", {{"text", caption},
-                     {"fontSize", int(size[1] * 0.42f)},
+                     {"fontSize", LabelFont(caption, size[0] - box * 1.6f, size[1])},
                      {"alignment", 4},
                      {"color", Json::array({0.95f, 0.92f, 0.88f, 1})}});
   Json toggle = {{"isOn", isOn}, {"graphic", check.Ref("Image")}, {"onValueChanged", Json(onValueChanged)}};

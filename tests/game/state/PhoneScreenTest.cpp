@@ -1,0 +1,187 @@
+// The house and the menu on phones: every control a finger can hit on a 6-inch phone,
+// text a 5-inch phone can show, an upright phone refused, the first-run hint shown
+// once, and the hidden sign on every hiding spot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/enemies/HiddenSign.h"
+#include "game/enemies/HideTriggers.h"
+#include "game/player/JoystickScript.h"
+#include "game/player/TouchpadScript.h"
+#include "game/state/FirstRunHint.h"
+#include "game/state/GameController.h"
+
+namespace ash {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct Phone {
+  const char* name;
+  int width, height;  // pixels, held sideways
+  float diagonal;     // inches
+  // Millimetres per pixel of this screen.
+  float MmPerPixel() const { return 25.4f * diagonal / std::hypot(float(width), float(height)); }
+};
+
+struct Loaded {
+  explicit Loaded(const std::string& scene, int width = 1920, int height = 1080) {
+    Log::SetEchoToStderr(false);
+    world.GetSystem<Screen>()->SetSize(width, height);
+    Result<> loaded = world.LoadSceneNow(scene);
+    EXPECT_TRUE(loaded) << loaded.error();
+    world.Step(kFrame);
+  }
+  GameObject& Get(const std::string& path) {
+    GameObject* o = world.FindByPath(path);
+    EXPECT_TRUE(o) << path;
+    return *o;
+  }
+  // Every object under the canvas, shown or not.
+  void EachWidget(const std::function<void(GameObject&, const std::string&)>& f) {
+    std::function<void(Transform&, const std::string&)> walk = [&](Transform& t, const std::string& path) {
+      f(t.gameObject(), path);
+      for (Transform* c : t.children()) walk(*c, path + "/" + c->gameObject().name());
+    };
+    walk(Get("/Canvas").transform(), "/Canvas");
+  }
+  World world;
+};
+
+TEST(PhoneScreen, EveryTouchTargetIsAtLeastNineMillimetresOnASixInchPhone) {
+  const Phone phones[] = {{"16:9", 1920, 1080, 6}, {"19.5:9", 2340, 1080, 6}, {"20:9", 2400, 1080, 6}};
+  for (const char* scene : {"Scene1", "Menu"})
+    for (const Phone& phone : phones) {
+      SCOPED_TRACE(std::string(scene) + " on a 6-inch " + phone.name);
+      Loaded s(scene, phone.width, phone.height);
+      int targets = 0;
+      s.EachWidget([&](GameObject& o, const std::string& path) {
+        const bool touched = o.GetComponent<Selectable>() || o.GetComponent<JoystickScript>() ||
+                             o.GetComponent<TouchpadScript>();
+        auto* rect = o.GetComponent<RectTransform>();
+        if (!touched || !rect) return;
+        ++targets;
+        const Rect r = rect->ScreenRect();
+        const float mm = std::min(r.width, r.height) * phone.MmPerPixel();
+        EXPECT_GE(mm, 9.0f) << path << " is " << r.width << " x " << r.height << " px";
+      });
+      EXPECT_GT(targets, std::string(scene) == "Scene1" ? 15 : 10);
+    }
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// The menu replaces the pause screen under the finger that chose "Main menu": a second
+// tap there must not quit the game.
+TEST(PhoneScreen, TheMenusQuitLiesClearOfThePauseScreensMainMenu) {
+  for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Loaded house("Scene1", w, h);
+    Loaded menu("Menu", w, h);
+    const Rect mainMenu = house.Get("/Canvas/StopMenu/MainMenu").GetComponent<RectTransform>()->ScreenRect();
+    const Rect quit = menu.Get("/Canvas/Quit").GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_FALSE(Overlap(mainMenu, quit));
+  }
+}
+
+TEST(PhoneScreen, TextIsReadableOnAFiveInchPhone) {
+  // 12 device-independent points, as phones size their smallest body text.
+  constexpr float kLeastMm = 1.9f;
+  const Phone phone{"16:9", 1920, 1080, 5};
+  for (const char* scene : {"Scene1", "Menu"}) {
+    SCOPED_TRACE(scene);
+    Loaded s(scene, phone.width, phone.height);
+    s.EachWidget([&](GameObject& o, const std::string& path) {
+      auto* text = o.GetComponent<Text>();
+      auto* rect = o.GetComponent<RectTransform>();
+      if (!text || !rect) return;
+      // The canvas scale: screen pixels per canvas unit, from the widget's own rectangle.
+      const float scale = rect->rect().height > 0 ? rect->ScreenRect().height / rect->rect().height : 1;
+      EXPECT_GE(float(text->fontSize) * scale * phone.MmPerPixel(), kLeastMm)
+          << path << " at " << text->fontSize;
+    });
+  }
+}
+
+TEST(PhoneScreen, AnUprightPhoneGetsTheTurnScreenAndTheHousePauses) {
+  Loaded house("Scene1", 1080, 2400);
+  house.world.Step(kFrame);
+  auto& controller = *house.Get("/GameController").GetComponent<GameController>();
+  EXPECT_TRUE(house.Get("/Canvas/TurnScreen").activeSelf());
+  EXPECT_TRUE(controller.menuEnabled);
+  EXPECT_TRUE(house.Get("/Canvas/StopMenu").activeSelf());
+  EXPECT_EQ(house.world.time().timeScale, 0.0f);
+
+  // Turned back: the house waits on the pause screen for the player to resume.
+  house.world.GetSystem<Screen>()->SetSize(2400, 1080);
+  house.world.Step(kFrame);
+  EXPECT_FALSE(house.Get("/Canvas/TurnScreen").activeSelf());
+  EXPECT_TRUE(controller.menuEnabled);
+  EXPECT_TRUE(house.Get("/Canvas/StopMenu").activeSelf());
+
+  Loaded menu("Menu", 1080, 1920);
+  EXPECT_TRUE(menu.Get("/Canvas/TurnScreen").activeSelf());
+  EXPECT_EQ(menu.world.time().timeScale, 1.0f);
+  menu.world.GetSystem<Screen>()->SetSize(1920, 1080);
+  menu.world.Step(kFrame);
+  EXPECT_FALSE(menu.Get("/Canvas/TurnScreen").activeSelf());
+}
+
+TEST(PhoneScreen, TheFirstRunHintShowsOnceAndWaitsWhilePaused) {
+  Loaded first("Scene1");
+  // Nobody ends the run while the hint's time goes by.
+  for (const char* enemy : {"/Mom", "/Vorna", "/Ilvane"}) first.Get(enemy).SetActive(false);
+  GameObject& panel = first.Get("/Canvas/FirstRunHint/Panel");
+  ASSERT_TRUE(panel.activeSelf());
+  first.Get("/GameController").GetComponent<GameController>()->Stop();
+  for (int i = 0; i < 20 * 60; ++i) first.world.Step(kFrame);
+  EXPECT_TRUE(panel.activeSelf()) << "paused time does not run the hint down";
+  EXPECT_FALSE(first.world.prefs().HasKey(FirstRunHint::kKey));
+  first.Get("/GameController").GetComponent<GameController>()->Resume();
+  for (int i = 0; i < 15 * 60; ++i) first.world.Step(kFrame);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(first.world.prefs().GetInt(FirstRunHint::kKey), 1);
+
+  // A tap closes it at once; a store that has the key starts without it.
+  Loaded tapped("Scene1");
+  tapped.Get("/Canvas/FirstRunHint").GetComponent<FirstRunHint>()->Dismiss();
+  EXPECT_FALSE(tapped.Get("/Canvas/FirstRunHint/Panel").activeSelf());
+  EXPECT_EQ(tapped.world.prefs().GetInt(FirstRunHint::kKey), 1);
+
+  World again;
+  Log::SetEchoToStderr(false);
+  again.prefs().SetInt(FirstRunHint::kKey, 1);
+  Result<> loaded = again.LoadSceneNow("Scene1");
+  ASSERT_TRUE(loaded) << loaded.error();
+  again.Step(kFrame);
+  EXPECT_FALSE(again.FindByPath("/Canvas/FirstRunHint/Panel")->activeSelf());
+}
+
+TEST(PhoneScreen, EveryHidingSpotShowsTheHiddenSign) {
+  Loaded house("Scene1");
+  auto spots = house.Get("/House").GetComponentsInChildren<HideTriggers>(true);
+  ASSERT_FALSE(spots.empty());
+  for (HideTriggers* spot : spots) {
+    auto* sign = spot->gameObject().GetComponent<HiddenSign>();
+    ASSERT_TRUE(sign) << spot->gameObject().name();
+    EXPECT_EQ(sign->Sign.Get(), &house.Get("/Canvas/HiddenSign"));
+  }
+  EXPECT_FALSE(house.Get("/Canvas/HiddenSign").activeSelf());
+}
+
+}  // namespace
+}  // namespace ash
