@@ -135,7 +135,7 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
     Node& title = floor.Child("Title");
     Rect(title, {0.5f, 1}, {0.5f, 1}, {0, 34}, {panelWidth, 50});
     title.Add("Text", {{"text", levels[i].title},
-                       {"fontSize", 30},
+                       {"fontSize", 36},
                        {"alignment", 4},
                        {"color", Color(1.0f, 0.85f, 0.55f, 1)}});
     for (const Room& r : plan.rooms) {
