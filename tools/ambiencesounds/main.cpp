@@ -7,18 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tools/synth/Synth.h"
+#include "tools/synth/GeneratorMain.h"
 
 namespace {
 
 using namespace synth;
-using Samples = std::vector<double>;
 
 // A two-pole resonator: noise through it whistles or rings at hz.
 struct Resonator {
@@ -36,30 +32,10 @@ struct Resonator {
 // loop closes without a seam.
 template <typename F>
 Samples Loop(double length, double overlap, F sample) {
-  const size_t n = size_t(length * kRate), o = size_t(overlap * kRate);
-  Samples raw(n + o);
-  for (size_t i = 0; i < raw.size(); ++i) raw[i] = sample(double(i) / kRate);
-  Samples out(raw.begin(), raw.begin() + std::ptrdiff_t(n));
-  for (size_t i = 0; i < o; ++i) {
-    const double a = double(i) / double(o);
-    out[i] = out[i] * std::sqrt(a) + raw[n + i] * std::sqrt(1 - a);
-  }
+  Samples out(size_t(length * kRate) + size_t(overlap * kRate));
+  for (size_t i = 0; i < out.size(); ++i) out[i] = sample(double(i) / kRate);
+  FoldTail(out, size_t(overlap * kRate), Crossfade::kEqualPower);
   return out;
-}
-
-void Scale(Samples& s, double peak) {
-  double m = 1e-9;
-  for (double v : s) m = std::max(m, std::fabs(v));
-  for (double& v : s) v *= peak / m;
-}
-
-// Fades in and out over the given seconds so a one-shot never clicks.
-void Edges(Samples& s, double in, double out) {
-  const size_t a = size_t(in * kRate), b = size_t(out * kRate);
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (i < a) s[i] *= double(i) / double(a);
-    if (i + b > s.size()) s[i] *= double(s.size() - i) / double(b);
-  }
 }
 
 // The house breathing: a low rumble, a faint mains hum and air in the rooms.
@@ -68,12 +44,10 @@ Samples RoomTone() {
   LowPass rumble(90), rumble2(40);
   HighPass air(2500);
   LowPass airTop(7000);
-  Samples s = Loop(12, 0.6, [&](double t) {
+  return Loop(12, 0.6, [&](double t) {
     const double n = noise.Next();
     return 2.2 * rumble2(rumble(n)) + 0.012 * std::sin(2 * kPi * 50 * t) + 0.05 * airTop(air(n));
   });
-  Scale(s, 0.5);
-  return s;
 }
 
 // Gusts at a window frame: rushing noise and a thin whistle that rises with the gust.
@@ -82,15 +56,13 @@ Samples Wind() {
   LowPass body(700);
   Resonator whistle;
   const double L = 10;
-  Samples s = Loop(L, 1.0, [&](double t) {
+  return Loop(L, 1.0, [&](double t) {
     const double gust = 0.55 + 0.25 * std::sin(2 * kPi * t / L * 1) +
                         0.15 * std::sin(2 * kPi * t / L * 3 + 1.3) +
                         0.05 * std::sin(2 * kPi * t / L * 7 + 0.4);
     const double n = noise.Next();
     return gust * (0.8 * body(n) + 0.04 * whistle(n, 600 + 500 * gust, 40));
   });
-  Scale(s, 0.6);
-  return s;
 }
 
 // Wood under load: stick-slip pulses whose rate wanders, ringing in the board.
@@ -112,8 +84,7 @@ Samples Creak(int take) {
     const double env = std::sin(kPi * u) * (0.7 + 0.3 * std::sin(2 * kPi * 3 * u));
     s[i] = env * (board(pulse, body, 12) + 0.5 * board2(pulse, body * 2.3, 9) + 0.02 * noise.Next());
   }
-  Edges(s, 0.01, 0.05);
-  Scale(s, 0.7);
+  FadeEdges(s, 0.01, 0.05);
   return s;
 }
 
@@ -132,8 +103,7 @@ Samples Knock(int take) {
       s[i] += level * std::exp(-u * 30) * (std::sin(2 * kPi * hz * u) + 0.6 * thud(noise.Next()));
     }
   }
-  Edges(s, 0.002, 0.1);
-  Scale(s, 0.75);
+  FadeEdges(s, 0.002, 0.1);
   return s;
 }
 
@@ -149,7 +119,6 @@ Samples Heartbeat() {
       v += 0.65 * std::exp(-d * 34) * std::sin(2 * kPi * 64 * d) * std::min(1.0, d / 0.008);
     s[i] = v;
   }
-  Scale(s, 0.85);
   return s;
 }
 
@@ -173,8 +142,7 @@ Samples Breath(int take, bool hunter) {
     const double rasp = t > outStart ? 0.35 * (2 * (phase - std::floor(phase)) - 1) : 0;
     s[i] = env * thin(mouth(noise.Next() + rasp));
   }
-  Edges(s, 0.02, 0.08);
-  Scale(s, 0.8);
+  FadeEdges(s, 0.02, 0.08);
   return s;
 }
 
@@ -192,8 +160,7 @@ Samples Growl(int take) {
     const double env = std::pow(std::sin(kPi * u), 0.6) * (0.8 + 0.2 * std::sin(2 * kPi * 2.5 * t));
     s[i] = env * body(0.7 * saw + 0.6 * noise.Next() * (0.5 + 0.5 * saw));
   }
-  Edges(s, 0.03, 0.1);
-  Scale(s, 0.8);
+  FadeEdges(s, 0.03, 0.1);
   return s;
 }
 
@@ -213,56 +180,29 @@ Samples Whisper(int take) {
     const double n = noise.Next();
     s[i] = env * (hiss(n) + 0.3 * formant(n, 2600 + 700 * std::sin(2 * kPi * t * 1.3), 6));
   }
-  Edges(s, 0.02, 0.1);
-  Scale(s, 0.7);
+  FadeEdges(s, 0.02, 0.1);
   return s;
 }
 
-struct Sound {
-  std::string name;
-  Samples samples;
-  int channels = 1;
-};
-
-std::vector<Sound> AllSounds() {
+std::vector<Sound> Sounds() {
   std::vector<Sound> out;
-  out.push_back({"room_tone.wav", RoomTone()});
-  out.push_back({"wind.wav", Wind()});
-  for (int i = 1; i <= 4; ++i) out.push_back({"creak_" + std::to_string(i) + ".wav", Creak(i)});
-  for (int i = 1; i <= 3; ++i) out.push_back({"knock_" + std::to_string(i) + ".wav", Knock(i)});
-  out.push_back({"heartbeat.wav", Heartbeat()});
-  for (int i = 1; i <= 4; ++i)
-    out.push_back({"hunter_breath_" + std::to_string(i) + ".wav", Breath(i, true)});
-  for (int i = 1; i <= 3; ++i) out.push_back({"hunter_growl_" + std::to_string(i) + ".wav", Growl(i)});
-  for (int i = 1; i <= 3; ++i)
-    out.push_back({"vorna_breath_" + std::to_string(i) + ".wav", Breath(i, false)});
-  for (int i = 1; i <= 3; ++i) out.push_back({"vorna_whisper_" + std::to_string(i) + ".wav", Whisper(i)});
+  auto takes = [&](const char* name, int count, double peak, auto make) {
+    for (int i = 1; i <= count; ++i) out.push_back({name + std::to_string(i) + ".wav", make(i), peak});
+  };
+  out.push_back({"room_tone.wav", RoomTone(), 0.5});
+  out.push_back({"wind.wav", Wind(), 0.6});
+  takes("creak_", 4, 0.7, Creak);
+  takes("knock_", 3, 0.75, Knock);
+  out.push_back({"heartbeat.wav", Heartbeat(), 0.85});
+  takes("hunter_breath_", 4, 0.8, [](int i) { return Breath(i, true); });
+  takes("hunter_growl_", 3, 0.8, Growl);
+  takes("vorna_breath_", 3, 0.8, [](int i) { return Breath(i, false); });
+  takes("vorna_whisper_", 3, 0.7, Whisper);
   return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
-  if (argc != 2 && !check) {
-    std::fprintf(stderr, "usage: ambiencesounds [--check] <output folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[argc - 1];
-  if (!check) std::filesystem::create_directories(dir);
-  int status = 0;
-  for (const Sound& s : AllSounds()) {
-    const std::string bytes = WavBytes(s.samples, s.channels);
-    if (check) {
-      if (!SameFile(dir / s.name, bytes)) {
-        std::fprintf(stderr, "ambiencesounds: %s is stale; rebuild the target ambience_sounds\n",
-                     (dir / s.name).c_str());
-        status = 1;
-      }
-    } else if (!WriteWav(dir / s.name, s.samples, s.channels)) {
-      std::fprintf(stderr, "ambiencesounds: cannot write %s\n", (dir / s.name).c_str());
-      return 1;
-    }
-  }
-  return status;
+  return GeneratorMain(argc, argv, {"ambiencesounds", "ambience_sounds", Sounds});
 }

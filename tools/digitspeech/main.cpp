@@ -1,7 +1,6 @@
 // Speaks the ten digits with espeak-ng and dresses them as an old disc: a narrow band,
 // a little saturation and surface crackle. 16-bit mono WAVs, assets/sounds/code_digit_N.wav.
-//   digitspeech <output folder>          writes the clips
-//   digitspeech --check <folder>         exit 1 when a committed clip differs
+//   digitspeech [--check] <output folder>
 // espeak-ng runs with fixed arguments and no shell; its output and the treatment are
 // deterministic, so the committed clips can be checked against a fresh run.
 #include <sys/wait.h>
@@ -10,19 +9,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tools/synth/Synth.h"
+#include "tools/synth/GeneratorMain.h"
 
 namespace {
 
 using namespace synth;
-using Samples = std::vector<double>;
 
 const char* const kWords[10] = {"zero", "one", "two",   "three", "four",
                                 "five", "six", "seven", "eight", "nine"};
@@ -86,7 +81,7 @@ std::optional<Samples> Decode(const std::vector<unsigned char>& wav) {
 }
 
 // Trims the silence around the word, then the disc: band 280..3200 Hz, soft clipping,
-// crackle, a short lead-in of surface noise.
+// crackle, a short lead-in of surface noise. Unscaled.
 Samples Dress(const Samples& voice, int digit) {
   size_t first = 0, last = voice.size();
   while (first < last && std::fabs(voice[first]) < 0.01) ++first;
@@ -107,61 +102,28 @@ Samples Dress(const Samples& voice, int digit) {
     if (std::fabs(n) > 0.9993) s += 0.25 * n;  // a pop of dust
     out[i] = s;
   }
-  double peak = 1e-9;
-  for (double s : out) peak = std::max(peak, std::fabs(s));
-  const size_t fade = size_t(0.02 * kRate);
-  for (size_t i = 0; i < out.size(); ++i) {
-    out[i] *= 0.8 / peak;
-    if (i + fade > out.size()) out[i] *= double(out.size() - i) / fade;
-  }
   return out;
 }
 
-std::string FileName(int digit) { return "code_digit_" + std::to_string(digit) + ".wav"; }
-
-std::vector<unsigned char> ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const bool check = argc == 3 && std::string(argv[1]) == "--check";
-  if (argc != 2 && !check) {
-    std::fprintf(stderr, "usage: digitspeech [--check] <folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[argc - 1];
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("digitspeech-" + std::to_string(getpid()));
-  std::error_code ec;
-  std::filesystem::create_directories(check ? scratch : dir, ec);
-  int stale = 0;
+std::optional<std::vector<Sound>> Sounds() {
+  std::vector<Sound> out;
   for (int digit = 0; digit < 10; ++digit) {
     auto wav = Speak(kWords[digit]);
     if (!wav) {
       std::fprintf(stderr, "digitspeech: espeak-ng did not run (scripts/deps installs it)\n");
-      return 1;
+      return std::nullopt;
     }
     auto voice = Decode(*wav);
     if (!voice) {
       std::fprintf(stderr, "digitspeech: espeak-ng gave no 16-bit mono %d Hz speech for \"%s\"\n", kRate,
                    kWords[digit]);
-      return 1;
+      return std::nullopt;
     }
-    const std::filesystem::path target = (check ? scratch : dir) / FileName(digit);
-    if (!WriteWav(target, Dress(*voice, digit))) {
-      std::fprintf(stderr, "digitspeech: cannot write %s\n", target.c_str());
-      return 1;
-    }
-    if (check && ReadAll(target) != ReadAll(dir / FileName(digit))) {
-      std::fprintf(stderr,
-                   "digitspeech: %s is not what this espeak-ng speaks now; run the target digit_speech\n",
-                   (dir / FileName(digit)).c_str());
-      ++stale;
-    }
+    out.push_back({"code_digit_" + std::to_string(digit) + ".wav", Dress(*voice, digit), 0.8, 0.02});
   }
-  if (check) std::filesystem::remove_all(scratch, ec);
-  return stale ? 1 : 0;
+  return out;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return GeneratorMain(argc, argv, {"digitspeech", "digit_speech", Sounds}); }

@@ -1,31 +1,19 @@
 // Synthesises the house's object sounds into assets/sounds/ as 16-bit mono WAV files:
 // door hinges, drawer slides, the metal box lid, the key pickup, a prop hitting the
 // floor, the disc player's crackle and the generator's hum (the last two loop).
-//   housesounds <output folder>
+//   housesounds [--check] <output folder>
 // Deterministic: every sound has its own fixed seed.
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
+#include <cstdint>
 #include <functional>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "tools/synth/Synth.h"
+#include "tools/synth/GeneratorMain.h"
 
 namespace {
 
 using namespace synth;
-using Samples = std::vector<double>;
-
-void Normalise(Samples& samples, double peak, bool fadeOut) {
-  double m = 1e-9;
-  for (double s : samples) m = std::max(m, std::fabs(s));
-  const size_t fade = size_t(0.02 * kRate);  // never end on a click
-  for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] *= peak / m;
-    if (fadeOut && i + fade > samples.size()) samples[i] *= double(samples.size() - i) / fade;
-  }
-}
 
 // A dry hinge: a sawtooth of rising and falling pitch chopped by the stick-slip of the
 // pin, over a little noise.
@@ -88,24 +76,14 @@ void AddJingle(Samples& out, Noise& noise) {
     }
 }
 
-// A loop: length seconds whose end meets its start (no fade needed).
-void Loopable(Samples& out, double fadeSeconds) {
-  const size_t n = size_t(fadeSeconds * kRate);
-  for (size_t i = 0; i < n && i < out.size() / 2; ++i) {
-    const double a = double(i) / n;
-    out[i] = out[i] * a + out[out.size() - n + i] * (1 - a);
-  }
-  out.resize(out.size() - n);
-}
-
-struct Sound {
+struct HouseSound {
   const char* file;
   double seconds, peak;
   std::function<void(Samples&, Noise&)> make;
   bool loops = false;  // no fade at the end: it runs on into its start
 };
 
-const Sound kSounds[] = {
+const HouseSound kSounds[] = {
     {"door_open.wav", 1.3, 0.6,
      [](Samples& s, Noise& n) {
        AddKnock(s, n, 0.0, 180, 0.5);  // the latch
@@ -154,7 +132,7 @@ const Sound kSounds[] = {
          const double x = n.Next();
          s[i] = 0.15 * hiss(x) + (std::fabs(x) > 0.9992 ? 0.9 * x : 0.0);
        }
-       Loopable(s, 0.2);
+       FoldTail(s, size_t(0.2 * kRate), Crossfade::kLinear);
      },
      true},
     // The generator running: mains hum with its harmonics and a rough mechanical beat.
@@ -167,31 +145,23 @@ const Sound kSounds[] = {
          for (int h = 1; h <= 5; ++h) v += std::sin(2 * kPi * 50 * h * t) / h;
          s[i] = v * (0.8 + 0.2 * std::sin(2 * kPi * 25 * t)) + 0.6 * rumble(n.Next());
        }
-       Loopable(s, 0.2);
+       FoldTail(s, size_t(0.2 * kRate), Crossfade::kLinear);
      },
      true},
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: housesounds <output folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+std::vector<Sound> Sounds() {
+  std::vector<Sound> out;
   uint64_t seed = 0x51ed27a4c3b19f07ull;
-  for (const Sound& sound : kSounds) {
+  for (const HouseSound& sound : kSounds) {
     Noise noise{seed += 0x9e3779b97f4a7c15ull};
     Samples samples(size_t(sound.seconds * kRate), 0.0);
     sound.make(samples, noise);
-    Normalise(samples, sound.peak, !sound.loops);
-    if (!WriteWav(dir / sound.file, samples)) {
-      std::fprintf(stderr, "housesounds: cannot write %s\n", (dir / sound.file).c_str());
-      return 1;
-    }
+    out.push_back({sound.file, std::move(samples), sound.peak, sound.loops ? 0.0 : 0.02});
   }
-  return 0;
+  return out;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return GeneratorMain(argc, argv, {"housesounds", "house_sounds", Sounds}); }

@@ -2,18 +2,14 @@
 // the mother's roar, her growl while hunting and breath while walking, and the old
 // woman's whisper while she chases or follows a noise; the blows of their strikes:
 // the mother's, the old woman's jump-scare screech and her killing hit.
-//   huntersounds <output folder>
+//   huntersounds [--check] <output folder>
 // Deterministic: each sound has a fixed seed. Loops end where they begin.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
-#include "tools/synth/Synth.h"
+#include "tools/synth/GeneratorMain.h"
 
 namespace {
 
@@ -89,42 +85,22 @@ std::vector<double> Screech(uint64_t seed) {
   return out;
 }
 
-// Every sound peaks at 0.8.
-bool WriteScaled(const std::filesystem::path& path, std::vector<double> samples) {
-  double peak = 1e-9;
-  for (double s : samples) peak = std::max(peak, std::abs(s));
-  const double gain = 0.8 / peak;
-  for (double& s : samples) s *= gain;
-  return WriteWav(path, samples);
+constexpr double kPeak = 0.8;  // every sound
+
+std::vector<Sound> Sounds() {
+  return {
+      {"hunter_roar.wav", Roar(), kPeak},
+      {"hunter_growl.wav", Loop(2.0, 55, 1.5, 0.9, 500, 0x2545f4914f6cdd1dull), kPeak},
+      {"hunter_breath.wav", Loop(3.0, 40, 0.67, 1.2, 900, 0x9e3779b97f4a7c15ull), kPeak},
+      {"vorna_whisper.wav", Loop(2.0, 0, 2.0, 1.0, 4000, 0xd1b54a32d192ed03ull), kPeak},
+      {"mom_blow.wav", Blow(0.45, 70, 0.8, 0x8cb92ba72f3d8dd7ull), kPeak},
+      {"vorna_jumpscare.wav", Screech(0x94d049bb133111ebull), kPeak},
+      {"vorna_hit.wav", Blow(0.7, 55, 1.2, 0xbf58476d1ce4e5b9ull), kPeak},
+  };
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: huntersounds <output folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
-  struct Out {
-    const char* name;
-    std::vector<double> samples;
-  };
-  const Out outs[] = {
-      {"hunter_roar.wav", Roar()},
-      {"hunter_growl.wav", Loop(2.0, 55, 1.5, 0.9, 500, 0x2545f4914f6cdd1dull)},
-      {"hunter_breath.wav", Loop(3.0, 40, 0.67, 1.2, 900, 0x9e3779b97f4a7c15ull)},
-      {"vorna_whisper.wav", Loop(2.0, 0, 2.0, 1.0, 4000, 0xd1b54a32d192ed03ull)},
-      {"mom_blow.wav", Blow(0.45, 70, 0.8, 0x8cb92ba72f3d8dd7ull)},
-      {"vorna_jumpscare.wav", Screech(0x94d049bb133111ebull)},
-      {"vorna_hit.wav", Blow(0.7, 55, 1.2, 0xbf58476d1ce4e5b9ull)},
-  };
-  for (const Out& o : outs) {
-    if (!WriteScaled(dir / o.name, o.samples)) {
-      std::fprintf(stderr, "huntersounds: cannot write %s\n", (dir / o.name).c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return GeneratorMain(argc, argv, {"huntersounds", "hunter_sounds", Sounds});
 }

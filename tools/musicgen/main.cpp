@@ -1,16 +1,13 @@
 // Synthesises the music loops into assets/sounds/ as 16-bit mono WAV files: the
 // house's background, its nightmare variant, the chase, and the menu's music box.
-//   musicgen <output folder>
+//   musicgen [--check] <output folder>
 // Deterministic (fixed seeds); every loop ends where it begins, so it repeats without
 // a click: each tone completes whole cycles over the loop, each note ends inside it.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
-#include "tools/synth/Synth.h"
+#include "tools/synth/GeneratorMain.h"
 
 namespace {
 
@@ -102,38 +99,17 @@ std::vector<double> MusicBox() {
   return out;
 }
 
-// Every loop peaks at 0.7, below the effects.
-bool WriteScaled(const std::filesystem::path& path, std::vector<double> samples) {
-  double peak = 1e-9;
-  for (double s : samples) peak = std::max(peak, std::abs(s));
-  for (double& s : samples) s *= 0.7 / peak;
-  return WriteWav(path, samples);
+constexpr double kPeak = 0.7;  // every loop, below the effects
+
+std::vector<Sound> Sounds() {
+  return {
+      {"music_house.wav", House(), kPeak},
+      {"music_nightmare.wav", Nightmare(), kPeak},
+      {"music_chase.wav", Chase(), kPeak},
+      {"music_menu.wav", MusicBox(), kPeak},
+  };
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: musicgen <output folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
-  struct Out {
-    const char* name;
-    std::vector<double> samples;
-  };
-  const Out outs[] = {
-      {"music_house.wav", House()},
-      {"music_nightmare.wav", Nightmare()},
-      {"music_chase.wav", Chase()},
-      {"music_menu.wav", MusicBox()},
-  };
-  for (const Out& o : outs) {
-    if (!WriteScaled(dir / o.name, o.samples)) {
-      std::fprintf(stderr, "musicgen: cannot write %s\n", (dir / o.name).c_str());
-      return 1;
-    }
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return GeneratorMain(argc, argv, {"musicgen", "music", Sounds}); }

@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "tools/synth/Synth.h"
+#include "tools/synth/GeneratorMain.h"
 
 namespace {
 
@@ -105,59 +102,18 @@ std::vector<double> Stereo(std::vector<double> (*step)(int, int), int variant) {
   return out;
 }
 
-void Normalise(std::vector<double>& samples, double peak) {
-  double m = 1e-9;
-  for (double s : samples) m = std::max(m, std::fabs(s));
-  // Fade the last 20 ms so the clip never ends on a click.
-  const size_t fade = size_t(0.02 * kRate);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] *= peak / m;
-    if (i + fade > samples.size()) samples[i] *= double(samples.size() - i) / fade;
+// Every clip fades out over its last 20 ms so it never ends on a click.
+std::vector<Sound> Sounds() {
+  std::vector<Sound> out;
+  for (int v = 0; v < 5; ++v) {
+    const std::string n = std::to_string(v + 1);
+    out.push_back({"footstep_wood_" + n + ".wav", Stereo(&WoodStep, v), 0.7, 0.02, 2});
+    out.push_back({"footstep_soft_" + n + ".wav", Stereo(&SoftStep, v), 0.55, 0.02, 2});
   }
+  out.push_back({"click.wav", Click(), 0.5, 0.02});
+  return out;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const bool check = argc == 3 && std::string(argv[1]) == "--check";
-  if (argc != 2 && !check) {
-    std::fprintf(stderr, "usage: soundgen [--check] <output folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[argc - 1];
-  struct Out {
-    std::string name;
-    std::vector<double> samples;
-    int channels;
-  };
-  std::vector<Out> outs;
-  for (int v = 0; v < 5; ++v) {
-    auto wood = Stereo(&WoodStep, v);
-    auto soft = Stereo(&SoftStep, v);
-    Normalise(wood, 0.7);
-    Normalise(soft, 0.55);
-    const std::string n = std::to_string(v + 1);
-    outs.push_back({"footstep_wood_" + n + ".wav", wood, 2});
-    outs.push_back({"footstep_soft_" + n + ".wav", soft, 2});
-  }
-  auto click = Click();
-  Normalise(click, 0.5);
-  outs.push_back({"click.wav", click, 1});
-  int status = 0;
-  if (!check) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-  }
-  for (const Out& o : outs) {
-    if (check) {
-      if (!SameFile(dir / o.name, WavBytes(o.samples, o.channels))) {
-        std::fprintf(stderr, "soundgen: %s is stale; rebuild the target sounds\n", (dir / o.name).c_str());
-        status = 1;
-      }
-    } else if (!WriteWav(dir / o.name, o.samples, o.channels)) {
-      std::fprintf(stderr, "soundgen: cannot write into %s\n", dir.c_str());
-      return 1;
-    }
-  }
-  return status;
-}
+int main(int argc, char** argv) { return GeneratorMain(argc, argv, {"soundgen", "sounds", Sounds}); }

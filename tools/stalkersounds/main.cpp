@@ -1,17 +1,14 @@
 // Synthesises the stalker's sounds into assets/sounds/ as 16-bit mono WAV files: the
 // sting when she is seen from near, a duller one from afar, and the loop that plays
 // while the player keeps looking at her.
-//   stalkersounds <output folder>
+//   stalkersounds [--check] <output folder>
 // Deterministic: each sound has a fixed seed. The loop ends where it begins.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "tools/synth/Synth.h"
+#include "tools/synth/GeneratorMain.h"
 
 namespace {
 
@@ -40,8 +37,7 @@ std::vector<double> Sting(double length, double baseHz, double brightness, uint6
 // start, so the loop closes without a click.
 std::vector<double> Looking(double length, uint64_t seed) {
   Noise noise{seed};
-  const size_t n = size_t(length * kRate), fade = kRate / 10;
-  std::vector<double> out(n + fade);
+  std::vector<double> out(size_t(length * kRate) + kRate / 10);
   LowPass breath(700);
   auto whole = [length](double hz) { return std::round(hz * length) / length; };
   const double a = whole(660), b = whole(697), c = whole(990), wobble = whole(5), swell = whole(0.667);
@@ -53,45 +49,20 @@ std::vector<double> Looking(double length, uint64_t seed) {
         std::sin(2 * kPi * a * t) + 0.8 * std::sin(2 * kPi * b * t) + 0.3 * std::sin(2 * kPi * c * t);
     out[i] = trem * 0.3 * tone + (0.3 + 0.7 * s) * 0.9 * breath(noise.Next());
   }
-  for (size_t i = 0; i < fade; ++i) {
-    const double w = double(i) / fade;
-    out[i] = w * out[i] + (1 - w) * out[n + i];
-  }
-  out.resize(n);
+  FoldTail(out, kRate / 10, Crossfade::kLinear);
   return out;
 }
 
-bool WriteScaled(const std::filesystem::path& path, std::vector<double> samples, double peakTo) {
-  double peak = 1e-9;
-  for (double s : samples) peak = std::max(peak, std::abs(s));
-  for (double& s : samples) s *= peakTo / peak;
-  return WriteWav(path, samples);
+std::vector<Sound> Sounds() {
+  return {
+      {"stalker_see.wav", Sting(1.4, 233, 6000, 0x6a09e667f3bcc908ull), 0.85},
+      {"stalker_see_far.wav", Sting(1.8, 117, 1200, 0xbb67ae8584caa73bull), 0.6},
+      {"stalker_looking.wav", Looking(3.0, 0x3c6ef372fe94f82bull), 0.7},
+  };
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: stalkersounds <output folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
-  struct Out {
-    const char* name;
-    std::vector<double> samples;
-    double peak;
-  };
-  const Out outs[] = {
-      {"stalker_see.wav", Sting(1.4, 233, 6000, 0x6a09e667f3bcc908ull), 0.85},
-      {"stalker_see_far.wav", Sting(1.8, 117, 1200, 0xbb67ae8584caa73bull), 0.6},
-      {"stalker_looking.wav", Looking(3.0, 0x3c6ef372fe94f82bull), 0.7},
-  };
-  for (const Out& o : outs) {
-    if (!WriteScaled(dir / o.name, o.samples, o.peak)) {
-      std::fprintf(stderr, "stalkersounds: cannot write %s\n", (dir / o.name).c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return GeneratorMain(argc, argv, {"stalkersounds", "stalker_sounds", Sounds});
 }
