@@ -5,22 +5,33 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "tests/support/TypeContract.h"
 
-using namespace ash;
-
+namespace ash::test {
 namespace {
 
-struct Contract {
-  const char* type;
-  std::vector<std::string> fields;  // "name: kind"
-  std::vector<std::string> operations;
-  std::vector<std::string> sequences;
-};
+// The twins' eyes see alike.
+const std::vector<std::string> kEyeFields = {"Ilvane: reference",
+                                             "saw: bool",
+                                             "viewRadius: number",
+                                             "viewAngle: number",
+                                             "ControlTime: number",
+                                             "ControlSeeTime: number",
+                                             "SoundSee2: reference",
+                                             "SoundSee: reference",
+                                             "SoundLooking: reference",
+                                             "MomRoar: reference",
+                                             "GameController: reference",
+                                             "layerMask: layer mask",
+                                             "PlayerMask: layer mask",
+                                             "ObstacleMask: layer mask",
+                                             "myTransform: reference",
+                                             "target: reference",
+                                             "cam: reference"};
 
 // The twins list their shared fields in different orders: the old woman's
 // isPlayerVisible comes first, the mother's after MomWalk.
-const Contract kContracts[] = {
+const TypeContract kContracts[] = {
     {"EnemyAIMom",
      {"opacity2: number",
       "hizYolunda: number",
@@ -71,18 +82,9 @@ const Contract kContracts[] = {
       "Object1: reference"},
      {"NewNav", "Again", "StartYolculukKontrolCoroutine", "LostPlayer", "BreakDoor", "Attack"},
      {"YolculukKontrol", "DecreaseHealthOverTime"}},
-    {"EnemyEye",
-     {"Ilvane: reference", "saw: bool", "viewRadius: number", "viewAngle: number", "ControlTime: number",
-      "ControlSeeTime: number", "SoundSee2: reference", "SoundSee: reference", "SoundLooking: reference",
-      "MomRoar: reference", "GameController: reference", "layerMask: layer mask", "PlayerMask: layer mask",
-      "ObstacleMask: layer mask", "myTransform: reference", "target: reference", "cam: reference"},
-     {"ControlVisibility", "ControlVisibility2"},
-     {"SeeCoroutine", "SeeCoroutine2"}},
+    {"EnemyEye", kEyeFields, {"ControlVisibility", "ControlVisibility2"}, {"SeeCoroutine", "SeeCoroutine2"}},
     {"EnemyEyeVorna",
-     {"Ilvane: reference", "saw: bool", "viewRadius: number", "viewAngle: number", "ControlTime: number",
-      "ControlSeeTime: number", "SoundSee2: reference", "SoundSee: reference", "SoundLooking: reference",
-      "MomRoar: reference", "GameController: reference", "layerMask: layer mask", "PlayerMask: layer mask",
-      "ObstacleMask: layer mask", "myTransform: reference", "target: reference", "cam: reference"},
+     kEyeFields,
      {"ControlVisibility", "ControlVisibility2"},
      {"SeeCoroutine", "SeeCoroutine2"}},
     {"HideTriggers",
@@ -92,21 +94,7 @@ const Contract kContracts[] = {
      {}},
 };
 
-TEST(HunterContract, FieldsOperationsAndSequencesByName) {
-  for (const Contract& c : kContracts) {
-    SCOPED_TRACE(c.type);
-    const TypeInfo* type = TypeRegistry::Instance().Find(c.type);
-    ASSERT_NE(type, nullptr);
-    std::vector<std::string> fields;
-    for (const FieldInfo& f : type->fields) fields.push_back(f.name + ": " + f.typeName);
-    EXPECT_EQ(fields, c.fields);
-    for (const std::string& op : c.operations) {
-      const OperationInfo* info = type->FindOperation(op);
-      ASSERT_NE(info, nullptr) << op;
-      EXPECT_EQ(info->arity, 0) << op;
-    }
-    for (const std::string& seq : c.sequences) EXPECT_NE(type->FindSequence(seq), nullptr) << seq;
-  }
-}
+TEST(HunterContract, FieldsOperationsAndSequencesByName) { ExpectContracts(kContracts, Arity::kNone); }
 
 }  // namespace
+}  // namespace ash::test

@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "tests/support/TypeContract.h"
 
-using namespace ash;
-
+namespace ash::test {
 namespace {
 
-struct Contract {
-  const char* type;
-  std::vector<std::string> fields;  // "name: kind"
-  std::vector<std::string> operations;
-  std::vector<std::string> sequences;
-};
-
-const Contract kContracts[] = {
+const TypeContract kContracts[] = {
     {"Health",
      {"BloodScreen: reference", "maxHealth: number", "gameController: reference", "Ilvane: reference",
       "Mom: reference", "Vorna: reference", "currentHealth: number", "lookingSomeone: bool", "Died: bool",
@@ -73,17 +65,7 @@ const Contract kContracts[] = {
      {}},
 };
 
-TEST(StalkerContract, FieldsOperationsAndSequencesByName) {
-  for (const Contract& c : kContracts) {
-    SCOPED_TRACE(c.type);
-    const TypeInfo* type = TypeRegistry::Instance().Find(c.type);
-    ASSERT_NE(type, nullptr);
-    std::vector<std::string> fields;
-    for (const FieldInfo& f : type->fields) fields.push_back(f.name + ": " + f.typeName);
-    EXPECT_EQ(fields, c.fields);
-    for (const std::string& op : c.operations) EXPECT_NE(type->FindOperation(op), nullptr) << op;
-    for (const std::string& seq : c.sequences) EXPECT_NE(type->FindSequence(seq), nullptr) << seq;
-  }
-}
+TEST(StalkerContract, FieldsOperationsAndSequencesByName) { ExpectContracts(kContracts); }
 
 }  // namespace
+}  // namespace ash::test

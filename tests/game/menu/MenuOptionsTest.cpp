@@ -19,42 +19,21 @@
 #include "game/menu/QualitySettingsManager.h"
 #include "game/menu/VolumeSlider.h"
 #include "game/menu/VornaToggle.h"
+#include "tests/support/PrefsWorld.h"
 
 namespace ash::test {
 namespace {
 
-WorldOptions WithPrefs(const std::string& path) {
-  WorldOptions o;
-  o.prefsPath = path;
-  return o;
-}
-
 constexpr float kDt = 1.0f / 60;
 
-// A world whose store lives in a file of its own, so tests can tell saved from written.
-struct StoreWorld {
-  StoreWorld() : path(Path()), world(WithPrefs(path)) {}
-  ~StoreWorld() { std::filesystem::remove(path); }
-  static std::string Path() {
-    static int n = 0;
-    return (std::filesystem::temp_directory_path() /
-            ("ashgrove-menu-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + ".json"))
-        .string();
-  }
-  // What a new run would read.
-  PreferenceStore Saved() const {
-    PreferenceStore s(path);
-    s.Load();
-    return s;
-  }
+struct StoreWorld : PrefsWorld {
+  StoreWorld() : PrefsWorld("menu") {}
   Toggle* NewToggle(const std::string& name, bool on = false, ToggleGroup* group = nullptr) {
     auto* t = world.CreateObject(name)->AddComponent<Toggle>();
     t->isOn = on;
     if (group) t->SetGroup(group);
     return t;
   }
-  std::string path;
-  World world;
 };
 
 struct Levels {

@@ -9,40 +9,23 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/enemies/EnemyEyeVorna.h"
+#include "tests/support/PrefsWorld.h"
 
 namespace ash::test {
 namespace {
 
-WorldOptions WithPrefs(const std::string& path) {
-  WorldOptions o;
-  o.prefsPath = path;
-  return o;
-}
-
 constexpr float kDt = 1.0f / 60;
 
-struct MenuRun {
-  MenuRun()
-      : path((std::filesystem::temp_directory_path() / ("ashgrove-menuscene-" + std::to_string(::getpid()) +
-                                                        "-" + std::to_string(counter++) + ".json"))
-                 .string()),
-        world(WithPrefs(path)) {
+// The menu after its first frame on a fresh store.
+struct MenuRun : PrefsWorld {
+  MenuRun() : PrefsWorld("menuscene") {
     std::string error;
     ash::Result<> loaded = world.LoadSceneNow("Menu");
     error = loaded.error();
     EXPECT_TRUE(loaded) << error;
     world.Step(kDt);
   }
-  ~MenuRun() { std::filesystem::remove(path); }
-  PreferenceStore Saved() const {
-    PreferenceStore s(path);
-    s.Load();
-    return s;
-  }
   Toggle& ToggleAt(const char* path) { return *world.FindByPath(path)->GetComponent<Toggle>(); }
-  static inline int counter = 0;
-  std::string path;
-  World world;
 };
 
 TEST(MenuScene, TheFirstStartWithAnEmptyStoreShowsAndStoresTheDefaults) {

@@ -11,15 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/state/GameController.h"
+#include "tests/support/PrefsWorld.h"
 
 namespace ash::test {
 namespace {
-
-WorldOptions WithPrefs(const std::string& path) {
-  WorldOptions o;
-  o.prefsPath = path;
-  return o;
-}
 
 struct SavingHouse {
   explicit SavingHouse(const std::string& file)
@@ -37,22 +32,12 @@ struct SavingHouse {
     Frame();
   }
   void Frame() { world->Step(1.0f / 60); }
-  float SavedSen() const {
-    PreferenceStore s(path);
-    s.Load();
-    return s.GetFloat("Sen", -1);
-  }
+  float SavedSen() const { return SavedPrefs(path).GetFloat("Sen", -1); }
   std::string path;
   std::unique_ptr<World> world;
   Slider* slider;
   GameController* controller;
 };
-
-std::string TempPrefs(const char* tag) {
-  return (std::filesystem::temp_directory_path() /
-          ("ashgrove-sen-" + std::string(tag) + "-" + std::to_string(::getpid()) + ".json"))
-      .string();
-}
 
 TEST(GameController, AChangedSensitivityIsSavedWhenThePauseScreenIsLeftOrTheHouseGoes) {
   struct Case {
@@ -71,7 +56,7 @@ TEST(GameController, AChangedSensitivityIsSavedWhenThePauseScreenIsLeftOrTheHous
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = TempPrefs("leave");
+    const std::string path = TempPrefsPath("sen-leave");
     std::filesystem::remove(path);
     SavingHouse h(path);
     h.controller->Stop();
@@ -85,7 +70,7 @@ TEST(GameController, AChangedSensitivityIsSavedWhenThePauseScreenIsLeftOrTheHous
 }
 
 TEST(GameController, AnUnchangedSensitivityWritesNoFile) {
-  const std::string path = TempPrefs("same");
+  const std::string path = TempPrefsPath("sen-same");
   {
     PreferenceStore s(path);
     s.SetFloat("Sen", 30);
