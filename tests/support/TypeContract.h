@@ -36,7 +36,9 @@ inline void ExpectContracts(std::span<const TypeContract> contracts, Arity arity
     for (const std::string& op : c.operations) {
       const OperationInfo* info = type->FindOperation(op);
       EXPECT_NE(info, nullptr) << op;
-      if (info && arity == Arity::kNone) EXPECT_EQ(info->arity, 0) << op;
+      if (info && arity == Arity::kNone) {
+        EXPECT_EQ(info->arity, 0) << op;
+      }
     }
     for (const std::string& seq : c.sequences) EXPECT_NE(type->FindSequence(seq), nullptr) << seq;
   }
