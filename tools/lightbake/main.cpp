@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Mesh files in the scene name paths under the data folder, the repository's root.
+  scenePath = std::filesystem::absolute(scenePath).string();
+  repo = std::filesystem::absolute(repo).string();
+  std::filesystem::current_path(repo);
   nlohmann::json scene = nlohmann::json::parse(ReadFile(scenePath), nullptr, false);
   if (scene.is_discarded()) {
     std::cerr << "lightbake: " << scenePath << ": not a JSON scene\n";

@@ -163,5 +163,5 @@ void scenegen::BuildScene1House(SceneContext& ctx) {
   }
 
   Node& furniture = house.Child("Furniture");
-  for (const Furniture& f : plan.furniture) BuildFurniture(furniture, f);
+  for (const Furniture& f : plan.furniture) BuildFurniture(ctx, furniture, f);
 }

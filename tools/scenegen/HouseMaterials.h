@@ -3,16 +3,23 @@
 #include <string>
 
 #include "FloorPlan.h"
+#include "MeshBuilder.h"
 #include "SceneGraph.h"
+#include "ScenePart.h"
 
 namespace scenegen {
 
-// A standard material by key ("floor", "wall", "darkwood", "fabric", ...), its texture
-// tiled u by v times.
+// A standard material by key ("floor", "wall", "darkwood", "fabric", ...). Keys of
+// generated meshes tile their texture by metre; the others u by v times.
 Json SurfaceMaterial(const std::string& key, float u = 1, float v = 1);
 
-// One piece of furniture under parent: a solid box collider on the node, the model drawn
-// below it.
-void BuildFurniture(Node& parent, const Furniture& f);
+// Files a generated mesh under assets/meshes/house/<name>.mesh.json; returns its path.
+std::string MeshFile(SceneContext& ctx, const std::string& name, MeshBuilder& m);
+// One material per sub-mesh, in the builder's order.
+Json MaterialsOf(const MeshBuilder& m);
+
+// One piece of furniture under parent: its model drawn from the floor up, with a solid
+// box collider that fills it.
+void BuildFurniture(SceneContext& ctx, Node& parent, const Furniture& f);
 
 }  // namespace scenegen

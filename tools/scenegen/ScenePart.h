@@ -10,6 +10,7 @@
 //   }
 //
 // declare it below and give it its line in the list.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace scenegen {
 struct SceneContext {
   SceneGraph graph;
   const FloorPlan* plan = nullptr;  // the house's rooms (Scene1 only)
+  // Generated asset files beside the scene, by path under the data folder
+  // ("assets/meshes/house/bed.mesh.json"), with their text.
+  std::map<std::string, std::string> files;
 };
 
 void BuildMenuScreen(SceneContext& ctx);                  // Menu.cpp

@@ -1,5 +1,6 @@
-// Draws the nightmare textures into assets/textures/: what the wallpaper and the boards
-// turn into, and the old woman's clothes and face, normal and in nightmare mode.
+// Draws textures into assets/textures/: what the wallpaper and the boards turn into in
+// nightmare mode, the old woman's clothes and face, and the house's materials (wood,
+// fabric, tile, metal, stone, grass, bark) with their relief shaded in.
 //   texturegen <output folder>
 // Deterministic: every pattern comes from a fixed hash.
 #include <algorithm>
@@ -106,6 +107,83 @@ Rgb Skin(int x, int y, bool nightmare) {
   return {0.5f * n * vein, 0.52f * n * vein, 0.5f * n * vein};
 }
 
+// The house's surfaces: a height field per material, shaded as if lit from the top left
+// so that the relief (grain, weave, grout, joints) reads without normal maps.
+Rgb Relief(Rgb base, float h, float hx, float hy, float depth) {
+  const float shade = std::clamp(1.0f + depth * (hy - hx) - 0.25f * (1 - h), 0.45f, 1.25f);
+  return {base.r * shade, base.g * shade, base.b * shade};
+}
+
+using Height = std::function<float(int, int)>;
+Rgb Lit(const Height& height, int x, int y, Rgb base, float depth) {
+  const float h = height(x, y);
+  return Relief(base, h, height(x + 1, y) - h, height(x, y + 1) - h, depth);
+}
+
+float WoodHeight(int x, int y) {
+  const int size = 128;
+  const float wobble = Smooth(float(x), float(y), 32, size, 21) * 9.0f;
+  const float ring = std::sin((float(y) + wobble) * (2 * 3.14159265f * 11 / 128)) * 0.5f + 0.5f;
+  return 0.6f + 0.3f * ring + 0.1f * Hash(x / 3, y, 23);
+}
+Rgb Wood(int x, int y) {
+  const float tone = 0.85f + 0.15f * Smooth(float(x), float(y), 16, 128, 29);
+  return Lit(WoodHeight, x, y, {0.62f * tone, 0.45f * tone, 0.3f * tone}, 2.5f);
+}
+
+float FabricHeight(int x, int y) {
+  const bool warp = ((x / 2) + (y / 2)) % 2 == 0;
+  return (warp ? 0.8f : 0.45f) + 0.15f * Hash(x, y, 31);
+}
+Rgb Fabric(int x, int y) {
+  const float tone = 0.9f + 0.1f * Smooth(float(x), float(y), 32, 128, 37);
+  return Lit(FabricHeight, x, y, {0.8f * tone, 0.78f * tone, 0.74f * tone}, 1.2f);
+}
+
+// Square tiles of 32 pixels with dark grout, each a little off the next in tone.
+float TileHeight(int x, int y) {
+  const int gx = ((x % 32) + 32) % 32, gy = ((y % 32) + 32) % 32;
+  if (gx < 2 || gy < 2) return 0.1f;
+  return 0.9f + 0.05f * Smooth(float(x), float(y), 8, 128, 41);
+}
+Rgb Tile(int x, int y) {
+  const float tone = 0.92f + 0.08f * Hash(x / 32, y / 32, 43);
+  const bool grout = TileHeight(x, y) < 0.2f;
+  const Rgb base = grout ? Rgb{0.45f, 0.44f, 0.42f} : Rgb{0.88f * tone, 0.9f * tone, 0.9f * tone};
+  return Lit(TileHeight, x, y, base, 3.0f);
+}
+
+float MetalHeight(int x, int y) { return 0.7f + 0.2f * Hash(x / 16, y, 47) + 0.1f * Hash(x, y, 53); }
+Rgb Metal(int x, int y) {
+  const float tone = 0.85f + 0.15f * Smooth(float(x), float(y), 64, 128, 59);
+  return Lit(MetalHeight, x, y, {0.7f * tone, 0.72f * tone, 0.74f * tone}, 0.6f);
+}
+
+// Courses of stone blocks, 64 by 32 pixels, every other course offset by half a block.
+float StoneHeight(int x, int y) {
+  const int row = y / 32, gx = ((x + (row % 2) * 32) % 64 + 64) % 64, gy = ((y % 32) + 32) % 32;
+  if (gx < 3 || gy < 3) return 0.15f;
+  return 0.7f + 0.3f * Smooth(float(x), float(y), 16, 128, 61);
+}
+Rgb Stone(int x, int y) {
+  const float tone = 0.8f + 0.2f * Hash((x + (y / 32 % 2) * 32) / 64, y / 32, 67);
+  return Lit(StoneHeight, x, y, {0.55f * tone, 0.53f * tone, 0.5f * tone}, 2.0f);
+}
+
+float GrassHeight(int x, int y) {
+  return 0.5f + 0.35f * Hash(x, y / 3, 71) + 0.15f * Smooth(float(x), float(y), 16, 128, 73);
+}
+Rgb Grass(int x, int y) {
+  const float patch = Smooth(float(x), float(y), 32, 128, 79);
+  return Lit(GrassHeight, x, y, {0.16f + 0.08f * patch, 0.24f + 0.06f * patch, 0.12f}, 1.5f);
+}
+
+float BarkHeight(int x, int y) {
+  const float wobble = Smooth(float(x), float(y), 16, 128, 83) * 6.0f;
+  return 0.5f + 0.5f * std::fabs(std::sin((float(x) + wobble) * (2 * 3.14159265f * 4 / 128)));
+}
+Rgb Bark(int x, int y) { return Lit(BarkHeight, x, y, {0.3f, 0.25f, 0.2f}, 2.0f); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +205,13 @@ int main(int argc, char** argv) {
       {"vorna_dress_nightmare.png", 64, [](int x, int y) { return Dress(x, y, true); }},
       {"vorna_skin.png", 64, [](int x, int y) { return Skin(x, y, false); }},
       {"vorna_skin_nightmare.png", 64, [](int x, int y) { return Skin(x, y, true); }},
+      {"house_wood.png", 128, Wood},
+      {"house_fabric.png", 128, Fabric},
+      {"house_tile.png", 128, Tile},
+      {"house_metal.png", 128, Metal},
+      {"house_stone.png", 128, Stone},
+      {"house_grass.png", 128, Grass},
+      {"house_bark.png", 128, Bark},
   };
   for (const Out& o : outs) {
     if (!Write(dir / o.name, o.size, o.draw)) {
