@@ -490,6 +490,8 @@ FloorPlan Build() {
   put("Trunk", "trunk", "Attic", 5.0f, 13.45f, 1.2f, 0.7f, 0.6f, 180);
   put("AtticCrates2", "crate", "Attic", 9.3f, 13.3f, 0.9f, 0.9f, 0.9f, -20);
   put("OldChair", "chair", "Attic", -0.3f, 10.2f, 0.5f, 0.95f, 0.5f, 60);
+  put("RockingHorse", "rockinghorse", "Nursery", -9.1f, 9.9f, 0.3f, 0.75f, 0.9f, 20);
+  put("Teddy", "teddy", "Nursery", -7.0f, 13.55f, 0.32f, 0.42f, 0.26f, 170);
   // Cellar
   put("WorkBench", "bench", "CellarHall", 5.4f, 10.5f, 1.6f, 0.9f, 0.6f, 90);
   put("Boiler", "boiler", "BoilerRoom", 0.6f, 10.6f, 0.8f, 1.6f, 0.8f);
@@ -497,6 +499,17 @@ FloorPlan Build() {
   put("WineRack2", "winerack", "WineCellar", 2.3f, 4.35f, 2.0f, 1.8f, 0.5f);
   put("StoreShelf", "shelf", "CellarStore", 9.65f, 5.2f, 2.0f, 1.9f, 0.5f, -90);
   put("StoreCrates", "crate", "CellarStore", 5.6f, 4.6f, 0.8f, 0.8f, 0.8f, -15);
+
+  // Windows in the outer walls, sills above the furniture beneath them.
+  p.windows = {
+      {"Hall", 'S', 0.5f},          {"DiningRoom", 'S', -7.0f},    {"DiningRoom", 'W', 3.0f},
+      {"LivingRoom", 'S', 7.5f},    {"LivingRoom", 'E', 3.0f},     {"Kitchen", 'W', 11.0f, 1.2f, 1.1f, 2.2f},
+      {"Study", 'N', -0.8f},        {"BackHall", 'E', 10.2f},      {"Bedroom", 'W', 3.6f},
+      {"Bedroom", 'S', -7.5f},      {"UpperBathroom", 'S', -4.0f}, {"Landing", 'S', 2.3f},
+      {"MasterBedroom", 'S', 8.5f}, {"MasterBedroom", 'E', 6.3f},  {"Nursery", 'W', 10.5f},
+      {"Nursery", 'N', -7.5f},      {"GuestRoom", 'N', -4.3f},     {"Attic", 'N', 1.0f},
+      {"Attic", 'N', 7.0f},         {"Attic", 'E', 10.6f},
+  };
 
   p.rugs = {{-2.6f, 1.6f, -0.8f, 4.6f}, {5.4f, 2.0f, 8.6f, 4.6f},  {-9.5f, 7.0f, 2.5f, 7.6f},
             {-8.2f, 1.2f, -6.8f, 4.4f}, {-9.0f, 6.9f, 2.6f, 7.7f}, {5.6f, 2.4f, 7.6f, 4.6f}};

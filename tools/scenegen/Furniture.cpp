@@ -403,6 +403,35 @@ void Bench(MeshBuilder& m, Size s) {
   m.Box("darkwood", {0, 0.12f, 0}, {s.w - 0.16f, 0.04f, 0.04f});
 }
 
+void RockingHorse(MeshBuilder& m, Size s) {
+  // Two curved rockers (three slanted boards each), the body, neck, head and a mane.
+  for (float sx : {-1.0f, 1.0f})
+    for (int i = -1; i <= 1; ++i)
+      m.Box("darkwood", {sx * s.w * 0.4f, 0.04f + 0.04f * float(i * i), float(i) * s.d * 0.3f},
+            {0.03f, 0.03f, s.d * 0.36f}, 0, 0);
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      m.Box("toyred", {sx * s.w * 0.3f, 0.22f, sz * s.d * 0.25f}, {0.03f, 0.3f, 0.03f});
+  m.Box("toyyellow", {0, 0.42f, 0}, {s.w * 0.6f, 0.18f, s.d * 0.6f}, 0.05f);
+  m.Box("toyyellow", {0, 0.58f, s.d * 0.28f}, {0.09f, 0.24f, 0.1f}, 0.03f);
+  m.Box("toyyellow", {0, s.h - 0.05f, s.d * 0.36f}, {0.1f, 0.1f, 0.2f}, 0.035f);
+  m.Box("darkwood", {0, s.h - 0.06f, s.d * 0.24f}, {0.03f, 0.16f, 0.1f});
+  m.Box("toyred", {0, 0.53f, -s.d * 0.05f}, {s.w * 0.5f, 0.03f, 0.2f}, 0.01f);  // the saddle
+}
+
+void Teddy(MeshBuilder& m, Size s) {
+  const float u = s.h;
+  m.Box("canvas", {0, u * 0.3f, 0}, {s.w * 0.7f, u * 0.45f, s.d * 0.8f}, 0.06f);
+  m.Box("canvas", {0, u * 0.72f, 0.01f}, {s.w * 0.6f, u * 0.38f, s.d * 0.7f}, 0.06f);
+  for (float sx : {-1.0f, 1.0f}) {
+    m.Box("canvas", {sx * s.w * 0.22f, u * 0.95f, 0}, {0.06f, 0.06f, 0.04f}, 0.02f);         // ears
+    m.Box("canvas", {sx * s.w * 0.42f, u * 0.35f, 0.03f}, {0.07f, u * 0.3f, 0.08f}, 0.03f);  // arms
+    m.Box("canvas", {sx * s.w * 0.2f, 0.05f, s.d * 0.3f}, {0.09f, 0.09f, 0.16f}, 0.035f);    // legs
+    m.Box("bottle", {sx * 0.035f, u * 0.77f, s.d * 0.36f}, {0.02f, 0.02f, 0.01f});           // eyes
+  }
+  m.Box("toyred", {0, u * 0.56f, s.d * 0.3f}, {s.w * 0.5f, 0.03f, 0.05f}, 0.01f);  // a ribbon
+}
+
 using Model = std::function<void(MeshBuilder&, Size)>;
 const std::map<std::string, Model>& Models() {
   static const std::map<std::string, Model> models = {
@@ -430,6 +459,8 @@ const std::map<std::string, Model>& Models() {
       {"winerack", WineRack},
       {"toychest", ToyChest},
       {"bench", Bench},
+      {"rockinghorse", RockingHorse},
+      {"teddy", Teddy},
       {"sideboard", [](MeshBuilder& m, Size s) { Cabinet(m, s, 0, 3, "darkwood", "darkwood"); }},
       {"dresser", [](MeshBuilder& m, Size s) { Cabinet(m, s, 3, 0, "lightwood", "lightwood"); }},
       {"nightstand", [](MeshBuilder& m, Size s) { Cabinet(m, s, 2, 0, "lightwood", "lightwood"); }},

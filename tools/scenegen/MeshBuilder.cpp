@@ -141,6 +141,30 @@ void MeshBuilder::Cylinder(const std::string& material, V3 base, float radius, f
   AddFace({bottom, placeDir({0, -1, 0}), m});
 }
 
+void MeshBuilder::Cone(const std::string& material, V3 base, float radius, float topRadius, float height,
+                       int segments) {
+  const int m = Use(material);
+  const float step = 2 * std::numbers::pi_v<float> / float(segments);
+  const float slope = (radius - topRadius) / height;
+  std::vector<V3> top, bottom;
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = step * float(i), a1 = step * float(i + 1), am = (a0 + a1) / 2;
+    const V3 p0 = Add(base, {radius * std::cos(a0), 0, radius * std::sin(a0)});
+    const V3 p1 = Add(base, {radius * std::cos(a1), 0, radius * std::sin(a1)});
+    const V3 q0 = Add(base, {topRadius * std::cos(a0), height, topRadius * std::sin(a0)});
+    const V3 q1 = Add(base, {topRadius * std::cos(a1), height, topRadius * std::sin(a1)});
+    const V3 n = Norm({std::cos(am), slope, std::sin(am)});
+    if (topRadius > 0.001f)
+      AddFace({{p0, p1, q1, q0}, n, m});
+    else
+      AddFace({{p0, p1, q0}, n, m});
+    top.push_back(q0);
+    bottom.push_back(p0);
+  }
+  if (topRadius > 0.001f) AddFace({top, {0, 1, 0}, m});
+  AddFace({bottom, {0, -1, 0}, m});
+}
+
 std::string MeshBuilder::ToText() const {
   // Each face in a lightmap rectangle of its own, packed in shelves at one scale.
   struct Rect2 {

@@ -19,6 +19,9 @@ class MeshBuilder {
   // An upright cylinder standing on base (its axis along y), or lying along x or z.
   void Cylinder(const std::string& material, V3 base, float radius, float height, int segments = 12,
                 char axis = 'y');
+  // An upright cone cut at topRadius (0: a point).
+  void Cone(const std::string& material, V3 base, float radius, float topRadius, float height,
+            int segments = 12);
 
   const std::vector<std::string>& materials() const { return materials_; }
   bool empty() const { return faces_.empty(); }

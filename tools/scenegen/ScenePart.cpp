@@ -13,6 +13,7 @@ const std::vector<ScenePart>& Parts() {
       {"Menu", "Sound", &BuildMenuSound},
       {"Menu", "PhoneScreen", &BuildMenuPhoneScreen},
       {"Scene1", "House", &BuildScene1House},
+      {"Scene1", "Outside", &BuildScene1Outside},
       {"Scene1", "PlayerRig", &BuildScene1PlayerRig},
       {"Scene1", "Hud", &BuildScene1Hud},
       {"Scene1", "GameControllerObject", &BuildScene1GameControllerObject},

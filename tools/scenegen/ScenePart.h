@@ -30,6 +30,7 @@ struct SceneContext {
 void BuildMenuScreen(SceneContext& ctx);                  // Menu.cpp
 void BuildMenuCaptionsOption(SceneContext& ctx);          // CaptionsOption.cpp
 void BuildScene1House(SceneContext& ctx);                 // House.cpp
+void BuildScene1Outside(SceneContext& ctx);               // Outside.cpp
 void BuildScene1PlayerRig(SceneContext& ctx);             // PlayerRig.cpp
 void BuildScene1Hud(SceneContext& ctx);                   // Hud.cpp
 void BuildScene1GameControllerObject(SceneContext& ctx);  // Hud.cpp
