@@ -1,5 +1,5 @@
 // One headless frame of the real Scene1: every component, physics, clips and audio,
-// with the player walking up and down the corridor, kept alive.
+// with the player walking up to the door of his room and back, kept alive.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,7 +37,7 @@ void BM_Scene1Frame(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);  // settle, first frame's creation work
   int frame = 0;
   for (auto _ : state) {
-    // 1.2 s forward, 1.2 s back: stays inside the corridor.
+    // 1.2 s forward, 1.2 s back: up to the door of his room and back.
     stick.InputDirection = {0, (frame / 72) % 2 ? -1.0f : 1.0f, 0};
     alive.TopUp();
     world.Step(1.0f / 60);
