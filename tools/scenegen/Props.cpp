@@ -1,5 +1,6 @@
 // Small things of Scene1: loose props that call the old woman when they hit the house,
 // a doll whose head follows the player, the map and its button, and the swinging sky.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,19 @@ namespace {
 constexpr const char* kCameraPath = "/Player/CameraHolder/Camera";
 
 Json Color(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
+
+// "MasterBedroom" as the map writes it: "Master bedroom".
+std::string Spaced(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) {
+      out += ' ';
+      c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    out += c;
+  }
+  return out;
+}
 
 // An untagged resting place: props settle on it silently.
 Node& Shelf(Node& parent, const std::string& name, V3 center, V3 size, Json material) {
@@ -148,9 +162,10 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
       n.Add("Image", {{"color", Color(0.45f, 0.4f, 0.34f, 0.6f)}, {"raycastTarget", false}});
       Node& name = n.Child("Name");
       Rect(name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-      name.Add(
-          "Text",
-          {{"text", r.name}, {"fontSize", 15}, {"alignment", 4}, {"color", Color(0.95f, 0.92f, 0.85f, 1)}});
+      name.Add("Text", {{"text", Spaced(r.name)},
+                        {"fontSize", 15},
+                        {"alignment", 4},
+                        {"color", Color(0.95f, 0.92f, 0.85f, 1)}});
     }
   }
   Node& close = map.Child("Close");
