@@ -3,6 +3,7 @@
 // lights and the yard around it.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "Builders.h"
@@ -145,10 +146,30 @@ void scenegen::BuildScene1House(SceneContext& ctx) {
       MakeBox(n, {t.area.width(), h, t.area.depth()}, SurfaceMaterial("floor", 1, std::max(0.3f, h)));
     }
   }
+  // Railings: a handrail on balusters between newel posts, solid to bodies and rays as
+  // one box.
   for (const Wall& w : plan.railings) {
-    Node& group = stairs.FindChild(w.name.substr(0, w.name.find("Rail")))->Child(w.name);
-    int piece = 0;
-    AddWall(group, w, plan.outline, "darkwood", piece);
+    const float length = w.to - w.from, mid = (w.from + w.to) / 2;
+    Node& rail = stairs.FindChild(w.name.substr(0, w.name.find("Rail")))
+                     ->Child(w.name)
+                     .Tag(kHouseTag)
+                     .At(w.alongX ? V3{mid, w.baseY, w.at} : V3{w.at, w.baseY, mid})
+                     .Rot({0, w.alongX ? 0.0f : 90.0f, 0});
+    rail.Add("BoxCollider", {{"center", Json::array({0, w.height / 2, 0})},
+                             {"size", Json::array({length, w.height, w.thickness})}});
+    MeshBuilder m;
+    m.Box("darkwood", {0, w.height - 0.03f, 0}, {length, 0.06f, 0.08f}, 0.015f);
+    m.Box("darkwood", {0, 0.04f, 0}, {length, 0.05f, 0.05f}, 0.008f);
+    for (float x : {-length / 2 + 0.045f, length / 2 - 0.045f})
+      m.Box("darkwood", {x, (w.height + 0.08f) / 2, 0}, {0.09f, w.height + 0.08f, 0.09f}, 0.012f);
+    const int balusters = std::max(1, int(length / 0.13f));
+    for (int k = 1; k < balusters; ++k)
+      m.Box("lightwood", {-length / 2 + length * float(k) / float(balusters), w.height / 2, 0},
+            {0.03f, w.height - 0.08f, 0.03f});
+    char name[48];
+    std::snprintf(name, sizeof name, "railing_%03d_%03d", int(std::lround(length * 100)),
+                  int(std::lround(w.height * 100)));
+    rail.Add("MeshRenderer", {{"mesh", MeshFile(ctx, name, m)}, {"materials", MaterialsOf(m)}});
   }
 
   Node& rugs = house.Child("Rugs");
