@@ -23,6 +23,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LightFlicker.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
@@ -78,6 +79,7 @@ void RegisterEngineTypes(TypeRegistry& t) {
   // render
   t.Add<Camera, Behaviour>("Camera");
   t.Add<Light, Behaviour>("Light");
+  t.Add<LightFlicker, Behaviour>("LightFlicker");
   t.Add<RendererComponent, Behaviour>("RendererComponent");
   t.Add<MeshRenderer, RendererComponent>("MeshRenderer");
   t.Add<SkinnedMeshRenderer, RendererComponent>("SkinnedMeshRenderer");

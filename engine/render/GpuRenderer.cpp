@@ -31,14 +31,18 @@ namespace {
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
   GLint model, normalMat, view, proj, texST, lightmapST, skinned, bones, tex, lightmap, color, emission,
-      cutoff, ambient, lightCount, lightIndex, fogColor, fog;
+      cutoff, ambient, lightCount, lightIndex, fogColor, fog, shadowMap, shadowMatrix, shadowLight,
+      shadowTexel, cameraPos;
 };
 
 // The binding point of the lit shader's "Lights" block.
 constexpr GLuint kLightsBinding = 0;
 
 // Lit shader variants, keyed by these bits.
-enum LitKey { kUnlit = 1, kLightmap = 2, kFog = 4, kLitVariants = 8 };
+enum LitKey { kUnlit = 1, kLightmap = 2, kFog = 4, kShadow = 8, kLitVariants = 16 };
+
+// Texture units of the lit shader.
+constexpr int kUnitTex = 0, kUnitLightmap = 1, kUnitShadow = 2;
 
 struct LitVariant {
   GlProgram prog;
@@ -52,6 +56,10 @@ Mat4 ViewMatrix(const Transform& t) {
   Mat4 world = Mat4::Translation(t.position()) * Mat4::Rotation(t.rotation());
   return Mat4::Scaling({1, 1, -1}) * world.RigidInverse();
 }
+
+// Scene colours are display (sRGB) values; the lit shader works on linear ones.
+float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a}; }
 
 Mat4 ModelMatrix(const Transform& t) {
   Mat4 m = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
@@ -69,6 +77,8 @@ class GlRenderer : public GpuRenderer {
     if (!postDof_.Build(shaders::kPostVertex, shaders::kPostFragment, error, "#define DEPTH_OF_FIELD\n"))
       return false;
     if (!ui_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    if (!depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+    if (!halo_.Build(shaders::kHaloVertex, shaders::kHaloFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -86,6 +96,7 @@ class GlRenderer : public GpuRenderer {
     glBufferData(GL_UNIFORM_BUFFER, sizeof(LightBlock::lights), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     white_ = Texture::Solid(Color::White(), "white");
+    whiteSrgb_ = Texture::Solid(Color::White(), "white");
     return true;
   }
 
@@ -93,11 +104,13 @@ class GlRenderer : public GpuRenderer {
     FlushGarbage();
     scene_.Release();
     output_.Release();
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &lightUbo_);
-    for (const GlProgram* p : {&sky_, &post_, &postDof_, &ui_})
+    for (const GlProgram* p : {&sky_, &post_, &postDof_, &ui_, &depth_, &halo_})
       if (p->id) glDeleteProgram(p->id);
     for (const LitVariant& v : lit_)
       if (v.prog.id) glDeleteProgram(v.prog.id);
@@ -115,6 +128,7 @@ class GlRenderer : public GpuRenderer {
     int sh = std::max(1, int(std::lround(height * q.renderScale)));
     Camera* cam = Camera::Main(world);
     PostParams post = PostFor(renderer, cam, sh);
+    if (cam) PrepareLights(renderer, *cam, stats);
     GLuint outFbo = 0;
     if (renderer.offscreen()) {
       output_.Ensure(width, height, GlTarget::Depth::Buffer);
@@ -171,16 +185,19 @@ class GlRenderer : public GpuRenderer {
     if (key & kUnlit) defines += "#define UNLIT\n";
     if (key & kLightmap) defines += "#define LIGHTMAP\n";
     if (key & kFog) defines += "#define FOG\n";
+    if (key & kShadow) defines += "#define SHADOW\n";
     if (!v.prog.Build(shaders::kLitVertex, shaders::kLitFragment, error, defines.c_str())) {
       if (v.prog.id) glDeleteProgram(v.prog.id);
       v.prog.id = 0;
       return false;
     }
     const GlProgram& p = v.prog;
-    v.u = {p.U("uModel"),      p.U("uNormalMat"), p.U("uView"),   p.U("uProj"),    p.U("uTexST"),
-           p.U("uLightmapST"), p.U("uSkinned"),   p.U("uBones"),  p.U("uTex"),     p.U("uLightmap"),
-           p.U("uColor"),      p.U("uEmission"),  p.U("uCutoff"), p.U("uAmbient"), p.U("uLightCount"),
-           p.U("uLightIndex"), p.U("uFogColor"),  p.U("uFog")};
+    v.u = {p.U("uModel"),       p.U("uNormalMat"),   p.U("uView"),       p.U("uProj"),
+           p.U("uTexST"),       p.U("uLightmapST"),  p.U("uSkinned"),    p.U("uBones"),
+           p.U("uTex"),         p.U("uLightmap"),    p.U("uColor"),      p.U("uEmission"),
+           p.U("uCutoff"),      p.U("uAmbient"),     p.U("uLightCount"), p.U("uLightIndex"),
+           p.U("uFogColor"),    p.U("uFog"),         p.U("uShadowMap"),  p.U("uShadowMatrix"),
+           p.U("uShadowLight"), p.U("uShadowTexel"), p.U("uCameraPos")};
     // The unlit variant has no lights, and so no block.
     GLuint block = glGetUniformBlockIndex(p.id, "Lights");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.id, block, kLightsBinding);
@@ -205,8 +222,10 @@ class GlRenderer : public GpuRenderer {
     if (!a.empty()) glDeleteVertexArrays(GLsizei(a.size()), a.data());
   }
 
-  GLuint Bind(Texture* tex, int unit, bool repeat = true) {
-    if (!tex) tex = white_.get();
+  // srgb: the texture holds display colours and the shader wants them linear.
+  GLuint Bind(Texture* tex, int unit, bool repeat = true, bool srgb = false) {
+    // One white per encoding, or each frame's switch between them would upload again.
+    if (!tex) tex = srgb ? whiteSrgb_.get() : white_.get();
     glActiveTexture(GL_TEXTURE0 + unit);
     bool linear = quality_->linearFiltering, mips = quality_->mipmaps && linear;
     int filter = (linear ? 1 : 0) | (mips ? 2 : 0) | (repeat ? 4 : 0);
@@ -216,16 +235,18 @@ class GlRenderer : public GpuRenderer {
       tex->gpuVersion = 0;
     }
     glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
-    if (tex->gpuVersion != tex->version()) {
+    if (tex->gpuVersion != tex->version() || tex->gpuSrgb != srgb) {
       // Our images are stored top row first; GL's t=0 is the bottom.
       int w = tex->width(), h = tex->height();
       std::vector<uint8_t> flipped(tex->pixels().size());
       for (int y = 0; y < h; ++y)
         std::memcpy(&flipped[size_t(y) * w * 4], &tex->pixels()[size_t(h - 1 - y) * w * 4], size_t(w) * 4);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   flipped.data());
       glGenerateMipmap(GL_TEXTURE_2D);
       tex->gpuVersion = tex->version();
+      tex->gpuSrgb = srgb;
       tex->gpuFilter = -1;
     }
     if (tex->gpuFilter != filter) {
@@ -302,6 +323,201 @@ class GlRenderer : public GpuRenderer {
     ++stats.triangles;
   }
 
+  // Bounding sphere in world space; infinite for skinned meshes, which bones move.
+  static void Bounds(RendererComponent& r, Vec3& centre, float& radius) {
+    centre = r.transform().position();
+    radius = std::numeric_limits<float>::infinity();
+    if (dynamic_cast<SkinnedMeshRenderer*>(&r)) return;
+    Mat4 model = ModelMatrix(r.transform());
+    Vec3 lo = r.mesh->boundsMin(), hi = r.mesh->boundsMax();
+    centre = model.TransformPoint((lo + hi) * 0.5f);
+    Vec3 s = r.transform().lossyScale();
+    radius = (hi - lo).Length() * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  }
+
+  // The frame's lights: the block the lit shader reads, the halos, and the shadow map
+  // of the first spot light that casts one.
+  void PrepareLights(Renderer& renderer, Camera& cam, FrameStats& stats) {
+    // Baked lamps stand in for the light probes we do not have: they light what has
+    // no lightmap while the baked light is on, and go out with it.
+    bakedLightOn_ = renderer.lightmaps().BakedLightOn();
+    const bool bakedLit = bakedLightOn_;
+    Vec3 camPos = cam.transform().position();
+    struct Lit {
+      Light* light;
+      float fade;
+    };
+    std::vector<Lit> lit;
+    for (Light* l : renderer.lights()) {
+      if (!l->IsActiveAndEnabled() || l->intensity <= 0 || (l->baked && !bakedLit)) continue;
+      float fade = 1;
+      if (l->cutoffDistance > 0 && l->type != LightType::Directional) {
+        float d = Distance(l->transform().position(), camPos);
+        fade = std::clamp((l->cutoffDistance - d) / (0.2f * l->cutoffDistance), 0.0f, 1.0f);
+        if (fade <= 0) continue;
+      }
+      lit.push_back({l, fade});
+    }
+    // Nearest the camera first, directional ones always.
+    auto key = [&](const Light* l) {
+      return l->type == LightType::Directional ? -1 : Distance(l->transform().position(), camPos) - l->range;
+    };
+    std::stable_sort(lit.begin(), lit.end(),
+                     [&](const Lit& a, const Lit& b) { return key(a.light) < key(b.light); });
+    haloLights_.clear();
+    std::vector<Light*> sorted;
+    for (const Lit& l : lit) {
+      sorted.push_back(l.light);
+      if (l.light->halo > 0) haloLights_.push_back({l.light, l.fade});
+    }
+    block_.Pack(sorted, quality_->maxLights);
+    shadowLight_ = -1;
+    for (int i = 0; i < block_.count; ++i) {
+      for (float& c : block_.lights[i].radiance) c *= lit[size_t(i)].fade;
+      if (shadowLight_ < 0 && sorted[size_t(i)]->shadows && sorted[size_t(i)]->type == LightType::Spot &&
+          quality_->shadowMapSize > 0)
+        shadowLight_ = i;
+    }
+    if (shadowLight_ >= 0) RenderShadowMap(renderer, *sorted[size_t(shadowLight_)], stats);
+  }
+
+  void EnsureShadowMap(int size) {
+    if (shadowFbo_ && shadowSize_ == size) return;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    shadowSize_ = size;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    // Compared in the sampler, filtered: each tap is already a 2x2 blend of tests.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+  }
+
+  // Depth of the opaque lit geometry in the spot's cone, seen from the light. What
+  // belongs to the light's own rig (under the same root object: the player's body,
+  // for the flashlight) casts no shadow from it: it would cover the whole view.
+  void RenderShadowMap(Renderer& renderer, Light& light, FrameStats& stats) {
+    EnsureShadowMap(quality_->shadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const float nearZ = 0.05f, farZ = std::max(light.range, 0.1f);
+    Mat4 lightView = ViewMatrix(light.transform());
+    Mat4 lightProj = Mat4::Perspective(std::clamp(light.spotAngle, 1.0f, 170.0f) + 2, 1, nearZ, farZ);
+    Mat4 viewProj = lightProj * lightView;
+    Mat4 toTexture = Mat4::Translation({0.5f, 0.5f, 0.5f}) * Mat4::Scaling({0.5f, 0.5f, 0.5f});
+    shadowMatrix_ = toTexture * viewProj;
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.U("uLightViewProj"), 1, GL_FALSE, viewProj.m);
+    GLint uModel = depth_.U("uModel"), uSkinned = depth_.U("uSkinned"), uBones = depth_.U("uBones");
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    auto rootOf = [](const Transform* t) {
+      while (t->parent()) t = t->parent();
+      return t;
+    };
+    const Transform* ownRoot = rootOf(&light.transform());
+    for (RendererComponent* r : renderer.renderers()) {
+      if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
+      if (rootOf(&r->transform()) == ownRoot) continue;
+      Vec3 centre;
+      float radius;
+      Bounds(*r, centre, radius);
+      if (std::isfinite(radius) && !InFrustum(viewProj, centre, radius)) continue;
+      Mesh& mesh = *r->mesh;
+      size_t subs = std::max<size_t>(1, mesh.subMeshes.size());
+      bool bound = false;
+      for (size_t i = 0; i < subs; ++i) {
+        const Material* mat = r->materials.empty() ? &defaultMaterial_
+                              : r->materials[std::min(i, r->materials.size() - 1)]
+                                  ? r->materials[std::min(i, r->materials.size() - 1)].get()
+                                  : &defaultMaterial_;
+        if (mat->shader == "unlit" || mat->shader == "cutout" || mat->color.a < 0.999f) continue;
+        if (!bound) {
+          bound = true;
+          Upload(mesh);
+          glBindVertexArray(mesh.gpuVao);
+          UploadPose(*r, uModel, uSkinned, uBones, nullptr);
+        }
+        uint32_t first = mesh.subMeshes.empty() ? 0 : mesh.subMeshes[i].firstIndex;
+        uint32_t n = mesh.subMeshes.empty() ? uint32_t(mesh.indices.size()) : mesh.subMeshes[i].indexCount;
+        glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
+        ++stats.drawCalls;
+      }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+  }
+
+  // The model matrix (and normal matrix) or the bone matrices of a renderer.
+  void UploadPose(RendererComponent& r, GLint uModel, GLint uSkinned, GLint uBones, const GLint* uNormalMat) {
+    if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
+      glUniform1i(uSkinned, 1);
+      float bones[16 * shaders::kMaxBones];
+      Mat4 own = ModelMatrix(r.transform());
+      for (int b = 0; b < shaders::kMaxBones; ++b) {
+        Mat4 m = own;
+        if (b < int(sk->bones.size()) && sk->bones[b]) m = ModelMatrix(*sk->bones[b].Get());
+        std::memcpy(&bones[b * 16], m.m, sizeof m.m);
+      }
+      glUniformMatrix4fv(uBones, shaders::kMaxBones, GL_FALSE, bones);
+    } else {
+      glUniform1i(uSkinned, 0);
+      Mat4 model = ModelMatrix(r.transform());
+      glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
+      if (uNormalMat) {
+        float nm[9];
+        NormalMatrix(model, nm);
+        glUniformMatrix3fv(*uNormalMat, 1, GL_FALSE, nm);
+      }
+    }
+  }
+
+  // Additive glows around the burning lamps, after the opaque geometry and the sky.
+  void DrawHalos(const RenderSettings& rs, const Mat4& view, const Mat4& proj, FrameStats& stats) {
+    if (haloLights_.empty()) return;
+    glUseProgram(halo_.id);
+    glUniformMatrix4fv(halo_.U("uView"), 1, GL_FALSE, view.m);
+    glUniformMatrix4fv(halo_.U("uProj"), 1, GL_FALSE, proj.m);
+    glUniform2f(halo_.U("uFog"), rs.fogStartDistance, rs.fog ? rs.fogEndDistance : 0.0f);
+    GLint uCentre = halo_.U("uCentre"), uRadius = halo_.U("uRadius"), uColor = halo_.U("uColor");
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    for (const HaloLight& h : haloLights_) {
+      const Light& l = *h.light;
+      Vec3 p = l.transform().position();
+      float k = std::min(l.intensity, 2.0f) * 0.35f * h.fade;
+      glUniform3f(uCentre, p.x, p.y, p.z);
+      glUniform1f(uRadius, l.halo);
+      glUniform3f(uColor, l.color.r * k, l.color.g * k, l.color.b * k);
+      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+      ++stats.drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+
   struct Item {
     RendererComponent* r;
     const Material* mat;
@@ -321,19 +537,7 @@ class GlRenderer : public GpuRenderer {
     Vec3 camFwd = cam.transform().forward();
     Mat4 viewProj = proj * view;
 
-    // Lights nearest the camera first, directional ones always.
-    std::vector<Light*> lights;
-    for (Light* l : renderer.lights())
-      if (l->IsActiveAndEnabled() && l->intensity > 0) lights.push_back(l);
-    std::sort(lights.begin(), lights.end(), [&](Light* a, Light* b) {
-      float da =
-          a->type == LightType::Directional ? -1 : Distance(a->transform().position(), camPos) - a->range;
-      float db =
-          b->type == LightType::Directional ? -1 : Distance(b->transform().position(), camPos) - b->range;
-      return da < db;
-    });
-    LightBlock block;
-    block.Pack(lights, quality_->maxLights);
+    const LightBlock& block = block_;
     glBindBufferBase(GL_UNIFORM_BUFFER, kLightsBinding, lightUbo_);
     if (block.count)
       glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(block.count * sizeof(GpuLight)), block.lights);
@@ -342,17 +546,10 @@ class GlRenderer : public GpuRenderer {
     for (RendererComponent* r : renderer.renderers()) {
       if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
       Mesh& mesh = *r->mesh;
-      bool skinned = dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr;
-      Vec3 centre = r->transform().position();
-      float radius = std::numeric_limits<float>::infinity();
-      if (!skinned) {
-        Mat4 model = ModelMatrix(r->transform());
-        Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
-        centre = model.TransformPoint((lo + hi) * 0.5f);
-        Vec3 s = r->transform().lossyScale();
-        radius = (hi - lo).Length() * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-        if (!InFrustum(viewProj, centre, radius)) continue;
-      }
+      Vec3 centre;
+      float radius;
+      Bounds(*r, centre, radius);
+      if (!InFrustum(viewProj, centre, radius)) continue;
       float depth = Dot(centre - camPos, camFwd);
       size_t subs = std::max<size_t>(1, mesh.subMeshes.size());
       for (size_t i = 0; i < subs; ++i) {
@@ -381,11 +578,19 @@ class GlRenderer : public GpuRenderer {
       const LitUniforms& u = v.u;
       glUniformMatrix4fv(u.view, 1, GL_FALSE, view.m);
       glUniformMatrix4fv(u.proj, 1, GL_FALSE, proj.m);
-      glUniform3f(u.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-      glUniform3f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+      Color ambient = ToLinear(rs.ambientLight), fog = ToLinear(rs.fogColor);
+      glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+      glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
       glUniform2f(u.fog, rs.fogStartDistance, rs.fogEndDistance);
-      glUniform1i(u.tex, 0);
-      glUniform1i(u.lightmap, 1);
+      glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
+      glUniform1i(u.tex, kUnitTex);
+      glUniform1i(u.lightmap, kUnitLightmap);
+      if (u.shadowMap >= 0) {
+        glUniform1i(u.shadowMap, kUnitShadow);
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix_.m);
+        glUniform1i(u.shadowLight, shadowLight_);
+        glUniform1f(u.shadowTexel, 1.0f / float(std::max(shadowSize_, 1)));
+      }
     };
     bool skyDrawn = sky == nullptr;
     auto drawSky = [&] {
@@ -405,9 +610,21 @@ class GlRenderer : public GpuRenderer {
 
     bool blending = false;
     RendererComponent* last = nullptr;
+    bool halosDrawn = false;
+    auto drawHalos = [&] {
+      halosDrawn = true;
+      DrawHalos(rs, view, proj, stats);
+      current = nullptr;
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
+    };
     for (const Item& it : items) {
       if (it.transparent && !skyDrawn) {
         drawSky();
+        last = nullptr;
+      }
+      if (it.transparent && !halosDrawn) {
+        drawHalos();
         last = nullptr;
       }
       if (it.transparent != blending) {
@@ -423,8 +640,13 @@ class GlRenderer : public GpuRenderer {
       Texture* lmTex = nullptr;
       if (r.lightmapIndex >= 0 && r.lightmapIndex < int(lm.lightmaps.size()))
         lmTex = lm.lightmaps[r.lightmapIndex].lightmapColor.get();
-      int key = m.shader == "unlit" ? kUnlit : lmTex ? kLightmap : 0;
+      int32_t reaching[shaders::kMaxLights];
+      int n = block.Reaching(it.centre, it.radius, reaching, lmTex != nullptr);
+      bool unlit = m.shader == "unlit";
+      int key = unlit ? kUnlit : lmTex ? kLightmap : 0;
       if (rs.fog) key |= kFog;
+      if (!unlit && shadowLight_ >= 0 && std::find(reaching, reaching + n, shadowLight_) != reaching + n)
+        key |= kShadow;
       LitVariant* before = current;
       use(Lit(key));
       const LitUniforms& lu = current->u;
@@ -432,43 +654,32 @@ class GlRenderer : public GpuRenderer {
         last = &r;
         Upload(*r.mesh);
         glBindVertexArray(r.mesh->gpuVao);
-        if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
-          glUniform1i(lu.skinned, 1);
-          float bones[16 * shaders::kMaxBones];
-          Mat4 own = ModelMatrix(r.transform());
-          for (int b = 0; b < shaders::kMaxBones; ++b) {
-            Mat4 m = own;
-            if (b < int(sk->bones.size()) && sk->bones[b]) m = ModelMatrix(*sk->bones[b].Get());
-            std::memcpy(&bones[b * 16], m.m, sizeof m.m);
-          }
-          glUniformMatrix4fv(lu.bones, shaders::kMaxBones, GL_FALSE, bones);
-        } else {
-          glUniform1i(lu.skinned, 0);
-          Mat4 model = ModelMatrix(r.transform());
-          float nm[9];
-          NormalMatrix(model, nm);
-          glUniformMatrix4fv(lu.model, 1, GL_FALSE, model.m);
-          glUniformMatrix3fv(lu.normalMat, 1, GL_FALSE, nm);
+        UploadPose(r, lu.model, lu.skinned, lu.bones, &lu.normalMat);
+        if (lmTex) Bind(lmTex, kUnitLightmap, false, true);
+        if (key & kShadow) {
+          glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+          glBindTexture(GL_TEXTURE_2D, shadowTex_);
         }
-        if (lmTex) Bind(lmTex, 1, false);
-        int32_t reaching[shaders::kMaxLights];
-        int n = block.Reaching(it.centre, it.radius, reaching);
         glUniform1i(lu.lightCount, n);
         if (n) glUniform1iv(lu.lightIndex, n, reaching);
         const Vec4& so = r.lightmapScaleOffset;
         glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
       }
-      Bind(m.mainTexture.get(), 0);
+      Bind(m.mainTexture.get(), kUnitTex, true, true);
       glUniform4f(lu.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                   m.mainTextureOffset.y);
-      glUniform4f(lu.color, m.color.r, m.color.g, m.color.b, m.color.a);
-      glUniform3f(lu.emission, m.emission.r, m.emission.g, m.emission.b);
+      Color color = ToLinear(m.color), emission = ToLinear(m.emission);
+      // A baked lamp's bulb goes dark with the baked light.
+      if (!bakedLightOn_ && m.GetFloat("_BakedLamp", 0) > 0) emission = Color::Black();
+      glUniform4f(lu.color, color.r, color.g, color.b, color.a);
+      glUniform3f(lu.emission, emission.r, emission.g, emission.b);
       glUniform1f(lu.cutoff, m.shader == "cutout" ? 0.5f : -1.0f);
       glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(uintptr_t(it.first) * 4));
       ++stats.drawCalls;
       stats.triangles += int(it.count / 3);
     }
     if (!skyDrawn) drawSky();
+    if (!halosDrawn) drawHalos();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -492,14 +703,18 @@ class GlRenderer : public GpuRenderer {
     float contrast = 0, vignette = 0, smooth = 0.4f;
     bool dof = false;
     float focus = 10, lens = 0, maxCoc = 12;
-    bool Any() const { return contrast != 0 || vignette > 0 || dof; }
+    float grain = 0, filmVignette = 0;
+    bool Any() const { return contrast != 0 || vignette > 0 || dof || grain > 0 || filmVignette > 0; }
   };
 
   PostParams PostFor(Renderer& renderer, Camera* cam, int sh) const {
     PostParams r;
     r.maxCoc = 12.0f * sh / 720.0f;
+    if (!quality_->postProcessing) return r;
+    r.grain = renderer.settings().filmGrain;
+    r.filmVignette = renderer.settings().filmVignette;
     PostProcessVolume* vol = renderer.activeVolume();
-    if (!quality_->postProcessing || !vol || !vol->profile) return r;
+    if (!vol || !vol->profile) return r;
     const PostProcessProfile& p = *vol->profile;
     if (p.colorGrading.enabled) r.contrast = std::clamp(p.colorGrading.contrast, -100.0f, 100.0f);
     if (p.vignette.enabled)
@@ -540,6 +755,9 @@ class GlRenderer : public GpuRenderer {
     glUniform1f(prog.U("uContrast"), contrast);
     glUniform1f(prog.U("uVignette"), vignette);
     glUniform1f(prog.U("uVignetteSmooth"), smooth);
+    glUniform1f(prog.U("uGrain"), pp.grain);
+    glUniform1f(prog.U("uFilmVignette"), pp.filmVignette);
+    glUniform1f(prog.U("uSeed"), float(frame_ % 977) * 0.6180339f);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glActiveTexture(GL_TEXTURE0);
@@ -592,12 +810,24 @@ class GlRenderer : public GpuRenderer {
     glDisable(GL_BLEND);
   }
 
+  struct HaloLight {
+    Light* light;
+    float fade;
+  };
+
   LitVariant lit_[kLitVariants];
-  GlProgram sky_, post_, postDof_, ui_;
+  GlProgram sky_, post_, postDof_, ui_, depth_, halo_;
+  LightBlock block_;
+  std::vector<HaloLight> haloLights_;
+  bool bakedLightOn_ = true;
+  int shadowLight_ = -1;  // block index of the light with the shadow map, or -1
+  Mat4 shadowMatrix_;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0;
   uint64_t frame_ = 0;
   GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, lightUbo_ = 0;
   GlTarget scene_, output_;
-  TexturePtr white_;
+  TexturePtr white_, whiteSrgb_;
   Material defaultMaterial_;
   const QualityLevel* quality_ = nullptr;
   uint64_t generation_ = GpuGarbage::Generation();

@@ -42,6 +42,10 @@ void Light::Describe(ash::TypeBuilder<Light>& t) {
   t.Field("intensity", &Light::intensity);
   t.Field("range", &Light::range);
   t.Field("spotAngle", &Light::spotAngle);
+  t.Field("baked", &Light::baked);
+  t.Field("shadows", &Light::shadows);
+  t.Field("cutoffDistance", &Light::cutoffDistance);
+  t.Field("halo", &Light::halo);
 }
 
 }  // namespace ash

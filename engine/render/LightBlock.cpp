@@ -27,15 +27,17 @@ void LightBlock::Pack(const std::vector<Light*>& sorted, int max) {
     g.radiance[2] = l.color.b * l.intensity;
     g.range = std::max(l.range, 0.01f);
     g.cosInner = std::cos(half * 0.6f);
+    baked[i] = l.baked;
   }
 }
 
 // The shader loops over every light it is given, and one out of reach adds exactly
 // zero: leaving it out only saves work.
-int LightBlock::Reaching(Vec3 c, float radius, int32_t out[shaders::kMaxLights]) const {
+int LightBlock::Reaching(Vec3 c, float radius, int32_t out[shaders::kMaxLights], bool lightmapped) const {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     const GpuLight& l = lights[i];
+    if (lightmapped && baked[i]) continue;
     if (l.kind != int32_t(LightType::Directional) && std::isfinite(radius)) {
       Vec3 to = Vec3{c.x - l.position[0], c.y - l.position[1], c.z - l.position[2]};
       float dist = to.Length();

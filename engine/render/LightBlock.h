@@ -26,13 +26,15 @@ static_assert(sizeof(GpuLight) == 64, "std140 array stride of the shader's Light
 // that can reach it.
 struct LightBlock {
   GpuLight lights[shaders::kMaxLights];
+  bool baked[shaders::kMaxLights] = {};  // already in the lightmaps (Light::baked)
   int count = 0;
 
   // The first max of lights (at most kMaxLights), in that order.
   void Pack(const std::vector<Light*>& sorted, int max);
   // Fills out with the indices of the lights whose range and cone can touch the
   // sphere (an infinite radius is reached by all), in block order; returns how many.
-  int Reaching(Vec3 centre, float radius, int32_t out[shaders::kMaxLights]) const;
+  // A lightmapped renderer has its baked lights in its map and is given none of them.
+  int Reaching(Vec3 centre, float radius, int32_t out[shaders::kMaxLights], bool lightmapped = false) const;
 };
 
 }  // namespace ash

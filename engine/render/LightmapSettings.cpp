@@ -13,6 +13,13 @@ LightmapSettings& LightmapSettings::Of(World& world) {
   return r->lightmaps();
 }
 
+bool LightmapSettings::BakedLightOn() const {
+  if (lightmaps.empty()) return true;
+  for (const LightmapData& d : lightmaps)
+    if (d.lightmapColor && !d.lightmapColor->IsBlack()) return true;
+  return false;
+}
+
 std::string FieldTraits<LightmapData>::FromJson(const nlohmann::json& j, LightmapData& v, LoadContext& ctx) {
   if (j.is_null()) {
     v = {};

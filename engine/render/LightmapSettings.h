@@ -18,6 +18,11 @@ struct LightmapData {
 struct LightmapSettings {
   std::vector<LightmapData> lightmaps;
 
+  // The baked light is on: the set is empty (nothing baked) or holds a texture that
+  // is not all black. Darker mode's black set turns it off, and with it the lamps
+  // that belong to the bake (Light::baked, LightFlicker).
+  bool BakedLightOn() const;
+
   static LightmapSettings& Of(World& world);
 };
 

@@ -10,11 +10,11 @@ namespace ash {
 namespace {
 // The one table of what each level means.
 constexpr QualityLevel kLevels[QualitySettings::kLevelCount] = {
-    //  name       scale  post   linear mips  lights
-    {"Low", 0.5f, false, false, false, 2},
-    {"Medium", 0.75f, true, true, false, 4},
-    {"High", 1.0f, true, true, true, 8},
-    {"Ultra", 1.25f, true, true, true, 8},  // supersampled
+    //  name       scale  post   linear mips  lights shadow map
+    {"Low", 0.5f, false, false, false, 2, 0},
+    {"Medium", 0.75f, true, true, false, 4, 512},
+    {"High", 1.0f, true, true, true, 8, 1024},
+    {"Ultra", 1.25f, true, true, true, 8, 2048},  // supersampled
 };
 }  // namespace
 

@@ -11,7 +11,8 @@ struct QualityLevel {
   bool postProcessing;   // colour grading, vignette, depth of field
   bool linearFiltering;  // bilinear (else nearest) texture sampling
   bool mipmaps;
-  int maxLights;  // real-time lights per draw
+  int maxLights;      // real-time lights per draw
+  int shadowMapSize;  // texels per side of the flashlight's shadow map; 0: no shadows
 };
 
 struct QualitySettings {

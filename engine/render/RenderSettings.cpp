@@ -33,10 +33,16 @@ Result<> RenderSettings::ReadSceneSection(World& world, const nlohmann::json& j,
     else if (key == "skybox") {
       err = FieldTraits<MaterialPtr>::FromJson(value, s.skybox, ctx);
       if (err.empty() && s.skybox && s.skybox->shader != "sky") err = "the sky material needs shader \"sky\"";
+    } else if (key == "filmGrain" || key == "filmVignette") {
+      float& f = key == "filmGrain" ? s.filmGrain : s.filmVignette;
+      err = FieldTraits<float>::FromJson(value, f, ctx);
+      if (err.empty() && !(f >= 0 && f <= 1)) err = "expected a number in 0..1";
     } else if (key == "lightmaps")
       err = FieldTraits<std::vector<LightmapData>>::FromJson(value, l.lightmaps, ctx);
     else
-      err = "unknown key (fog, fogColor, fogStartDistance, fogEndDistance, ambientLight, skybox, lightmaps)";
+      err =
+          "unknown key (fog, fogColor, fogStartDistance, fogEndDistance, ambientLight, skybox, lightmaps, "
+          "filmGrain, filmVignette)";
     if (!err.empty()) return Fail(key + ": " + err);
   }
   Renderer* r = world.GetSystem<Renderer>();

@@ -15,7 +15,7 @@ struct LoadContext;
 // run time:
 //   "render": {"fog": true, "fogColor": [r,g,b,a], "fogStartDistance": 0, "fogEndDistance": 300,
 //              "ambientLight": [r,g,b], "skybox": <material or null>,
-//              "lightmaps": [{"lightmapColor": "..."}]}
+//              "lightmaps": [{"lightmapColor": "..."}], "filmGrain": 0, "filmVignette": 0}
 // A scene without the section gets the defaults below.
 struct RenderSettings {
   bool fog = false;  // linear fog on everything but the sky
@@ -25,6 +25,11 @@ struct RenderSettings {
   Color ambientLight{0.2f, 0.2f, 0.2f, 1};
   // Sky material (shader "sky"); null: the camera's background colour.
   MaterialPtr skybox;
+  // The film look of every quality level but the lowest, 0..1: noise that moves each
+  // frame, so dark areas have texture instead of flat bands, and a darkening of the
+  // corners beneath the post-processing profile's own vignette.
+  float filmGrain = 0;
+  float filmVignette = 0;
 
   static RenderSettings& Of(World& world);
   // Reads the scene section "render"; the settings take effect with the scene.

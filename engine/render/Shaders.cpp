@@ -43,9 +43,12 @@ void main() {
 }
 )";
 
-// Baked light (lightmap) or ambient, plus real-time lights, then linear fog.
-// UNLIT, LIGHTMAP and FOG pick the variant: a software rasteriser runs both sides
-// of a branch on uniforms, so every one left in costs each fragment.
+// Baked light (lightmap) or ambient, plus real-time lights, in linear space: the
+// textures are sampled from sRGB formats and the colours arrive linear. A tone curve
+// rolls off what is brighter than the screen can show, fog is blended after it (so a
+// fully fogged pixel is exactly the fog colour), and the result is encoded for the
+// display. UNLIT, LIGHTMAP, FOG and SHADOW pick the variant: a software rasteriser
+// runs both sides of a branch on uniforms, so every one left in costs each fragment.
 const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorldPos;
@@ -59,6 +62,7 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uCutoff;        // alpha below which a fragment is dropped; -1 keeps all
 uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
 const int LIGHT_POINT = 0;    // light kinds, numbered as LightType
 const int LIGHT_SPOT = 1;
 const int LIGHT_DIRECTIONAL = 2;
@@ -78,14 +82,40 @@ uniform int uLightCount;      // how many of them reach this object
 uniform int uLightIndex[8];   // and which
 uniform vec3 uFogColor;
 uniform vec2 uFog;            // start, end
+#ifdef SHADOW
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;   // world to the shadow map's texture coordinates and depth
+uniform int uShadowLight;     // block index of the light that casts it
+uniform float uShadowTexel;   // one texel of the map, in texture coordinates
+#endif
 out vec4 fragColor;
+vec3 toneCurve(vec3 x) {
+  // A toe that sinks the deepest greys toward black, linear through the middle, then
+  // a soft shoulder from the knee that approaches white.
+  const float toe = 0.008;
+  const float knee = 0.6;
+  x = x * x / (x + toe);
+  vec3 over = max(x - knee, 0.0);
+  return min(x, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
+#ifdef SHADOW
+float shadowAt(vec3 p) {
+  vec4 s = uShadowMatrix * vec4(p, 1.0);
+  if (s.w <= 0.0) return 1.0;
+  vec3 c = s.xyz / s.w;
+  // Four filtered taps: a soft edge a few texels wide.
+  float d = 0.5 * uShadowTexel;
+  return 0.25 * (texture(uShadowMap, c + vec3(-d, -d, 0.0)) + texture(uShadowMap, c + vec3(d, -d, 0.0)) +
+                 texture(uShadowMap, c + vec3(-d, d, 0.0)) + texture(uShadowMap, c + vec3(d, d, 0.0)));
+}
+#endif
 void main() {
   vec4 albedo = texture(uTex, vUv) * uColor;
   // A uniform test, not a variant: without a discard llvmpipe measured slower here.
   if (albedo.a < uCutoff) discard;
   vec3 rgb;
 #ifdef UNLIT
-  rgb = albedo.rgb;
+  rgb = albedo.rgb;  // shown as given
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -109,18 +139,84 @@ void main() {
       att = fade * fade / (1.0 + 8.0 * x * x);
       if (L.kind == LIGHT_SPOT) {
         float c = dot(-l, L.forward);
-        att *= smoothstep(L.cosOuter, L.cosInner, c);
+        float cone = smoothstep(L.cosOuter, L.cosInner, c);
+        // A faint spill just past the edge, as a real lamp's reflector gives.
+        float spill = 0.015 * smoothstep(L.cosOuter - 0.15, L.cosOuter, c);
+        att *= cone + spill * (1.0 - cone);
       }
     }
+#ifdef SHADOW
+    if (uLightIndex[i] == uShadowLight) att *= shadowAt(vWorldPos + n * 0.03);
+#endif
     light += L.radiance * max(dot(n, l), 0.0) * att;
   }
-  rgb = albedo.rgb * light + uEmission;
+  // Emission strongest where the surface faces the eye: a bulb reads as round.
+  float facing = abs(dot(n, normalize(uCameraPos - vWorldPos)));
+  rgb = toneCurve(albedo.rgb * light + uEmission * (0.35 + 0.65 * facing));
 #endif
 #ifdef FOG
   float f = clamp((uFog.y - vViewDist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
   rgb = mix(uFogColor, rgb, f);
 #endif
-  fragColor = vec4(rgb, albedo.a);
+  fragColor = vec4(pow(rgb, vec3(1.0 / 2.2)), albedo.a);
+}
+)";
+
+// Depth only, from a light: the shadow map.
+const char* kDepthVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in float aBone;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+uniform int uSkinned;
+uniform mat4 uBones[32];
+void main() {
+  vec4 wp = uSkinned == 1 ? uBones[int(aBone + 0.5)] * vec4(aPos, 1.0) : uModel * vec4(aPos, 1.0);
+  gl_Position = uLightViewProj * wp;
+}
+)";
+
+const char* kDepthFragment = R"(
+precision highp float;
+void main() {}
+)";
+
+// A glow around a lamp: a quad facing the camera, added to what lies behind it,
+// strongest at the centre and gone at its rim; fog hides it with distance.
+const char* kHaloVertex = R"(
+precision highp float;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec3 uCentre;
+uniform float uRadius;
+out vec2 vQuad;
+out float vViewDist;
+void main() {
+  vec2 q = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vec4 c = uView * vec4(uCentre, 1.0);
+  float len = length(c.xyz);
+  vViewDist = len;
+  // Brought a little toward the camera, so the bulb it surrounds does not cut it.
+  c.xyz -= c.xyz / max(len, 1e-4) * min(uRadius * 0.5, len * 0.5);
+  c.xy += q * uRadius;
+  vQuad = q;
+  gl_Position = uProj * c;
+}
+)";
+
+const char* kHaloFragment = R"(
+precision highp float;
+in vec2 vQuad;
+in float vViewDist;
+uniform vec3 uColor;          // display colour at the centre
+uniform vec2 uFog;            // start, end; end 0: no fog
+out vec4 fragColor;
+void main() {
+  float g = max(1.0 - dot(vQuad, vQuad), 0.0);
+  g = g * g * g;
+  if (uFog.y > 0.0) g *= clamp((uFog.y - vViewDist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+  fragColor = vec4(uColor * g, 1.0);
 }
 )";
 
@@ -186,7 +282,8 @@ void main() {
 }
 )";
 
-// Depth of field (thin lens circle of confusion, disc gather), contrast, vignette.
+// Depth of field (thin lens circle of confusion, disc gather), contrast, vignette,
+// then the scene's film vignette and grain.
 // With every effect at rest the output is the input.
 const char* kPostFragment = R"(
 precision highp float;
@@ -202,7 +299,11 @@ uniform float uFocus;        // metres
 uniform float uLens;         // circle of confusion in pixels per unit of |z - focus| / z
 uniform float uMaxCoc;
 uniform vec2 uClip;          // near, far
+uniform float uGrain;        // film grain amplitude, 0..1 of full scale
+uniform float uFilmVignette; // 0..1
+uniform float uSeed;         // moves the grain each frame
 out vec4 fragColor;
+float grainHash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233)) + uSeed) * 43758.5453); }
 float viewZ(vec2 uv) {
   float d = texture(uDepth, uv).r * 2.0 - 1.0;
   return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - d * (uClip.y - uClip.x));
@@ -234,6 +335,12 @@ void main() {
     float v = smoothstep(1.0 - max(uVignetteSmooth, 0.01) - 0.3, 1.0, r);
     c *= 1.0 - uVignette * v;
   }
+  if (uFilmVignette > 0.0) {
+    vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0);
+    float r = length(d) / length(vec2(uAspect, 1.0) * 0.5);
+    c *= 1.0 - uFilmVignette * smoothstep(0.35, 1.05, r);
+  }
+  if (uGrain > 0.0) c = clamp(c + (grainHash(gl_FragCoord.xy) - 0.5) * uGrain, 0.0, 1.0);
   fragColor = vec4(c, 1.0);
 }
 )";

@@ -8,6 +8,10 @@ namespace ash::shaders {
 // that frames without it pay nothing for its taps.
 extern const char* kLitVertex;
 extern const char* kLitFragment;
+extern const char* kDepthVertex;
+extern const char* kDepthFragment;
+extern const char* kHaloVertex;
+extern const char* kHaloFragment;
 extern const char* kSkyVertex;
 extern const char* kSkyFragment;
 extern const char* kPostVertex;

@@ -74,6 +74,16 @@ std::shared_ptr<Texture> Texture::Get(World& world, const std::string& name, std
   return tex;
 }
 
+bool Texture::IsBlack() const {
+  if (blackVersion_ != version_) {
+    black_ = true;
+    for (size_t i = 0; i + 3 < pixels_.size() && black_; i += 4)
+      black_ = (pixels_[i] | pixels_[i + 1] | pixels_[i + 2]) == 0;
+    blackVersion_ = version_;
+  }
+  return black_;
+}
+
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   width_ = width;
   height_ = height;

@@ -40,18 +40,23 @@ class Texture {
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   Color GetPixel(int x, int y) const;
   uint64_t version() const { return version_; }
+  // Every texel's colour is black (alpha aside); cached per version.
+  bool IsBlack() const;
 
   // Renderer bookkeeping: the GPU handle and the version it holds.
   uint32_t gpuHandle = 0;
   uint64_t gpuContext = 0;
   uint64_t gpuVersion = 0;
   int gpuFilter = -1;
+  bool gpuSrgb = false;  // uploaded as sRGB, so sampling gives linear values
 
  private:
   int width_, height_;
   std::vector<uint8_t> pixels_;
   std::string name_;
   uint64_t version_ = 1;
+  mutable uint64_t blackVersion_ = 0;
+  mutable bool black_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -27,12 +27,16 @@ nlohmann::json Box(const std::string& name, Vec3 pos, Vec3 size,
 nlohmann::json TwoBoxes() {
   nlohmann::json objects = nlohmann::json::array();
   objects.push_back(Box("Floor", {0, -0.05f, 0}, {12, 0.1f, 12}));
-  objects.push_back(
-      {{"name", "Lamp"},
-       {"position", {0, 2, 0}},
-       {"components",
-        {{{"type", "Light"},
-          {"fields", {{"type", "point"}, {"color", {1, 1, 1, 1}}, {"intensity", 2}, {"range", 10}}}}}}});
+  objects.push_back({{"name", "Lamp"},
+                     {"position", {0, 2, 0}},
+                     {"components",
+                      {{{"type", "Light"},
+                        {"fields",
+                         {{"type", "point"},
+                          {"color", {1, 1, 1, 1}},
+                          {"intensity", 2},
+                          {"range", 10},
+                          {"baked", true}}}}}}});
   objects.push_back(Box("Blocker", {1.5f, 0.5f, 0}, {1, 1, 1}));
   nlohmann::json closed = {
       {"name", "Closed"}, {"position", {-3, 0.6f, -3}}, {"children", nlohmann::json::array()}};
@@ -165,7 +169,7 @@ TEST(LightBakerTest, DilationFillsTheBorderAroundACoveredTexel) {
 }
 
 // Only what never moves is baked: objects with behaviours of their own, inactive ones,
-// unlit materials and disabled lights are left to the real-time path.
+// unlit materials, disabled lights and lights not marked baked are left to the real-time path.
 TEST(LightBakerTest, ReadsOnlyStaticRenderersAndLights) {
   nlohmann::json door = Box("Door", {0, 0, 0}, {1, 2, 0.1f}, {{{"type", "Door"}}});
   door["children"] = {Box("Handle", {0.4f, 0, 0}, {0.1f, 0.1f, 0.1f})};
@@ -173,14 +177,17 @@ TEST(LightBakerTest, ReadsOnlyStaticRenderersAndLights) {
   hidden["active"] = false;
   nlohmann::json bulb = Box("Bulb", {0, 2, 0}, {0.2f, 0.2f, 0.2f});
   bulb["components"][0]["fields"]["materials"][0]["shader"] = "unlit";
-  nlohmann::json off = {{"name", "Off"},
-                        {"components", {{{"type", "Light"}, {"fields", {{"enabled", false}}}}}}};
-  nlohmann::json on = {{"name", "On"},
-                       {"position", {1, 2, 3}},
-                       {"components", {{{"type", "Light"}, {"fields", {{"intensity", 0.5}, {"range", 4}}}}}}};
+  nlohmann::json off = {
+      {"name", "Off"},
+      {"components", {{{"type", "Light"}, {"enabled", false}, {"fields", {{"baked", true}}}}}}};
+  nlohmann::json live = {{"name", "Live"}, {"components", {{{"type", "Light"}, {"fields", {{"range", 4}}}}}}};
+  nlohmann::json on = {
+      {"name", "On"},
+      {"position", {1, 2, 3}},
+      {"components", {{{"type", "Light"}, {"fields", {{"intensity", 0.5}, {"range", 4}, {"baked", true}}}}}}};
   nlohmann::json wall = Box("Wall", {0, 1, 5}, {4, 2, 0.2f}, {{{"type", "BoxCollider"}}});
   BakeInput in;
-  ASSERT_EQ(ReadScene({{"objects", {door, hidden, bulb, off, on, wall}}}, in), "");
+  ASSERT_EQ(ReadScene({{"objects", {door, hidden, bulb, off, live, on, wall}}}, in), "");
   ASSERT_EQ(in.instances.size(), 1u);
   EXPECT_EQ(in.instances[0].path, "/Wall");
   ASSERT_EQ(in.lights.size(), 1u);

@@ -71,7 +71,9 @@ std::vector<uint8_t> BakeResult::Rgb8(int atlas) const {
   int n = atlasSize;
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n * 3; ++x) {
+      // sRGB-encoded, as the renderer samples it: eight bits keep the dark end smooth.
       float v = std::clamp(src[size_t(y) * n * 3 + x], 0.0f, 1.0f);
+      v = v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1 / 2.4f) - 0.055f;
       out[size_t(n - 1 - y) * n * 3 + x] = uint8_t(std::lround(v * 255.0f));
     }
   return out;
@@ -128,9 +130,10 @@ std::string ReadObject(const nlohmann::json& obj, const std::string& parentPath,
     for (const auto& c : comps) {
       std::string type = c.value("type", std::string());
       const nlohmann::json& f = c.contains("fields") ? c["fields"] : nlohmann::json::object();
-      if (!f.value("enabled", true)) continue;
+      if (!c.value("enabled", true)) continue;
       try {
-        if (type == "Light" && f.value("type", std::string("point")) == "point") {
+        // Only lamps marked baked: the others (the flashlight, flickering lamps) stay real-time.
+        if (type == "Light" && f.value("type", std::string("point")) == "point" && f.value("baked", false)) {
           BakeLight l;
           l.position = world.Point({0, 0, 0});
           Vec3 col{1, 1, 1};

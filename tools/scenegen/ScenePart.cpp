@@ -30,6 +30,8 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "Health", &BuildScene1Health},
       {"Scene1", "Settings", &BuildScene1Settings},
       {"Scene1", "Sound", &BuildScene1Sound},
+      // After every part with static geometry: the bake covers their renderers.
+      {"Scene1", "Lightmaps", &BuildScene1Lightmaps},
       // Last: the turn screen lies over everything.
       {"Scene1", "PhoneScreen", &BuildScene1PhoneScreen},
   };

@@ -49,6 +49,7 @@ void BuildScene1Sound(SceneContext& ctx);                 // Sound.cpp
 void BuildMenuSound(SceneContext& ctx);                   // Sound.cpp
 void BuildScene1PhoneScreen(SceneContext& ctx);           // PhoneScreen.cpp
 void BuildMenuPhoneScreen(SceneContext& ctx);             // PhoneScreen.cpp
+void BuildScene1Lightmaps(SceneContext& ctx);             // Lightmaps.cpp
 
 using PartBuilder = void (*)(SceneContext&);
 struct ScenePart {

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/TouchInput.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Light.h"
 #include "engine/render/LightmapSettings.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
@@ -325,6 +326,66 @@ TEST_F(RenderPicture, PointLightsFadeWithDistanceToNothingAtTheirRange) {
   EXPECT_LT(levels[1], levels[0] - 0.05f);
   EXPECT_LT(levels[2], levels[1] - 0.02f);
   EXPECT_LT(levels[3], 0.01f) << "beyond the range";
+}
+
+// A baked lamp is already in the lightmaps: it lights the wall without one (left) and
+// leaves the lightmapped one (right, on a black entry) to its map. With every entry
+// black, as darker mode leaves them, it lights nothing.
+TEST_F(RenderPicture, BakedLightsReachOnlyRenderersWithoutALightmapWhileTheBakeIsLit) {
+  std::string err;
+  ASSERT_TRUE(world_->LoadSceneFromJson(
+      R"({"render": {"ambientLight": [0, 0, 0], "lightmaps": [{"lightmapColor": "gen:black"}, {"lightmapColor": "gen:grey"}]},
+      "objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+      {"name": "Plain", "position": [-1.6, 0, 4], "scale": [3, 6, 0.2], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
+      {"name": "Mapped", "position": [1.6, 0, 4], "scale": [3, 6, 0.2], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "box", "lightmapIndex": 0, "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
+      {"name": "Lamp", "position": [0, 0, 2.5], "components": [{"type": "Light",
+        "fields": {"type": "point", "intensity": 1, "range": 6, "baked": true}}]}]})",
+      "baked.json", &err))
+      << err;
+  auto plain = [](const Picture& p) { return p.Mean(0.1f, 0.4f, 0.3f, 0.6f); };
+  auto mapped = [](const Picture& p) { return p.Mean(0.7f, 0.4f, 0.9f, 0.6f); };
+  Picture baked = Shot();
+  EXPECT_GT(plain(baked), 0.1f) << "without a lightmap";
+  EXPECT_LT(mapped(baked), 0.01f) << "lightmapped";
+  LightmapSettings::Of(*world_).lightmaps.assign(4, LightmapData{Texture::Solid(Color::Black())});
+  EXPECT_LT(plain(Shot()), 0.01f) << "the bake blacked out";
+  world_->Find("Lamp")->GetComponent<Light>()->baked = false;
+  Picture live = Shot();
+  EXPECT_GT(plain(live), 0.1f) << "a real-time lamp lights both";
+  EXPECT_GT(mapped(live), 0.1f);
+}
+
+// A spot light at the origin shines along +z on a wall 6 m away; a box 3 m out
+// stands in its beam. Seen from above, off the beam: with the shadow map the wall
+// behind the box goes dark and the wall beside it keeps its light.
+TEST_F(RenderPicture, TheFlashlightsShadowFallsBehindAnObjectAndNotBesideIt) {
+  std::string err;
+  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
+      {"name": "Main Camera", "position": [0, 3, 0], "rotation": [26.565, 0, 0],
+       "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1], "fieldOfView": 60}}]},
+      {"name": "Wall", "position": [0, 0, 6.1], "scale": [20, 20, 0.2], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
+      {"name": "Box", "position": [0, 0, 3], "scale": [0.6, 0.6, 0.6], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
+      {"name": "Torch", "components": [{"type": "Light", "fields": {"type": "spot", "intensity": 2, "range": 12,
+        "spotAngle": 60, "shadows": true}}]}]})",
+                                        "shadow.json", &err))
+      << err;
+  // The wall's centre lies at the middle of the picture; 1.5 m to its right at 0.61.
+  auto behind = [](const Picture& p) { return p.Mean(0.48f, 0.47f, 0.52f, 0.53f); };
+  auto beside = [](const Picture& p) { return p.Mean(0.6f, 0.47f, 0.63f, 0.53f); };
+  Picture shadowed = Shot();
+  world_->Find("Torch")->GetComponent<Light>()->shadows = false;
+  Picture unshadowed = Shot();
+  world_->Find("Box")->SetActive(false);
+  Picture open = Shot();
+  ASSERT_GT(beside(open), 0.2f) << "the beam reaches the wall";
+  EXPECT_LT(behind(shadowed), 0.25f * beside(shadowed)) << "behind the box";
+  EXPECT_NEAR(beside(shadowed), beside(open), 0.03f) << "beside the box";
+  EXPECT_GT(behind(unshadowed), 0.8f * behind(open)) << "without the shadow map the box casts nothing";
 }
 
 // A sprite is drawn the right way up, stretched over its rectangle and tinted by the colour.

@@ -1,0 +1,131 @@
+// Scene1's light: which lamps burn, which flicker and which are dead, the film look,
+// and the baked lightmaps of the static renderers. The burning lamps are baked
+// (tools/lightbake): static surfaces take them from the lightmaps and only what moves
+// gets them per pixel. After changing the lamps or the house, rebuild the targets
+// 'scenes', then 'lightmaps', then 'scenes' again.
+#include <algorithm>
+#include <fstream>
+
+#include "ScenePart.h"
+
+namespace scenegen {
+namespace {
+
+enum class Lamp { Burning, Flickering, Dead };
+
+// Dark corridors between a few pools of light. Lamps not named here follow a
+// pattern along the house (see RoleOf).
+struct LampRole {
+  const char* path;
+  Lamp role;
+};
+constexpr LampRole kRoles[] = {
+    {"/House/Corridor/Lamp", Lamp::Burning},     {"/House/Corridor/Lamp2", Lamp::Dead},
+    {"/House/LivingRoom/Lamp", Lamp::Burning},   {"/House/Kitchen/Lamp", Lamp::Flickering},
+    {"/House/Bedroom/Lamp", Lamp::Burning},      {"/House/Bathroom/Lamp", Lamp::Dead},
+    {"/House/BackHall/Lamp", Lamp::Dead},        {"/House/BackHall/Lamp2", Lamp::Burning},
+    {"/House/BackHall/Lamp3", Lamp::Flickering},
+};
+
+Lamp RoleOf(const std::string& path, size_t index) {
+  for (const LampRole& r : kRoles)
+    if (path == r.path) return r.role;
+  // Two of every five dead, one flickering.
+  switch (index % 5) {
+    case 1:
+    case 3:
+      return Lamp::Dead;
+    case 4:
+      return Lamp::Flickering;
+    default:
+      return Lamp::Burning;
+  }
+}
+
+constexpr float kLampIntensity = 2.1f;
+constexpr float kLampDrop = 0.3f;   // metres lower than the house puts them: pendants over the floor
+constexpr float kLampRange = 4.2f;  // metres: a pool under the lamp, not the whole room
+
+Json Bulb(bool glowing, bool baked) {
+  Json m = {{"shader", "standard"}, {"color", Json::array({0.55f, 0.52f, 0.48f, 1})}};
+  if (glowing) m["emission"] = Json::array({1.0f, 0.82f, 0.6f, 1});
+  if (baked) m["floats"] = {{"_BakedLamp", 1.0f}};
+  return m;
+}
+
+void CollectLamps(Node& node, std::vector<Node*>& out) {
+  if (ComponentSpec* light = node.Find("Light"); light && light->fields.value("type", "point") == "point")
+    out.push_back(&node);
+  for (auto& child : node.children) CollectLamps(*child, out);
+}
+
+void SetUpLamp(Node& lamp, Lamp role, int flickerSeed) {
+  ComponentSpec* light = lamp.Find("Light");
+  lamp.position[1] -= kLampDrop;
+  light->fields["intensity"] = kLampIntensity;
+  light->fields["range"] = kLampRange;
+  Node* bulb = lamp.FindChild("Bulb");
+  ComponentSpec* bulbRenderer = bulb ? bulb->Find("MeshRenderer") : nullptr;
+  switch (role) {
+    case Lamp::Dead:
+      light->enabled = false;
+      light->enabledSet = true;
+      break;
+    case Lamp::Burning:
+      light->fields["baked"] = true;
+      light->fields["halo"] = 0.5f;
+      break;
+    case Lamp::Flickering:
+      // Real-time, so only near the player: it is the one lamp here that changes.
+      light->fields["halo"] = 0.45f;
+      light->fields["cutoffDistance"] = 14.0f;
+      lamp.Add("LightFlicker",
+               {{"bulb", bulb ? Json(bulb->Ref("MeshRenderer")) : Json()}, {"seed", float(flickerSeed)}});
+      break;
+  }
+  if (bulbRenderer)
+    bulbRenderer->fields["materials"] = Json::array({Bulb(role != Lamp::Dead, role == Lamp::Burning)});
+}
+
+}  // namespace
+}  // namespace scenegen
+
+void scenegen::BuildScene1Lightmaps(SceneContext& ctx) {
+  using namespace scenegen;
+  std::vector<Node*> lamps;
+  CollectLamps(*ctx.graph.Find("/House"), lamps);
+  std::sort(lamps.begin(), lamps.end(), [](Node* a, Node* b) { return a->Path() < b->Path(); });
+  int flickers = 0;
+  for (size_t i = 0; i < lamps.size(); ++i) {
+    Lamp role = RoleOf(lamps[i]->Path(), i);
+    SetUpLamp(*lamps[i], role, role == Lamp::Flickering ? ++flickers : 0);
+  }
+
+  // The flashlight casts the only real-time shadows.
+  // A narrow beam with a soft edge: darkness stays around what it shows.
+  if (Node* flashlight = ctx.graph.Find("/Player/CameraHolder/Camera/Flashlight")) {
+    Json& f = flashlight->Find("Light")->fields;
+    f["shadows"] = true;
+    f["spotAngle"] = 40.0f;
+  }
+
+  // Most of the house lies beyond the lamps' reach: what moves there is barely seen.
+  Json& render = ctx.graph.Section("render");
+  render["ambientLight"] = Json::array({0.045f, 0.043f, 0.05f, 1});
+  render["filmGrain"] = 0.035f;
+  render["filmVignette"] = 0.35f;
+
+  std::ifstream in(std::string(ASH_SOURCE_DIR) + "/assets/lightmaps/Scene1.json");
+  Json manifest = Json::parse(in, nullptr, false);
+  if (manifest.is_discarded()) return;  // not baked yet
+  Json set = Json::array();
+  for (const auto& path : manifest["lightmaps"]) set.push_back({{"lightmapColor", path}});
+  render["lightmaps"] = set;
+  for (const auto& r : manifest["renderers"]) {
+    Node* node = ctx.graph.Find(r["path"].get<std::string>());
+    ComponentSpec* mesh = node ? node->Find("MeshRenderer") : nullptr;
+    if (!mesh) continue;  // gone since the bake: the lightmaps' staleness test reports it
+    mesh->fields["lightmapIndex"] = r["lightmapIndex"];
+    mesh->fields["lightmapScaleOffset"] = r["lightmapScaleOffset"];
+  }
+}
