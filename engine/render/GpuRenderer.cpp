@@ -57,9 +57,9 @@ Mat4 ViewMatrix(const Transform& t) {
   return Mat4::Scaling({1, 1, -1}) * world.RigidInverse();
 }
 
-// Scene colours are display (sRGB) values; the lit shader works on linear ones.
-float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a}; }
+// Scene colours are display values; the lit shader works on linear ones, with the
+// gamma of 2 it encodes with.
+Color ToLinear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b, c.a}; }
 
 Mat4 ModelMatrix(const Transform& t) {
   Mat4 m = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
@@ -96,7 +96,6 @@ class GlRenderer : public GpuRenderer {
     glBufferData(GL_UNIFORM_BUFFER, sizeof(LightBlock::lights), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     white_ = Texture::Solid(Color::White(), "white");
-    whiteSrgb_ = Texture::Solid(Color::White(), "white");
     return true;
   }
 
@@ -222,10 +221,8 @@ class GlRenderer : public GpuRenderer {
     if (!a.empty()) glDeleteVertexArrays(GLsizei(a.size()), a.data());
   }
 
-  // srgb: the texture holds display colours and the shader wants them linear.
-  GLuint Bind(Texture* tex, int unit, bool repeat = true, bool srgb = false) {
-    // One white per encoding, or each frame's switch between them would upload again.
-    if (!tex) tex = srgb ? whiteSrgb_.get() : white_.get();
+  GLuint Bind(Texture* tex, int unit, bool repeat = true) {
+    if (!tex) tex = white_.get();
     glActiveTexture(GL_TEXTURE0 + unit);
     bool linear = quality_->linearFiltering, mips = quality_->mipmaps && linear;
     int filter = (linear ? 1 : 0) | (mips ? 2 : 0) | (repeat ? 4 : 0);
@@ -235,18 +232,16 @@ class GlRenderer : public GpuRenderer {
       tex->gpuVersion = 0;
     }
     glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
-    if (tex->gpuVersion != tex->version() || tex->gpuSrgb != srgb) {
+    if (tex->gpuVersion != tex->version()) {
       // Our images are stored top row first; GL's t=0 is the bottom.
       int w = tex->width(), h = tex->height();
       std::vector<uint8_t> flipped(tex->pixels().size());
       for (int y = 0; y < h; ++y)
         std::memcpy(&flipped[size_t(y) * w * 4], &tex->pixels()[size_t(h - 1 - y) * w * 4], size_t(w) * 4);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   flipped.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
       glGenerateMipmap(GL_TEXTURE_2D);
       tex->gpuVersion = tex->version();
-      tex->gpuSrgb = srgb;
       tex->gpuFilter = -1;
     }
     if (tex->gpuFilter != filter) {
@@ -655,7 +650,7 @@ class GlRenderer : public GpuRenderer {
         Upload(*r.mesh);
         glBindVertexArray(r.mesh->gpuVao);
         UploadPose(r, lu.model, lu.skinned, lu.bones, &lu.normalMat);
-        if (lmTex) Bind(lmTex, kUnitLightmap, false, true);
+        if (lmTex) Bind(lmTex, kUnitLightmap, false);
         if (key & kShadow) {
           glActiveTexture(GL_TEXTURE0 + kUnitShadow);
           glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -665,7 +660,7 @@ class GlRenderer : public GpuRenderer {
         const Vec4& so = r.lightmapScaleOffset;
         glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
       }
-      Bind(m.mainTexture.get(), kUnitTex, true, true);
+      Bind(m.mainTexture.get(), kUnitTex);
       glUniform4f(lu.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                   m.mainTextureOffset.y);
       Color color = ToLinear(m.color), emission = ToLinear(m.emission);
@@ -719,7 +714,7 @@ class GlRenderer : public GpuRenderer {
     if (p.colorGrading.enabled) r.contrast = std::clamp(p.colorGrading.contrast, -100.0f, 100.0f);
     if (p.vignette.enabled)
       r.vignette = std::clamp(p.vignette.intensity, 0.0f, 1.0f), r.smooth = p.vignette.smoothness;
-    if (p.depthOfField.enabled && cam) {
+    if (p.depthOfField.enabled && cam && quality_->depthOfField) {
       // Thin lens: blur diameter on a 24 mm high sensor, in scene pixels.
       float f = std::max(p.depthOfField.focalLength, 1.0f) / 1000.0f;
       float n = std::max(p.depthOfField.aperture, 0.1f);
@@ -827,7 +822,7 @@ class GlRenderer : public GpuRenderer {
   uint64_t frame_ = 0;
   GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, lightUbo_ = 0;
   GlTarget scene_, output_;
-  TexturePtr white_, whiteSrgb_;
+  TexturePtr white_;
   Material defaultMaterial_;
   const QualityLevel* quality_ = nullptr;
   uint64_t generation_ = GpuGarbage::Generation();

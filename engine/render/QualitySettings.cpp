@@ -10,11 +10,11 @@ namespace ash {
 namespace {
 // The one table of what each level means.
 constexpr QualityLevel kLevels[QualitySettings::kLevelCount] = {
-    //  name       scale  post   linear mips  lights shadow map
-    {"Low", 0.5f, false, false, false, 2, 0},
-    {"Medium", 0.75f, true, true, false, 4, 512},
-    {"High", 1.0f, true, true, true, 8, 1024},
-    {"Ultra", 1.25f, true, true, true, 8, 2048},  // supersampled
+    //  name       scale  post   dof    linear mips  lights shadow map
+    {"Low", 0.5f, false, false, false, false, 2, 0},
+    {"Medium", 0.75f, true, false, true, false, 4, 512},
+    {"High", 1.0f, true, true, true, true, 8, 1024},
+    {"Ultra", 1.25f, true, true, true, true, 8, 2048},  // supersampled
 };
 }  // namespace
 

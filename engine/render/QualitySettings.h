@@ -8,7 +8,8 @@ class World;
 struct QualityLevel {
   const char* name;
   float renderScale;     // scene drawn at this fraction of the window size
-  bool postProcessing;   // colour grading, vignette, depth of field
+  bool postProcessing;   // colour grading, vignette, film grain
+  bool depthOfField;     // its taps cost more than the rest of the frame on a software rasteriser
   bool linearFiltering;  // bilinear (else nearest) texture sampling
   bool mipmaps;
   int maxLights;      // real-time lights per draw

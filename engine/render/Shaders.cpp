@@ -43,12 +43,14 @@ void main() {
 }
 )";
 
-// Baked light (lightmap) or ambient, plus real-time lights, in linear space: the
-// textures are sampled from sRGB formats and the colours arrive linear. A tone curve
-// rolls off what is brighter than the screen can show, fog is blended after it (so a
-// fully fogged pixel is exactly the fog colour), and the result is encoded for the
-// display. UNLIT, LIGHTMAP, FOG and SHADOW pick the variant: a software rasteriser
-// runs both sides of a branch on uniforms, so every one left in costs each fragment.
+// Baked light (lightmap) or ambient, plus real-time lights, in linear space. Textures
+// and lightmaps hold display values with a gamma of 2 (close to sRGB), so squaring a
+// sample makes it linear and a square root encodes the result: two instructions where
+// sRGB's curve costs a polynomial per channel on a software rasteriser. The colours
+// arrive linear. A tone curve rolls off what is brighter than the screen can show,
+// and fog is blended after it, so a fully fogged pixel is exactly the fog colour. UNLIT, LIGHTMAP, FOG and
+// SHADOW pick the variant: a software rasteriser runs both sides of a branch on uniforms, so every one left
+// in costs each fragment.
 const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorldPos;
@@ -91,12 +93,13 @@ uniform float uShadowTexel;   // one texel of the map, in texture coordinates
 out vec4 fragColor;
 vec3 toneCurve(vec3 x) {
   // A toe that sinks the deepest greys toward black, linear through the middle, then
-  // a soft shoulder from the knee that approaches white.
+  // a soft shoulder from the knee that approaches white; divisions only, as exp and
+  // pow cost a software rasteriser a polynomial each.
   const float toe = 0.008;
   const float knee = 0.6;
   x = x * x / (x + toe);
   vec3 over = max(x - knee, 0.0);
-  return min(x, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+  return min(x, vec3(knee)) + over / (1.0 + over / (1.0 - knee));
 }
 #ifdef SHADOW
 float shadowAt(vec3 p) {
@@ -110,7 +113,8 @@ float shadowAt(vec3 p) {
 }
 #endif
 void main() {
-  vec4 albedo = texture(uTex, vUv) * uColor;
+  vec4 albedo = texture(uTex, vUv);
+  albedo = vec4(albedo.rgb * albedo.rgb, albedo.a) * uColor;
   // A uniform test, not a variant: without a discard llvmpipe measured slower here.
   if (albedo.a < uCutoff) discard;
   vec3 rgb;
@@ -121,6 +125,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
 #ifdef LIGHTMAP
   vec3 light = texture(uLightmap, vUv1).rgb;
+  light *= light;
 #else
   vec3 light = uAmbient;
 #endif
@@ -158,7 +163,7 @@ void main() {
   float f = clamp((uFog.y - vViewDist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
   rgb = mix(uFogColor, rgb, f);
 #endif
-  fragColor = vec4(pow(rgb, vec3(1.0 / 2.2)), albedo.a);
+  fragColor = vec4(sqrt(rgb), albedo.a);
 }
 )";
 
@@ -303,7 +308,12 @@ uniform float uGrain;        // film grain amplitude, 0..1 of full scale
 uniform float uFilmVignette; // 0..1
 uniform float uSeed;         // moves the grain each frame
 out vec4 fragColor;
-float grainHash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233)) + uSeed) * 43758.5453); }
+float grainHash(vec2 p) {
+  // Without sin: cheap on a software rasteriser, and the same on every GPU.
+  vec3 p3 = fract(vec3(p.xyx + uSeed) * 0.1031);
+  p3 += dot(p3, p3.yzx + 33.33);
+  return fract((p3.x + p3.y) * p3.z);
+}
 float viewZ(vec2 uv) {
   float d = texture(uDepth, uv).r * 2.0 - 1.0;
   return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - d * (uClip.y - uClip.x));

@@ -48,7 +48,6 @@ class Texture {
   uint64_t gpuContext = 0;
   uint64_t gpuVersion = 0;
   int gpuFilter = -1;
-  bool gpuSrgb = false;  // uploaded as sRGB, so sampling gives linear values
 
  private:
   int width_, height_;

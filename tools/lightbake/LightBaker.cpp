@@ -71,9 +71,8 @@ std::vector<uint8_t> BakeResult::Rgb8(int atlas) const {
   int n = atlasSize;
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n * 3; ++x) {
-      // sRGB-encoded, as the renderer samples it: eight bits keep the dark end smooth.
-      float v = std::clamp(src[size_t(y) * n * 3 + x], 0.0f, 1.0f);
-      v = v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1 / 2.4f) - 0.055f;
+      // Gamma 2, as the renderer decodes it: eight bits keep the dark end smooth.
+      float v = std::sqrt(std::clamp(src[size_t(y) * n * 3 + x], 0.0f, 1.0f));
       out[size_t(n - 1 - y) * n * 3 + x] = uint8_t(std::lround(v * 255.0f));
     }
   return out;

@@ -42,7 +42,7 @@ Lamp RoleOf(const std::string& path, size_t index) {
   }
 }
 
-constexpr float kLampIntensity = 2.1f;
+constexpr float kLampIntensity = 2.4f;
 constexpr float kLampDrop = 0.3f;   // metres lower than the house puts them: pendants over the floor
 constexpr float kLampRange = 4.2f;  // metres: a pool under the lamp, not the whole room
 

@@ -181,7 +181,7 @@ TEST_F(RenderPicture, ARendererWithoutALightmapIsLitByAmbientAndLightsOnly) {
   world_->Find("Lamp")->SetActive(false);
   RenderSettings& rs = RenderSettings::Of(*world_);
   rs.fog = false;
-  rs.ambientLight = Color{0.6f, 0.6f, 0.6f, 1};
+  rs.ambientLight = Color::White();  // the tone curve's toe sinks a dark cabinet under dim light
   GameObject* cam = world_->Find("Main Camera");
   cam->transform().SetPosition({2.9f, 1.0f, 8.2f});  // 1.5 m in front of it, facing it
   cam->transform().SetEulerAngles({0, 0, 0});
@@ -332,8 +332,7 @@ TEST_F(RenderPicture, PointLightsFadeWithDistanceToNothingAtTheirRange) {
 // leaves the lightmapped one (right, on a black entry) to its map. With every entry
 // black, as darker mode leaves them, it lights nothing.
 TEST_F(RenderPicture, BakedLightsReachOnlyRenderersWithoutALightmapWhileTheBakeIsLit) {
-  std::string err;
-  ASSERT_TRUE(world_->LoadSceneFromJson(
+  ash::Result<> loaded = world_->LoadSceneFromJson(
       R"({"render": {"ambientLight": [0, 0, 0], "lightmaps": [{"lightmapColor": "gen:black"}, {"lightmapColor": "gen:grey"}]},
       "objects": [
       {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
@@ -343,8 +342,8 @@ TEST_F(RenderPicture, BakedLightsReachOnlyRenderersWithoutALightmapWhileTheBakeI
         "fields": {"mesh": "box", "lightmapIndex": 0, "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
       {"name": "Lamp", "position": [0, 0, 2.5], "components": [{"type": "Light",
         "fields": {"type": "point", "intensity": 1, "range": 6, "baked": true}}]}]})",
-      "baked.json", &err))
-      << err;
+      "baked.json");
+  ASSERT_TRUE(loaded) << loaded.error();
   auto plain = [](const Picture& p) { return p.Mean(0.1f, 0.4f, 0.3f, 0.6f); };
   auto mapped = [](const Picture& p) { return p.Mean(0.7f, 0.4f, 0.9f, 0.6f); };
   Picture baked = Shot();
@@ -362,8 +361,7 @@ TEST_F(RenderPicture, BakedLightsReachOnlyRenderersWithoutALightmapWhileTheBakeI
 // stands in its beam. Seen from above, off the beam: with the shadow map the wall
 // behind the box goes dark and the wall beside it keeps its light.
 TEST_F(RenderPicture, TheFlashlightsShadowFallsBehindAnObjectAndNotBesideIt) {
-  std::string err;
-  ASSERT_TRUE(world_->LoadSceneFromJson(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
+  ash::Result<> loaded = world_->LoadSceneFromJson(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
       {"name": "Main Camera", "position": [0, 3, 0], "rotation": [26.565, 0, 0],
        "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1], "fieldOfView": 60}}]},
       {"name": "Wall", "position": [0, 0, 6.1], "scale": [20, 20, 0.2], "components": [{"type": "MeshRenderer",
@@ -372,8 +370,8 @@ TEST_F(RenderPicture, TheFlashlightsShadowFallsBehindAnObjectAndNotBesideIt) {
         "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
       {"name": "Torch", "components": [{"type": "Light", "fields": {"type": "spot", "intensity": 2, "range": 12,
         "spotAngle": 60, "shadows": true}}]}]})",
-                                        "shadow.json", &err))
-      << err;
+                                                   "shadow.json");
+  ASSERT_TRUE(loaded) << loaded.error();
   // The wall's centre lies at the middle of the picture; 1.5 m to its right at 0.61.
   auto behind = [](const Picture& p) { return p.Mean(0.48f, 0.47f, 0.52f, 0.53f); };
   auto beside = [](const Picture& p) { return p.Mean(0.6f, 0.47f, 0.63f, 0.53f); };
