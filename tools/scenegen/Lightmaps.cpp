@@ -13,36 +13,18 @@ namespace {
 
 enum class Lamp { Burning, Flickering, Dead };
 
-// Dark corridors between a few pools of light. Lamps not named here follow a
-// pattern along the house (see RoleOf).
-struct LampRole {
-  const char* path;
-  Lamp role;
-};
-constexpr LampRole kRoles[] = {
-    {"/House/Corridor/Lamp", Lamp::Burning},     {"/House/Corridor/Lamp2", Lamp::Dead},
-    {"/House/LivingRoom/Lamp", Lamp::Burning},   {"/House/Kitchen/Lamp", Lamp::Flickering},
-    {"/House/Bedroom/Lamp", Lamp::Burning},      {"/House/Bathroom/Lamp", Lamp::Dead},
-    {"/House/BackHall/Lamp", Lamp::Dead},        {"/House/BackHall/Lamp2", Lamp::Burning},
-    {"/House/BackHall/Lamp3", Lamp::Flickering},
-};
+// A few failing lamps, real-time; the rest follow a pattern along the house (by path),
+// two of every five dead, so that rooms stay dim and corridors fall into darkness.
+constexpr const char* kFlickering[] = {"/House/Kitchen/Lamp", "/House/UpperBathroom/Lamp",
+                                       "/House/WineCellar/Lamp"};
 
 Lamp RoleOf(const std::string& path, size_t index) {
-  for (const LampRole& r : kRoles)
-    if (path == r.path) return r.role;
-  // Two of every five dead, one flickering.
-  switch (index % 5) {
-    case 1:
-    case 3:
-      return Lamp::Dead;
-    case 4:
-      return Lamp::Flickering;
-    default:
-      return Lamp::Burning;
-  }
+  for (const char* f : kFlickering)
+    if (path == f) return Lamp::Flickering;
+  return index % 5 == 1 || index % 5 == 3 ? Lamp::Dead : Lamp::Burning;
 }
 
-constexpr float kLampIntensity = 2.4f;
+constexpr float kLampIntensity = 2.8f;
 constexpr float kLampDrop = 0.3f;   // metres lower than the house puts them: pendants over the floor
 constexpr float kLampRange = 4.2f;  // metres: a pool under the lamp, not the whole room
 
