@@ -386,6 +386,25 @@ TEST_F(RenderPicture, TheFlashlightsShadowFallsBehindAnObjectAndNotBesideIt) {
   EXPECT_GT(behind(unshadowed), 0.8f * behind(open)) << "without the shadow map the box casts nothing";
 }
 
+// A lamp with a cut-off distance lights its wall while the camera is near it and is
+// left out of the frame once the camera is farther than that.
+TEST_F(RenderPicture, ALightBeyondItsCutoffDistanceFromTheCameraIsLeftOut) {
+  ash::Result<> loaded = world_->LoadSceneFromJson(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+      {"name": "Wall", "position": [0, 0, 12], "scale": [20, 20, 0.2], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
+      {"name": "Lamp", "position": [0, 0, 11], "components": [{"type": "Light",
+        "fields": {"type": "point", "intensity": 1, "range": 3, "cutoffDistance": 6}}]}]})",
+                                                   "cutoff.json");
+  ASSERT_TRUE(loaded) << loaded.error();
+  auto centre = [&](float z) {
+    world_->Find("Main Camera")->transform().SetPosition({0, 0, z});
+    return Shot().Mean(0.45f, 0.45f, 0.55f, 0.55f);
+  };
+  EXPECT_GT(centre(8), 0.3f) << "3 m from the lamp";
+  EXPECT_LT(centre(0), 0.01f) << "11 m from it";
+}
+
 // A sprite is drawn the right way up, stretched over its rectangle and tinted by the colour.
 TEST_F(RenderPicture, ImageSpritesAreUprightStretchedAndTinted) {
   std::string err;
