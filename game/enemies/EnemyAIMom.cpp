@@ -68,7 +68,7 @@ const HunterTwin<EnemyAIMom> EnemyAIMom::kTwin{
           h.MomWalk->SetActive(!chasing);
           h.MomHunting->SetActive(chasing);
         },
-    .headAtRest = [](EnemyAIMom& h) { h.headTransform->SetLocalRotation(h.initialHeadRotation); },
+    .headAtRest = [](EnemyAIMom& h) { h.headTransform->SetLocalRotation(h.state.initialHeadRotation); },
     .beforeIdle = nullptr,
     .attackCheck = [](EnemyAIMom& h) { h.AttackCheck(); },
     .doorDelay = 2.5f,
@@ -82,10 +82,7 @@ const HunterTwin<EnemyAIMom> EnemyAIMom::kTwin{
     .doorOpened = [](EnemyAIMom& h) { h.MomAnimation->Stop("attack"); },
 };
 
-EnemyAIMom::EnemyAIMom() {
-  navMeshAgent.SetFieldName("navMeshAgent");
-  sonHedef.SetFieldName("sonHedef");
-}
+EnemyAIMom::EnemyAIMom() { navMeshAgent.SetFieldName("navMeshAgent"); }
 
 void EnemyAIMom::DoorProbe() { HunterCore<EnemyAIMom>::DoorProbe(*this, kTwin); }
 

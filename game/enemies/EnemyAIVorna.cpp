@@ -75,8 +75,6 @@ const HunterTwin<EnemyAIVorna> EnemyAIVorna::kTwin{
     .doorOpened = nullptr,
 };
 
-EnemyAIVorna::EnemyAIVorna() { sonHedef.SetFieldName("sonHedef"); }
-
 // Seam for the door behaviour that comes with the doors: the last per-frame step.
 void EnemyAIVorna::DoorProbe() { HunterCore<EnemyAIVorna>::DoorProbe(*this, kTwin); }
 

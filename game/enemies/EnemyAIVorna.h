@@ -1,11 +1,10 @@
 #pragma once
-#include <unordered_map>
 #include <vector>
 
-#include "engine/core/Quat.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/enemies/Hunter.h"
+#include "game/enemies/HunterState.h"
 #include "game/enemies/HunterTwin.h"
 
 namespace ash {
@@ -22,7 +21,6 @@ class NavMeshAgent;
 class EnemyAIVorna : public Hunter<EnemyAIVorna> {
  public:
   static void Describe(ash::TypeBuilder<EnemyAIVorna>& t);
-  EnemyAIVorna();
 
   // Scene fields, in declaration order.
   bool isPlayerVisible = false;         // written by her eye's wide test
@@ -54,16 +52,7 @@ class EnemyAIVorna : public Hunter<EnemyAIVorna> {
   friend struct HunterCore<EnemyAIVorna>;
   static const HunterTwin<EnemyAIVorna> kTwin;
 
-  ash::Quat initialHeadRotation;      // headTransform's pose on the body at creation
-  ash::Ref<ash::Transform> sonHedef;  // the waypoint drawn last
-
-  // Doors and attacks.
-  float NavMeshOldSpeed = 0;  // agent speed when the last door was met
-  // Per door object: whether this hunter has opened it. Entries are never removed.
-  std::unordered_map<const ash::GameObject*, bool> doorStates;
-  int pendingBreakDoors = 0;     // this door wait's BreakDoor calls still to come
-  bool openedThisWait = false;   // one of them opened the door
-  bool attackRepeating = false;  // the one repeating "Attack" is scheduled
+  HunterState state;
 
   void DoorProbe();
 };

@@ -65,9 +65,9 @@ struct HunterCore {
 
   static void Start(Self& h, const Twin& t) {
     if (t.onCreation) t.onCreation(h);
-    h.initialHeadRotation = h.headTransform->localRotation();
+    h.state.initialHeadRotation = h.headTransform->localRotation();
     h.navMeshAgent = h.template GetComponent<ash::NavMeshAgent>();
-    h.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
+    h.state.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
     if (t.walksAtOnce) h.NewNav();  // draws again and makes it the destination
     h.StartSequence("YolculukKontrol", h.YolculukKontrol());
   }
@@ -102,13 +102,13 @@ struct HunterCore {
     for (;;) {
       if (h.navMeshAgent->remainingDistance() <= h.navMeshAgent->stoppingDistance && !(h.*t.chaseFlag)) {
         if (t.beforeIdle) t.beforeIdle(h);
-        h.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
+        h.state.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
         h.MomAnimation->CrossFade("idle");
         h.IdleTime = true;
         co_await ash::Wait{
             h.world().random().Range(h.yenidenYolSecmeBeklemeMin, h.yenidenYolSecmeBeklemeMax)};
         if (!t.walksOnOnlyWhileMoving || Motion(h) > kStillWalking)
-          h.navMeshAgent->SetDestination(h.sonHedef->position());
+          h.navMeshAgent->SetDestination(h.state.sonHedef->position());
       }
       // The approach glance.
       if (h.IdleTime && DistanceToPlayer(h) < h.yaklasmaMesafesi) {
@@ -127,8 +127,8 @@ struct HunterCore {
   }
 
   static void NewNav(Self& h) {
-    h.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
-    h.navMeshAgent->SetDestination(h.sonHedef->position());
+    h.state.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
+    h.navMeshAgent->SetDestination(h.state.sonHedef->position());
   }
   static void Again(Self& h) { h.StartSequence("YolculukKontrol", h.YolculukKontrol()); }
   static void StartPatrolLater(Self& h) { h.Invoke("Again", kPatrolRestart); }
@@ -151,26 +151,26 @@ struct HunterCore {
   static void DoorProbe(Self& h, const Twin& t) {
     ash::GameObject* door = DoorAhead(h);
     if (!door || !door->CompareTag("OHdoorOpen")) return;
-    auto [entry, added] = h.doorStates.try_emplace(door, false);
+    auto [entry, added] = h.state.doorStates.try_emplace(door, false);
     if (entry->second) return;
     auto* openable = door->template GetComponent<OpenCloseObjects>();
     if (!openable || openable->isBroked) return;
-    h.NavMeshOldSpeed = h.navMeshAgent->speed;
+    h.state.NavMeshOldSpeed = h.navMeshAgent->speed;
     t.atDoor(h);
     h.StopSequence("YolculukKontrol");
     h.Invoke("BreakDoor", t.doorDelay);
-    ++h.pendingBreakDoors;
+    ++h.state.pendingBreakDoors;
   }
 
   // The first of a wait's calls that finds the door opens it; the later ones find it
   // opened. When none of them found anything to open (the player or the other hunter
   // opened it meanwhile), the last one lets her walk on as an opening would.
   static void BreakDoor(Self& h, const Twin& t) {
-    h.pendingBreakDoors = std::max(0, h.pendingBreakDoors - 1);
+    h.state.pendingBreakDoors = std::max(0, h.state.pendingBreakDoors - 1);
     bool opened = false;
     if (ash::GameObject* door = DoorAhead(h)) {
-      auto entry = h.doorStates.find(door);
-      if (entry != h.doorStates.end() && !entry->second) {
+      auto entry = h.state.doorStates.find(door);
+      if (entry != h.state.doorStates.end() && !entry->second) {
         RequiredPart<OpenCloseObjects>(*door, "OpenCloseObjects on the door").MomOpen();
         entry->second = true;
         opened = true;
@@ -179,12 +179,12 @@ struct HunterCore {
       }
     }
     if (opened) {
-      h.openedThisWait = true;
-    } else if (h.pendingBreakDoors == 0 && !h.openedThisWait) {
+      h.state.openedThisWait = true;
+    } else if (h.state.pendingBreakDoors == 0 && !h.state.openedThisWait) {
       WalkOn(h, t);
       h.navMeshAgent->speed = kPastTheDoor;
     }
-    if (h.pendingBreakDoors == 0) h.openedThisWait = false;
+    if (h.state.pendingBreakDoors == 0) h.state.openedThisWait = false;
   }
 
   static void WalkOn(Self& h, const Twin& t) {
@@ -208,9 +208,9 @@ struct HunterCore {
       h.MomBlood->color.a = h.opacity2;
       // One repeating call is all it takes to lower the flags: more would pile up by
       // the dozen with every approach.
-      if (!h.attackRepeating) {
+      if (!h.state.attackRepeating) {
         h.InvokeRepeating("Attack", kAttackFirst, kAttackEvery);
-        h.attackRepeating = true;
+        h.state.attackRepeating = true;
       }
       co_await ash::Wait{kDrainHold};
       h.isAttacking = false;
