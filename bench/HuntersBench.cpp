@@ -3,9 +3,8 @@
 // player is kept alive.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "bench/support/KeepPlayerAlive.h"
+#include "bench/support/LoadScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,13 +19,7 @@ constexpr float kDt = 1.0f / 60.0f;
 void BM_Scene1FrameBothHuntersChasing(benchmark::State& state) {
   Log::SetEchoToStderr(false);
   World world;
-  std::string error;
-  ash::Result<> loaded = world.LoadSceneNow("Scene1");
-  error = loaded.error();
-  if (!loaded.ok()) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!LoadSceneOrSkip(state, world, "Scene1")) return;
   auto* mom = world.FindComponent<EnemyAIMom>();
   auto* vorna = world.FindComponent<EnemyAIVorna>();
   GameObject* player = world.Find("Player");

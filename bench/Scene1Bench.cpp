@@ -2,10 +2,8 @@
 // with the player walking up to the door of his room and back, kept alive.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <string>
-
 #include "bench/support/KeepPlayerAlive.h"
+#include "bench/support/LoadScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/player/FirstPersonController.h"
@@ -16,13 +14,7 @@ namespace {
 void BM_Scene1Frame(benchmark::State& state) {
   ash::Log::SetEchoToStderr(false);
   ash::World world;
-  std::string error;
-  ash::Result<> loaded = world.LoadSceneNow("Scene1");
-  error = loaded.error();
-  if (!loaded.ok()) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!ash::LoadSceneOrSkip(state, world, "Scene1")) return;
   auto* fpc = world.FindComponent<FirstPersonController>();
   if (!fpc || !fpc->joystick) {
     state.SkipWithError("Scene1 has no player with a joystick");
