@@ -100,6 +100,8 @@ std::string RoutePilot::Check(const Json& route) {
     if ((verb == "use" || verb == "collect") && !(s.contains("press") && s["press"].is_string()))
       return where + "\"" + verb + "\" needs the widget to \"press\"";
     if (verb == "collect" && !s["collect"].is_string()) return where + "\"collect\" takes a tag";
+    if (s.contains("except") && !s["except"].is_array())
+      return where + "\"except\" takes a list of object paths";
     if (verb == "waitFor") {
       Probe p;
       if (!s["waitFor"].is_string()) return where + "\"waitFor\" takes a probe path";
@@ -316,6 +318,11 @@ bool RoutePilot::StepUse(const Json& step, GameObject* target, const std::string
 bool RoutePilot::StepCollect(const Json& step) {
   const double now = world_.time().unscaledTime;
   const std::string tag = step["collect"].get<std::string>();
+  if (!current_.name.empty() && (!current_.object || !current_.object->activeInHierarchy())) {
+    Log::Info(Str("route: ", phase_ >= 2 ? "took " : "lost sight of ", current_.name));
+    if (phase_ >= 2) done_.insert(current_.object.Get());
+    current_ = {};
+  }
   if (!current_.object) {
     // The nearest one not tried yet, by the way there.
     if (!EnsureMesh()) return false;
@@ -326,13 +333,18 @@ bool RoutePilot::StepCollect(const Json& step) {
     }
     GameObject* best = nullptr;
     float bestLength = 0;
+    Vec3 bestStand;
     for (GameObject* o : world_.FindObjectsWithTag(tag)) {
       if (!o->activeInHierarchy() || done_.count(o) || skipped_.count(o)) continue;
-      Vec3 goal;
-      if (!mesh_->Nearest(o->transform().position(), 0.5f, &goal)) continue;
-      float length = WayLength(player->transform().position(), goal);
+      bool excepted = false;
+      for (const Json& e : step.value("except", Json::array()))
+        if (GameObject* x = world_.FindByPath(e.get<std::string>())) excepted |= Within(*o, *x);
+      if (excepted) continue;
+      Vec3 at;
+      if (!StandPoint(*o, &at)) continue;
+      float length = WayLength(player->transform().position(), at);
       if (length < 0) continue;
-      if (!best || length < bestLength) best = o, bestLength = length;
+      if (!best || length < bestLength) best = o, bestLength = length, bestStand = at;
     }
     if (!best) {
       Log::Info(Str("route: collected every \"", tag, "\" in reach (", skipped_.size(), " left)"));
@@ -340,7 +352,8 @@ bool RoutePilot::StepCollect(const Json& step) {
     }
     current_.object = best;
     current_.name = best->Path();
-    standFound_ = false;
+    standFound_ = true;
+    stand_ = bestStand;
     opened_.clear();
     badStands_.clear();
     phase_ = 0;
@@ -357,14 +370,6 @@ bool RoutePilot::StepCollect(const Json& step) {
     current_ = {};
     badStands_.clear();
   };
-  if (!target || !target->activeInHierarchy()) {
-    if (phase_ >= 2) {
-      done_.insert(target);
-      Log::Info(Str("route: took ", current_.name));
-    }
-    current_ = {};
-    return false;
-  }
   switch (phase_) {
     case 0:
       if (WalkNear(*target, step.value("within", 1.3f))) {
@@ -406,8 +411,11 @@ bool RoutePilot::StepCollect(const Json& step) {
       if (now - phaseStart_ > 1.0) finish(false);
       return false;
     default:
+      // Opened: it moved what it holds, so look for a place to see it from again.
       if (now - phaseStart_ > 1.2) {
-        phase_ = 1;
+        phase_ = 0;
+        standFound_ = false;
+        path_.clear();
         phaseStart_ = now;
       }
       return false;
@@ -689,8 +697,15 @@ bool RoutePilot::WalkTo(Vec3 g, float within, const std::string& name) {
   }
   if (path_.empty() || now - pathTime_ >= kReplanEvery || Flat(pathGoal_, g) > 0.3f) {
     if (!FindWay(p, g, &path_, &throughMovers_)) {
-      Fail(Str("no way on the player's mesh from (", p.x, ", ", p.z, ") to ", name));
-      return false;
+      // A drop the mesh does not join (a ledge higher than a step): as far as it
+      // goes, then straight on.
+      bool partial = false;
+      throughMovers_ = true;
+      if (!mesh_->FindPath(p, g, &path_, &partial) || Flat(path_.back(), g) > 3) {
+        Fail(Str("no way on the player's mesh from (", p.x, ", ", p.z, ") to ", name));
+        return false;
+      }
+      path_.push_back(g);
     }
     pathTime_ = now;
     pathGoal_ = g;
@@ -751,11 +766,17 @@ GameObject* RoutePilot::RayHit(float length) const {
   return &hit.gameObject();
 }
 
+// True once the centre ray has rested on target for a few frames: a press made while
+// the view still turns would land beside a small thing.
 bool RoutePilot::AimAt(GameObject& target) {
-  aim_ = Aim::Point;
-  aimPoint_ = AimPoint(target);
   GameObject* hit = RayHit(kRayLength);
-  return hit && Within(*hit, target);
+  if (!(hit && Within(*hit, target))) {
+    steady_ = 0;
+    aim_ = Aim::Point;
+    aimPoint_ = AimPoint(target);
+    return false;
+  }
+  return ++steady_ >= 3;
 }
 
 bool RoutePilot::Press(const std::string& widget) {
@@ -828,7 +849,10 @@ void RoutePilot::DriveFingers() {
   const float yaw = YawOf(f), pitch = PitchOf(f);
   if (padDown_ && std::fabs(lastPadDx_) >= 4) {
     float seen = Wrap(yaw - lastYaw_) / lastPadDx_;
-    if (seen > 1e-4f && seen < 2) degPerPx_ = 0.7f * degPerPx_ + 0.3f * seen;
+    // Something else turning the view (the stalker's pull, a shove) says nothing of
+    // the finger: only answers near the estimate teach it.
+    if (seen > 0.5f * degPerPx_ && seen < 2 * degPerPx_)
+      degPerPx_ = std::clamp(0.8f * degPerPx_ + 0.2f * seen, 0.002f, 0.5f);
   }
   lastYaw_ = yaw;
   lastPitch_ = pitch;
@@ -838,7 +862,7 @@ void RoutePilot::DriveFingers() {
     errYaw = Wrap(YawOf(d) - yaw);
     errPitch = std::clamp(PitchOf(d), -60.0f, 70.0f) - pitch;
   }
-  const bool turn = (std::fabs(errYaw) > 0.7f || std::fabs(errPitch) > 0.7f) && world_.time().timeScale > 0;
+  const bool turn = (std::fabs(errYaw) > 0.3f || std::fabs(errPitch) > 0.3f) && world_.time().timeScale > 0;
   if (!turn) {
     if (padDown_) input->EndTouch(kPadFinger);
     padDown_ = false;
@@ -848,16 +872,17 @@ void RoutePilot::DriveFingers() {
   auto px = [&](float err) {
     float v = std::clamp(err / degPerPx_ * 0.7f, -maxTurnPx_, maxTurnPx_);
     if (std::fabs(v) < 1) v = err > 0 ? 1.0f : -1.0f;
-    return std::fabs(err) > 0.7f ? v : 0.0f;
+    return std::fabs(err) > 0.3f ? v : 0.0f;
   };
   const float dx = px(errYaw), dy = -px(errPitch);
   const float x0 = pad.x + pad.width * 0.06f, x1 = pad.x + pad.width * 0.75f;
   const float y0 = pad.y + pad.height * 0.2f, y1 = pad.y + pad.height * 0.95f;
   if (!padDown_) {
-    // Land where the pad itself takes the finger, not a button on it.
-    Vec2 at{dx >= 0 ? x0 + 5 : x1 - 5, dy >= 0 ? y0 + pad.height * 0.2f : y1 - pad.height * 0.1f};
-    for (float ty : {0.0f, 0.1f, -0.1f, 0.2f, -0.2f}) {
-      Vec2 c{at.x, std::clamp(at.y + ty * pad.height, y0, y1)};
+    // Land where the pad itself takes the finger, not a button on it, with room to
+    // stroke the way the view must turn.
+    Vec2 at{dx >= 0 ? x0 + 5 : x1 - 5, (y0 + y1) / 2};
+    for (float f : {0.05f, 0.15f, 0.3f, 0.5f}) {
+      Vec2 c{at.x, dy >= 0 ? y0 + (y1 - y0) * f : y1 - (y1 - y0) * f};
       GameObject* r = events->ReceiverAt(c);
       if (!r || Within(*r, *padObject)) {
         at = c;
@@ -865,21 +890,28 @@ void RoutePilot::DriveFingers() {
       }
     }
     padDown_ = input->BeginTouch(kPadFinger, at);
-    padPos_ = at;
+    padPos_ = padLanded_ = at;
     lastPadDx_ = 0;
     return;
   }
   Vec2 next{padPos_.x + dx, padPos_.y + dy};
-  if (next.x < x0 || next.x > x1 + pad.width * 0.2f || next.y < y0 || next.y > y1) {
-    input->EndTouch(kPadFinger);
-    padDown_ = false;
-    lastPadDx_ = 0;
-    return;
+  const float xMax = x1 + pad.width * 0.2f;
+  if (next.x < x0 || next.x > xMax || next.y < y0 || next.y > y1) {
+    // A stroke at its end is lifted; one just begun goes as far as the pad lets it.
+    const float travelled = std::hypot(padPos_.x - padLanded_.x, padPos_.y - padLanded_.y);
+    Vec2 clamped{std::clamp(next.x, x0, xMax), std::clamp(next.y, y0, y1)};
+    if (travelled > 30 || (clamped.x == padPos_.x && clamped.y == padPos_.y)) {
+      input->EndTouch(kPadFinger);
+      padDown_ = false;
+      lastPadDx_ = 0;
+      return;
+    }
+    next = clamped;
   }
   input->MoveTouch(kPadFinger, next);
+  lastPadDx_ = next.x - padPos_.x;
+  lastPadDy_ = next.y - padPos_.y;
   padPos_ = next;
-  lastPadDx_ = dx;
-  lastPadDy_ = dy;
 }
 
 void RoutePilot::LiftFingers() {

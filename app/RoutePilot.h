@@ -30,7 +30,8 @@ class World;
 //   {"collect": tag, "press": widget}    "use" every reachable active object with the
 //                                        tag, nearest first; one inside a closed
 //                                        openable gets the "open" control first, one
-//                                        still out of sight is left
+//                                        still out of sight is left; "except": [paths]
+//                                        leaves those under them
 //   {"look": target}, {"turn": degrees}  aim at a target, or turn by an angle
 //   {"readCode": text widget, "digits": 4, "within": s}   the digits as the text shows them
 //   {"dial": {"positions": [...], "digits": [...], "plus": w, "minus": w}}   dials the code
@@ -147,10 +148,11 @@ class RoutePilot : public System {
   Aim aim_ = Aim::None;
   Vec3 aimPoint_{};
   float maxTurnPx_ = 40;
+  int steady_ = 0;  // frames the centre ray has rested on the aimed-at target
 
   // Fingers.
   bool stickDown_ = false, padDown_ = false;
-  Vec2 stickCentre_{}, padPos_{};
+  Vec2 stickCentre_{}, padPos_{}, padLanded_{};
   float lastPadDx_ = 0, lastPadDy_ = 0;
   float lastYaw_ = 0, lastPitch_ = 0;
   float degPerPx_ = 0.04f;  // learnt from how the view answers the finger

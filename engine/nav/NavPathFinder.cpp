@@ -66,14 +66,22 @@ bool NavPathFinder::Nearest(Vec3 point, float reach, Vec3* onMesh) const {
   return impl_->Nearest(point, reach, &ref, onMesh);
 }
 
-bool NavPathFinder::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners) const {
+bool NavPathFinder::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* partial) const {
   dtPolyRef a, b;
   Vec3 pa, pb;
   if (!impl_->Nearest(from, 0.5f, &a, &pa) || !impl_->Nearest(to, 0.5f, &b, &pb)) return false;
   std::vector<dtPolyRef> path(kMaxPath);
   int n = 0;
   dtStatus st = impl_->query->findPath(a, b, &pa.x, &pb.x, &impl_->filter, path.data(), &n, kMaxPath);
-  if (dtStatusFailed(st) || n == 0 || path[size_t(n - 1)] != b) return false;
+  if (dtStatusFailed(st) || n == 0) return false;
+  if (partial) *partial = path[size_t(n - 1)] != b;
+  if (path[size_t(n - 1)] != b) {
+    if (!partial) return false;
+    float nearest[3];
+    if (dtStatusFailed(impl_->query->closestPointOnPoly(path[size_t(n - 1)], &to.x, nearest, nullptr)))
+      return false;
+    pb = {nearest[0], nearest[1], nearest[2]};
+  }
   float points[kMaxCorners * 3];
   int count = 0;
   if (dtStatusFailed(impl_->query->findStraightPath(&pa.x, &pb.x, path.data(), n, points, nullptr, nullptr,

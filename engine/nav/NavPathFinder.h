@@ -26,8 +26,10 @@ class NavPathFinder {
   // Nearest mesh point, searching ever wider around point up to 16 times reach.
   bool Nearest(Vec3 point, float reach, Vec3* onMesh) const;
   // The turning points from the mesh point nearest from to the one nearest to, the
-  // last one being that goal; false when the goal cannot be reached.
-  bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners) const;
+  // last one being that goal; false when the goal cannot be reached. With partial,
+  // a goal out of reach yields the way to the reachable point nearest it, and
+  // *partial tells which it was.
+  bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* partial = nullptr) const;
   // Length of FindPath's path from from; negative when there is none.
   float PathLength(Vec3 from, Vec3 to) const;
   // Nearest mesh point within a box of half extents around point; false when none.

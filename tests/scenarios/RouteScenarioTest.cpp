@@ -66,5 +66,41 @@ TEST(RouteScenario, FuelTheGeneratorReadTheCodeFromTheCaptionsAndDialIt) {
   }
 }
 
+// The crowbar opens the metal box; every key the house shows is found, the drawers
+// opened for the two in them; the one in the code-locked box is left for its code.
+TEST(RouteScenario, TakeTheCrowbarOpenTheBoxAndCollectTheKeysInReach) {
+  for (const char* seed : {"1", "2", "3", "4"}) {
+    SCOPED_TRACE(std::string("seed ") + seed);
+    RouteRun r =
+        Route("route_keys.json",
+              {"--scene", "Scene1", "--seed", seed, "--seconds", "200", "--probe",
+               "/GameController#KistKeyCounter.AllKeys", "--probe", "/CrowbarBox#OpenCloseObjects.isOpen",
+               "--probe", "/CodeBox/Key.active", "--probe", "/Drawers/CounterDrawer/Drawer/Key.active"},
+              std::string("route-keys-") + seed);
+    ASSERT_EQ(r.status, 0) << r.err << r.log;
+    EXPECT_EQ(r.probes["/GameController#KistKeyCounter.AllKeys"].back().value, 6);
+    EXPECT_TRUE(r.probes["/CrowbarBox#OpenCloseObjects.isOpen"].back().value.get<bool>());
+    EXPECT_TRUE(r.probes["/CodeBox/Key.active"].back().value.get<bool>());
+    EXPECT_TRUE(r.probes["/Drawers/CounterDrawer/Drawer/Key.active"].back().value.is_null()) << "taken";
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  }
+}
+
+// Fixed frame time and one seed: a route's fingers, and so the whole run, repeat.
+TEST(RouteScenario, TheSameRunTwicePrintsTheSameProbeLines) {
+  std::vector<std::string> args = {"--scene",       "Scene1",
+                                   "--seed",        "3",
+                                   "--seconds",     "120",
+                                   "--probe-every", "0.5",
+                                   "--probe",       "/Player.position",
+                                   "--probe",       "/Player/CameraHolder/Camera.rotation",
+                                   "--probe",       "/GameController#CodeNumbers.TrueCode"};
+  RouteRun a = Route("route_code_box.json", args, "route-twice-a");
+  RouteRun b = Route("route_code_box.json", args, "route-twice-b");
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_GT(a.out.size(), 1000u);
+  EXPECT_EQ(a.out, b.out);
+}
+
 }  // namespace
 }  // namespace ash
