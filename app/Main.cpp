@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 
 #include "app/AppRegistry.h"
@@ -25,6 +26,14 @@ int main(int argc, char** argv) {
   if (options.dataPath.empty()) {
     std::cerr << "ashgrove: " << dataError << "\n";
     return ash::kExitUsage;
+  }
+  if (!options.demo.empty()) {
+    options.scriptPath = options.dataPath + "/assets/demo/" + options.demo + ".json";
+    if (!std::filesystem::is_regular_file(options.scriptPath)) {
+      std::cerr << "ashgrove: no demo named \"" << options.demo << "\" (" << options.scriptPath << ")\n";
+      return ash::kExitUsage;
+    }
+    if (options.scene.empty()) options.scene = "Menu";
   }
   ash::RegisterEngine();
   RegisterGameTypes(ash::TypeRegistry::Instance());

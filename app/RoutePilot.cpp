@@ -42,6 +42,11 @@ constexpr float kAvoidCone = 50;      // degrees off the view's centre that coun
 constexpr float kAvoidReach = 30;     // metres
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+// Within metres on the map and on the same floor (floors lie metres apart; the
+// player's centre stands a little under a metre above his feet).
+bool Near(Vec3 player, Vec3 goal, float metres) {
+  return Flat(player, goal) <= metres && std::fabs(player.y - goal.y) < 1.8f;
+}
 float Wrap(float deg) {
   deg = std::fmod(deg + 180.0f, 360.0f);
   if (deg < 0) deg += 360;
@@ -507,9 +512,11 @@ bool RoutePilot::EnsureMesh() {
     return false;
   }
   NavBakeSettings s;
+  // The voxels round heights to whole cells, against the walker: a cell of slack
+  // each way keeps stairs and low doorways the capsule passes on the mesh.
   if (auto* cc = player->GetComponent<CharacterController>()) {
     s.agentRadius = cc->radius;
-    s.agentHeight = cc->height;
+    s.agentHeight = cc->height - 2 * s.cellHeight;
     s.stepHeight = cc->stepOffset;
   }
   std::set<std::string> avoid;
@@ -641,6 +648,31 @@ bool RoutePilot::StandPoint(GameObject& target, Vec3* at) {
       }
     if (found) return true;
   }
+  if (route_.value("trace", false)) {
+    int snapped = 0, seen = 0, reached = 0;
+    for (float r : {0.6f, 0.9f, 1.3f, 1.8f, 2.4f})
+      for (int k = 0; k < 16; ++k) {
+        const float a = float(k) * kPi / 8;
+        const Vec3 c{aim.x + std::sin(a) * r, aim.y, aim.z + std::cos(a) * r};
+        Vec3 on;
+        if (!mesh_->NearestWithin(c, {0.2f, 2.5f, 0.2f}, &on) || Flat(on, c) > 0.25f) continue;
+        ++snapped;
+        const Vec3 eye = on + Vec3{0, eyeHeight_, 0};
+        const Vec3 d = aim - eye;
+        for (const RaycastHit& h : physics->RaycastAll(eye, d.Normalized(), d.Length() + 0.3f)) {
+          if (Within(h.gameObject(), *player)) continue;
+          if (Within(h.gameObject(), target))
+            ++seen;
+          else if (k % 4 == 0)
+            Log::Info(Str("route trace: from (", on.x, ", ", on.y, ", ", on.z, ") the eye meets ",
+                          h.gameObject().Path()));
+          break;
+        }
+        if (WayLength(from, on) >= 0) ++reached;
+      }
+    Log::Info(Str("route trace: no place to see ", target.Path(), " from: ", snapped, " on the mesh, ", seen,
+                  " seeing it, ", reached, " reached; eye height ", eyeHeight_));
+  }
   return false;
 }
 
@@ -654,7 +686,7 @@ bool RoutePilot::WalkTo(Vec3 g, float within, const std::string& name) {
   }
   const double now = world_.time().unscaledTime;
   const Vec3 p = player->transform().position();
-  if (Flat(p, g) <= within) return true;
+  if (Near(p, g, within)) return true;
 
   // A closed door ahead: open it, and walk on once it has moved; one that does not
   // move for two presses is a wall.
@@ -710,7 +742,7 @@ bool RoutePilot::WalkTo(Vec3 g, float within, const std::string& name) {
     pathTime_ = now;
     pathGoal_ = g;
   }
-  if (Flat(p, path_.back()) < kArrived) return true;
+  if (Near(p, path_.back(), kArrived)) return true;
   // The first corner is where the path starts, the mesh point nearest the player.
   Vec3 next = path_.back();
   for (size_t i = 1; i < path_.size(); ++i)
@@ -743,6 +775,31 @@ bool RoutePilot::WalkTo(Vec3 g, float within, const std::string& name) {
   if (Flat(p, progressAt_) > 0.3f) {
     progressAt_ = p;
     progressTime_ = now;
+    unstuck_ = false;
+  } else if (!unstuck_ && now - progressTime_ > kStuckSeconds / 2 && world_.time().timeScale > 0) {
+    // No headway: a door ahead is pressed again whatever was done to it; without one,
+    // the house is baked afresh as it now stands.
+    unstuck_ = true;
+    progressTime_ = now;
+    RaycastHit hit;
+    auto* physics = world_.GetSystem<PhysicsWorld>();
+    GameObject* mover = physics && physics->Raycast(cam->transform().position(), dir, kDoorProbe, &hit)
+                            ? MoverOf(&hit.gameObject())
+                            : nullptr;
+    Log::Info(Str("route: no headway at (", p.x, ", ", p.y, ", ", p.z, ")",
+                  mover ? "; pressing " + mover->Path() : std::string("; looking again")));
+    if (mover) {
+      door_ = mover;
+      doorDir_ = dir;
+      doorPose_ = AimPoint(*mover);
+      doorTries_ = 0;
+      doorTime_ = now;
+    } else {
+      asItStands_.reset();
+      path_.clear();
+    }
+    walk_ = {};
+    return false;
   } else if (now - progressTime_ > kStuckSeconds && world_.time().timeScale > 0) {
     Fail(Str("stuck at (", p.x, ", ", p.y, ", ", p.z, ") on the way to ", name));
     return false;
@@ -863,6 +920,13 @@ void RoutePilot::DriveFingers() {
     errPitch = std::clamp(PitchOf(d), -60.0f, 70.0f) - pitch;
   }
   const bool turn = (std::fabs(errYaw) > 0.3f || std::fabs(errPitch) > 0.3f) && world_.time().timeScale > 0;
+  // "trace": the pilot's state twice a second, for writing and mending routes.
+  if (route_.value("trace", false) && world_.time().frameCount % 30 == 0) {
+    const Vec3 c = cam->transform().position();
+    Log::Info(Str("route trace: step ", index_ + 1, " phase ", phase_, " eye (", c.x, ", ", c.y, ", ", c.z,
+                  ") walk (", walk_.x, ", ", walk_.z, ") yaw ", yaw, " err ", errYaw, "/", errPitch, " pad ",
+                  padDown_ ? "down" : "up", " (", padPos_.x, ", ", padPos_.y, ") k ", degPerPx_));
+  }
   if (!turn) {
     if (padDown_) input->EndTouch(kPadFinger);
     padDown_ = false;
@@ -875,8 +939,10 @@ void RoutePilot::DriveFingers() {
     return std::fabs(err) > 0.3f ? v : 0.0f;
   };
   const float dx = px(errYaw), dy = -px(errPitch);
-  const float x0 = pad.x + pad.width * 0.06f, x1 = pad.x + pad.width * 0.75f;
-  const float y0 = pad.y + pad.height * 0.2f, y1 = pad.y + pad.height * 0.95f;
+  // Strokes keep to the pad's upper left, clear of the controls along its right and
+  // bottom edges (a finger landing on one would press it).
+  const float x0 = pad.x + pad.width * 0.06f, x1 = pad.x + pad.width * 0.5f;
+  const float y0 = pad.y + pad.height * 0.45f, y1 = pad.y + pad.height * 0.9f;
   if (!padDown_) {
     // Land where the pad itself takes the finger, not a button on it, with room to
     // stroke the way the view must turn.
@@ -895,7 +961,7 @@ void RoutePilot::DriveFingers() {
     return;
   }
   Vec2 next{padPos_.x + dx, padPos_.y + dy};
-  const float xMax = x1 + pad.width * 0.2f;
+  const float xMax = x1 + pad.width * 0.1f;
   if (next.x < x0 || next.x > xMax || next.y < y0 || next.y > y1) {
     // A stroke at its end is lifted; one just begun goes as far as the pad lets it.
     const float travelled = std::hypot(padPos_.x - padLanded_.x, padPos_.y - padLanded_.y);

@@ -132,6 +132,7 @@ class RoutePilot : public System {
   double pathTime_ = -1;
   Vec3 progressAt_{};
   double progressTime_ = 0;
+  bool unstuck_ = false;  // tried to get going again since the last headway
   Ref<GameObject> door_;  // a mover in the way
   Vec3 doorDir_{};
   Vec3 doorPose_{};                     // where its collider stood when first seen

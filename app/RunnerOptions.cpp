@@ -1,5 +1,6 @@
 #include "app/RunnerOptions.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -52,10 +53,17 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
       o.fullscreen = true;
     else if (arg == "--fps-overlay")
       o.fpsOverlay = true;
-    else if (arg == "--scene" || arg == "--prefs" || arg == "--data" || arg == "--script" ||
-             arg == "--probe" || arg == "--log" || arg == "--screenshot" || arg == "--seed" ||
-             arg == "--dt" || arg == "--seconds" || arg == "--frames" || arg == "--probe-every" ||
-             arg == "--size" || arg == "--record-audio") {
+    else if (arg == "--demo") {
+      // The name is optional: ./play --demo plays the first demo.
+      o.demo = "puzzle";
+      if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];
+      for (char c : o.demo)
+        if (!(std::islower(static_cast<unsigned char>(c)) || c == '_'))
+          return "--demo takes a demo name (puzzle, chase), got \"" + o.demo + "\"";
+    } else if (arg == "--scene" || arg == "--prefs" || arg == "--data" || arg == "--script" ||
+               arg == "--probe" || arg == "--log" || arg == "--screenshot" || arg == "--seed" ||
+               arg == "--dt" || arg == "--seconds" || arg == "--frames" || arg == "--probe-every" ||
+               arg == "--size" || arg == "--record-audio" || arg == "--screenshot-every") {
       if (!value(v)) return arg + " needs a value";
       if (arg == "--scene") {
         if (v.empty() || v.find('/') != std::string::npos || v.find('\\') != std::string::npos || v[0] == '.')
@@ -88,6 +96,9 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
       } else if (arg == "--frames") {
         if (!ParseInteger(v, o.frames) || o.frames < 0)
           return "--frames takes an integer >= 0, got \"" + v + "\"";
+      } else if (arg == "--screenshot-every") {
+        if (!ParseDouble(v, o.screenshotEvery) || o.screenshotEvery <= 0)
+          return "--screenshot-every takes seconds > 0, got \"" + v + "\"";
       } else if (arg == "--probe-every") {
         if (!ParseDouble(v, o.probeEvery) || o.probeEvery <= 0)
           return "--probe-every takes seconds > 0, got \"" + v + "\"";
@@ -103,6 +114,9 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
   }
   if (o.help) return {};
   if (o.seconds >= 0 && o.frames >= 0) return "give either --seconds or --frames, not both";
+  if (!o.demo.empty() && !o.scriptPath.empty()) return "--demo plays its own script; drop --script";
+  if (o.screenshotEvery > 0 && o.screenshotPath.empty())
+    return "--screenshot-every needs --screenshot OUT.png";
   if (o.headless) {
     if (o.scene.empty()) return "--headless needs --scene NAME";
     if (o.FrameBudget() < 0) return "--headless needs --seconds S or --frames N";
@@ -118,11 +132,13 @@ std::string RunnerUsage() {
   return "usage:\n"
          "  ashgrove [--scene NAME] [--size WxH] [--fullscreen] [--fps-overlay] [--prefs PATH] [--data DIR]\n"
          "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N] ...\n"
+         "  ashgrove --demo [puzzle|chase]   a route played from the menu at real time\n"
          "  ashgrove --headless --scene NAME (--seconds S | --frames N) [--seed N] [--dt S]\n"
          "           [--size WxH] [--prefs PATH] [--script FILE] [--probe PATH]... [--probe-every S]\n"
          "           [--log FILE] [--record-audio OUT.wav]\n"
          "\n"
          "  --dt S           fixed unscaled frame time (default 1/60 s)\n"
+         "  --screenshot-every S   with --screenshot: OUT-001.png, OUT-002.png... every S seconds\n"
          "  --script FILE    JSON array of timed events: {\"t\":1,\"call\":\"/Obj#Type.Operation\"},\n"
          "                   {\"t\":1,\"set\":\"/Obj#Type.field\",\"value\":3}, "
          "{\"t\":1,\"pref\":\"Key\",\"int\":3}\n"

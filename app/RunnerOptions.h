@@ -33,7 +33,9 @@ struct RunnerOptions {
   std::string recordAudioPath;  // headless: the mixed sound of the run as a WAV file
   // Windowed and screenshot mode.
   std::string screenshotPath;
-  int width = 0, height = 0;  // 0: the runner's default size
+  double screenshotEvery = 0;  // seconds; above 0: OUT-001.png, OUT-002.png... at that interval
+  std::string demo;            // a route from assets/demo/<demo>.json, played from the menu
+  int width = 0, height = 0;   // 0: the runner's default size
   bool fullscreen = false;
   bool fpsOverlay = false;
 

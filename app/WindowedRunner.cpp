@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -85,6 +86,7 @@ int RunWindowed(const RunnerOptions& options) {
     auto last = Clock::now();
     // A screenshot without a run length shows the first frame.
     const bool oneFrame = screenshot && options.FrameBudget() < 0;
+    int shots = 0;
     for (int64_t frame = 0; !(oneFrame ? frame >= 1 : session.Done()); ++frame) {
       if (!window->PumpEvents()) break;
       auto now = Clock::now();
@@ -99,6 +101,19 @@ int RunWindowed(const RunnerOptions& options) {
       if (!session.Step(dt)) {
         status = session.exitStatus();
         break;
+      }
+      if (screenshot && options.screenshotEvery > 0 &&
+          world.time().unscaledTime + 1e-6 >= options.screenshotEvery * double(shots + 1)) {
+        // A strip of frames from one run: OUT-001.png, OUT-002.png...
+        std::filesystem::path out(options.screenshotPath);
+        char index[16];
+        std::snprintf(index, sizeof index, "-%03d", ++shots);
+        out.replace_filename(out.stem().string() + index + out.extension().string());
+        if (!renderer->SaveScreenshot(out.string(), &err)) {
+          Log::Error(err);
+          status = kExitFailure;
+          break;
+        }
       }
       if (screenshot) continue;
       window->Present();

@@ -66,22 +66,26 @@ TEST(RouteScenario, FuelTheGeneratorReadTheCodeFromTheCaptionsAndDialIt) {
   }
 }
 
-// The crowbar opens the metal box; every key the house shows is found, the drawers
-// opened for the two in them; the one in the code-locked box is left for its code.
-TEST(RouteScenario, TakeTheCrowbarOpenTheBoxAndCollectTheKeysInReach) {
-  for (const char* seed : {"1", "2", "3", "4"}) {
+// The first demo, from the menu as a player starts: the options set on the menu (the
+// difficulty, captions on, the old woman left out), the mother taken out by a set (the
+// pilot does not run from her), the code read from the captions and dialled, and back
+// to the menu from the pause screen.
+TEST(RouteScenario, ThePuzzleDemoFromTheMenuAndBack) {
+  for (const char* seed : {"1", "5"}) {
     SCOPED_TRACE(std::string("seed ") + seed);
-    RouteRun r =
-        Route("route_keys.json",
-              {"--scene", "Scene1", "--seed", seed, "--seconds", "200", "--probe",
-               "/GameController#KistKeyCounter.AllKeys", "--probe", "/CrowbarBox#OpenCloseObjects.isOpen",
-               "--probe", "/CodeBox/Key.active", "--probe", "/Drawers/CounterDrawer/Drawer/Key.active"},
-              std::string("route-keys-") + seed);
+    RouteRun r = Route(
+        "../../assets/demo/puzzle.json",
+        {"--scene", "Menu", "--seed", seed, "--seconds", "200", "--probe", "/GameController/UnLocked.active",
+         "--probe", "/Main Camera.active", "--probe", "pref:Difficulty", "--probe", "pref:Captions",
+         "--probe", "pref:Vorna", "--probe", "time:scale"},
+        std::string("route-demo-") + seed);
     ASSERT_EQ(r.status, 0) << r.err << r.log;
-    EXPECT_EQ(r.probes["/GameController#KistKeyCounter.AllKeys"].back().value, 6);
-    EXPECT_TRUE(r.probes["/CrowbarBox#OpenCloseObjects.isOpen"].back().value.get<bool>());
-    EXPECT_TRUE(r.probes["/CodeBox/Key.active"].back().value.get<bool>());
-    EXPECT_TRUE(r.probes["/Drawers/CounterDrawer/Drawer/Key.active"].back().value.is_null()) << "taken";
+    EXPECT_EQ(Logged(r.log, "route: read the code ([0-9]{4})"), Logged(r.log, "Doğru Kod: ([0-9]{4})"));
+    EXPECT_TRUE(r.probes["/Main Camera.active"].back().value.get<bool>()) << "the menu is back";
+    EXPECT_EQ(r.probes["pref:Difficulty"].back().value, 2);
+    EXPECT_EQ(r.probes["pref:Captions"].back().value, 1);
+    EXPECT_EQ(r.probes["pref:Vorna"].back().value, 0);
+    EXPECT_EQ(r.probes["time:scale"].back().value.get<float>(), 1);
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   }
 }
