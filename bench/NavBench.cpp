@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -52,6 +53,23 @@ void BM_NavBake30x30MultiRoom(benchmark::State& state) {
   state.SetLabel("cell 0.1 m");
 }
 BENCHMARK(BM_NavBake30x30MultiRoom)->Unit(benchmark::kMillisecond);
+
+// The house: Scene1's own navigation section over its loaded objects.
+void BM_NavBakeScene1(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  World world;
+  if (Result<> loaded = world.LoadSceneNow("Scene1"); !loaded.ok()) {
+    state.SkipWithError(loaded.error().c_str());
+    return;
+  }
+  std::string error;
+  NavMeshSystem& nav = *world.GetSystem<NavMeshSystem>();
+  const NavBakeSettings settings = nav.settings();
+  for (auto _ : state)
+    if (!nav.Bake(settings, &error)) state.SkipWithError(error.c_str());
+  state.counters["polygons"] = nav.PolygonCount();
+}
+BENCHMARK(BM_NavBakeScene1)->Unit(benchmark::kMillisecond);
 
 // One crowd step of n agents on trips between random points; the cost per agent
 // should stay flat as the crowd grows.
