@@ -230,22 +230,29 @@ struct NavMeshSystem::Impl {
     if (a.updateRotation && dt > 0 && flat.SqrLength() > 0.01f * 0.01f) {
       Vec3 dir = flat.Normalized();
       Quat current = t.rotation();
+      const Vec3 facing = current * Vec3{0, 0, 1};
+      const float cosTurn = Dot(facing, dir);
       // Walking straight on (most frames): already facing its motion.
-      if (Dot(current * Vec3{0, 0, 1}, dir) > 0.999999f) {
+      if (cosTurn > 0.999999f) {
         a.writtenVersion_ = t.Version();
         a.writtenPosition_ = t.position();
         return;
       }
       float step = std::max(a.angularSpeed, 0.0f) * dt;
       if (std::abs(current.x) < 1e-6f && std::abs(current.z) < 1e-6f) {
-        // Upright, as the agent's own turns leave it: turn the yaw itself, the same arc
-        // as the blend below at a fraction of its cost (a crowd turns every frame).
-        constexpr float kPi = 3.14159265f;
-        float yaw = 2 * std::atan2(current.y, current.w);
-        float turn = std::remainder(std::atan2(dir.x, dir.z) - yaw, 2 * kPi);
-        float most = step * (kPi / 180);
-        yaw += std::clamp(turn, -most, most);
-        t.SetRotation({0, std::sin(yaw / 2), 0, std::cos(yaw / 2)});
+        // Upright, as the agent's own turns leave it: the same arc as the blend below,
+        // turned about y with one sine and cosine (a crowd turns every frame).
+        const float half = std::min(step, 180.0f) * (3.14159265f / 360);
+        const float sinHalf = std::sin(half), cosHalf = std::cos(half);
+        if (cosTurn >= 1 - 2 * sinHalf * sinHalf) {  // within this frame's turn: face dir
+          const float c = std::sqrt(std::max(0.0f, (1 + dir.z) / 2));
+          const float s = std::copysign(std::sqrt(std::max(0.0f, (1 - dir.z) / 2)), dir.x);
+          t.SetRotation({0, s, 0, c});
+        } else {
+          const float side = dir.x * facing.z - dir.z * facing.x >= 0 ? sinHalf : -sinHalf;
+          t.SetRotation(
+              {0, current.y * cosHalf + current.w * side, 0, current.w * cosHalf - current.y * side});
+        }
       } else {
         Quat target = Quat::LookRotation(dir);
         float angle = Angle(current, target);
@@ -433,7 +440,7 @@ struct NavMeshSystem::Impl {
   // away first where the mesh leaves no room beside it, as in a narrow doorway) and waits until the other has
   // gone by, then plans its way again.
   void SettleMeetings() {
-    // Each walking agent's heading once: every neighbour of it asks for it.
+    // Each walking agent's heading once, zero for the others: every neighbour asks for it.
     for (NavMeshAgent* a : agents)
       if (a->crowdIndex_ >= 0)
         headings[a->crowdIndex_] = Walking(*a) ? Heading(crowd->getAgent(a->crowdIndex_)) : Vec3{};
@@ -443,14 +450,16 @@ struct NavMeshSystem::Impl {
       Vec3 da = headings[a->crowdIndex_];
       if (da.SqrLength() == 0) continue;
       for (int k = 0; k < ag->nneis; ++k) {
-        NavMeshAgent* b = byIndex[ag->neis[k].idx];
-        if (!b || !Walking(*b)) continue;
-        const dtCrowdAgent* bg = crowd->getAgent(b->crowdIndex_);
-        Vec3 db = headings[b->crowdIndex_];
+        // A zero heading also stands for a neighbour that is not walking.
+        const int idx = ag->neis[k].idx;
+        Vec3 db = headings[idx];
+        NavMeshAgent* b = byIndex[idx];
+        if (!b || db.SqrLength() == 0) continue;
+        const dtCrowdAgent* bg = crowd->getAgent(idx);
         Vec3 rel{bg->npos[0] - ag->npos[0], 0, bg->npos[2] - ag->npos[2]};
         float d = rel.Length();
         float reach = ag->params.radius + bg->params.radius;
-        if (db.SqrLength() == 0 || d < 1e-4f || d > reach + kYieldReach) continue;
+        if (d < 1e-4f || d > reach + kYieldReach) continue;
         Vec3 dir = rel * (1 / d);
         if (Dot(da, dir) < 0.8f || Dot(db, dir) > -0.8f) continue;
         float offLine = std::abs(da.x * rel.z - da.z * rel.x);
@@ -459,6 +468,7 @@ struct NavMeshSystem::Impl {
         NavMeshAgent* yielder = !b->avoidOthers || a->crowdIndex_ > b->crowdIndex_ ? a : b;
         NavMeshAgent* other = yielder == a ? b : a;
         yielder->yieldTo_ = other->crowdIndex_;
+        headings[yielder->crowdIndex_] = {};
         yielder->yieldTime_ = 0;
         yielder->yieldAimedAt_ = 0;
         break;

@@ -172,7 +172,8 @@ TEST(LightBakerTest, DilationFillsTheBorderAroundACoveredTexel) {
 // unlit materials, disabled lights and lights not marked baked are left to the real-time path.
 TEST(LightBakerTest, ReadsOnlyStaticRenderersAndLights) {
   nlohmann::json door = Box("Door", {0, 0, 0}, {1, 2, 0.1f}, {{{"type", "Door"}}});
-  door["children"] = {Box("Handle", {0.4f, 0, 0}, {0.1f, 0.1f, 0.1f})};
+  // An explicit array: clang reads a braced single element as a copy of it.
+  door["children"] = nlohmann::json::array({Box("Handle", {0.4f, 0, 0}, {0.1f, 0.1f, 0.1f})});
   nlohmann::json hidden = Box("Hidden", {0, 0, 0}, {1, 1, 1});
   hidden["active"] = false;
   nlohmann::json bulb = Box("Bulb", {0, 2, 0}, {0.2f, 0.2f, 0.2f});
