@@ -3,8 +3,12 @@
 // player is kept alive.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "bench/support/KeepPlayerAlive.h"
 #include "bench/support/LoadScene.h"
+#include "bench/support/PlayerSpots.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -30,11 +34,16 @@ void BM_Scene1FrameBothHuntersChasing(benchmark::State& state) {
   }
   for (int i = 0; i < 30; ++i) world.Step(kDt);
   // The player keeps changing rooms so that the hunters keep walking after her.
-  const Vec3 spots[] = {{-4.0f, 0.95f, 3.0f}, {3.5f, 1.4f, 13.0f}, {3.0f, 0.95f, 9.5f}};
-  int frame = 0, spot = 0;
+  const std::vector<Vec3> spots = PlayerSpots(world);
+  if (spots.empty()) {
+    state.SkipWithError("Scene1 has no ground-floor waypoints");
+    return;
+  }
+  int frame = 0;
+  size_t spot = 0;
   double walked = 0;
   for (auto _ : state) {
-    if (frame++ % 240 == 0) player->transform().SetPosition(spots[spot++ % 3]);
+    if (frame++ % 240 == 0) player->transform().SetPosition(spots[spot++ % spots.size()]);
     // Their sight tests may drop the flags; the bench measures the chase itself.
     mom->seeplayer = true;
     vorna->seeplayer4 = true;

@@ -4,9 +4,9 @@
 // percentile of 10,000 frames, and both per hunter. The player is kept alive: her
 // death would end the chase and load the menu.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/KeepPlayerAlive.h"
+#include "bench/support/PlayerSpots.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,6 +27,14 @@ namespace {
 using Json = nlohmann::json;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kFrames = 10000;
+
+// The frame's own processor time: on a machine shared with other work, wall time
+// would count their turns too, and the 99th percentile would measure them.
+double ThreadMicros() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
+}
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -47,8 +56,9 @@ bool ScaledScene1(const std::string& dataRoot, int hunters, std::string* text, s
   for (Json& o : scene["objects"]) {
     if (o["name"] == "Mom") originals[0] = &o;
     if (o["name"] == "Vorna") originals[1] = &o;
-    if (o["name"] == "Waypoints")
-      for (Json& w : o["children"]) waypoints.push_back(w["position"]);
+    if (o["name"] == "Waypoints")  // one group of waypoints per hunter
+      for (Json& group : o["children"])
+        for (Json& w : group["children"]) waypoints.push_back(w["position"]);
   }
   if (!originals[0] || !originals[1] || waypoints.empty()) {
     *error = "Scene1 lacks the hunters or the waypoints";
@@ -107,22 +117,25 @@ void BM_Scene1FrameWithHunters(benchmark::State& state) {
       return;
     }
     for (int i = 0; i < 30; ++i) world.Step(kDt);
-    const Vec3 spots[] = {{-4.0f, 0.95f, 3.0f}, {3.5f, 1.4f, 13.0f}, {3.0f, 0.95f, 9.5f}};
+    const std::vector<Vec3> spots = PlayerSpots(world);
+    if (spots.empty()) {
+      state.SkipWithError("Scene1 has no ground-floor waypoints");
+      return;
+    }
     micros.clear();
     micros.reserve(kFrames);
     std::vector<Vec3> before(bodies.size());
     for (int frame = 0; frame < kFrames; ++frame) {
-      if (frame % 240 == 0) player->transform().SetPosition(spots[(frame / 240) % 3]);
+      if (frame % 240 == 0) player->transform().SetPosition(spots[size_t(frame / 240) % spots.size()]);
       if (frame >= kFrames / 2) {
         for (auto* m : moms) m->seeplayer = true;
         for (auto* v : vornas) v->seeplayer4 = true;
       }
       alive.TopUp();
       for (size_t i = 0; i < bodies.size(); ++i) before[i] = bodies[i]->position();
-      auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadMicros();
       world.Step(kDt);
-      auto t1 = std::chrono::steady_clock::now();
-      micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      micros.push_back(ThreadMicros() - t0);
       for (size_t i = 0; i < bodies.size(); ++i) walked += Distance(before[i], bodies[i]->position());
       if (alive.Died()) {
         state.SkipWithError("the player died during the run");
