@@ -58,9 +58,10 @@ bool RunnerSession::Begin() {
   wo.dataRoot = options_.dataPath;
   // A headless run must not depend on the machine's own settings: without --prefs it
   // starts from an empty store that lives in memory.
-  wo.prefsPath = !options_.prefsPath.empty() ? options_.prefsPath
-                 : options_.headless         ? std::string()
-                                             : PreferenceStore::DefaultPath();
+  // Nor does a demo, which sets the options it shows on a store of its own.
+  wo.prefsPath = !options_.prefsPath.empty()                   ? options_.prefsPath
+                 : options_.headless || !options_.demo.empty() ? std::string()
+                                                               : PreferenceStore::DefaultPath();
   world_ = std::make_unique<World>(wo);
   // Headless, --size stands in for the window: widgets lay out for that screen.
   if (options_.width > 0)
