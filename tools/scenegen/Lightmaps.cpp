@@ -83,6 +83,11 @@ void scenegen::BuildScene1Lightmaps(SceneContext& ctx) {
     SetUpLamp(*lamps[i], role, role == Lamp::Flickering ? ++flickers : 0);
   }
 
+  // The moon over the garden is baked too: it comes in through the windows only, not
+  // through every wall, and costs the frame nothing.
+  if (Node* moon = ctx.graph.Find("/Garden/Moon"))
+    if (ComponentSpec* light = moon->Find("Light")) light->fields["baked"] = true;
+
   // The flashlight casts the only real-time shadows.
   // A narrow beam with a soft edge: darkness stays around what it shows.
   if (Node* flashlight = ctx.graph.Find("/Player/CameraHolder/Camera/Flashlight")) {
