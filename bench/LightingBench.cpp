@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/LoadScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
@@ -51,10 +52,7 @@ void BM_Scene1RenderFrame(benchmark::State& state) {
     state.SkipWithError(err.c_str());
     return;
   }
-  if (ash::Result<> loaded = world.LoadSceneNow("Scene1"); !loaded.ok()) {
-    state.SkipWithError(loaded.error().c_str());
-    return;
-  }
+  if (!ash::LoadSceneOrSkip(state, world, "Scene1")) return;
   auto* renderer = world.GetSystem<ash::Renderer>();
   renderer->SetOffscreen(true);
   renderer->SetViewport(1280, 720);
