@@ -53,6 +53,10 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
       o.fullscreen = true;
     else if (arg == "--fps-overlay")
       o.fpsOverlay = true;
+    else if (arg == "--gles")
+      o.gles = true;
+    else if (arg == "--phone" || arg == "--no-phone")
+      o.phone = arg == "--phone" ? 1 : -1;
     else if (arg == "--demo") {
       // The name is optional: ./play --demo plays the first demo.
       o.demo = "puzzle";
@@ -121,7 +125,8 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
     if (o.scene.empty()) return "--headless needs --scene NAME";
     if (o.FrameBudget() < 0) return "--headless needs --seconds S or --frames N";
     if (!o.screenshotPath.empty()) return "--screenshot needs the renderer; run it without --headless";
-    if (o.fullscreen || o.fpsOverlay) return "--fullscreen and --fps-overlay need a window";
+    if (o.fullscreen || o.fpsOverlay || o.gles || o.phone != 0)
+      return "--fullscreen, --fps-overlay, --gles, --phone and --no-phone need a window";
   } else if (!o.recordAudioPath.empty()) {
     return "--record-audio records a headless run; add --headless";
   }
@@ -131,6 +136,7 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
 std::string RunnerUsage() {
   return "usage:\n"
          "  ashgrove [--scene NAME] [--size WxH] [--fullscreen] [--fps-overlay] [--prefs PATH] [--data DIR]\n"
+         "           [--phone | --no-phone] [--gles]\n"
          "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N] ...\n"
          "  ashgrove --demo [puzzle|chase]   a route played from the menu at real time\n"
          "  ashgrove --headless --scene NAME (--seconds S | --frames N) [--seed N] [--dt S]\n"
@@ -139,6 +145,9 @@ std::string RunnerUsage() {
          "\n"
          "  --dt S           fixed unscaled frame time (default 1/60 s)\n"
          "  --screenshot-every S   with --screenshot: OUT-001.png, OUT-002.png... every S seconds\n"
+         "  --phone          full screen, landscape, widgets in millimetres, notch margins (the\n"
+         "                   default on screens under 8 inches; --no-phone turns it off)\n"
+         "  --gles           an OpenGL ES 3.0 context (taken anyway where desktop GL is missing)\n"
          "  --script FILE    JSON array of timed events: {\"t\":1,\"call\":\"/Obj#Type.Operation\"},\n"
          "                   {\"t\":1,\"set\":\"/Obj#Type.field\",\"value\":3}, "
          "{\"t\":1,\"pref\":\"Key\",\"int\":3}\n"

@@ -38,6 +38,8 @@ struct RunnerOptions {
   int width = 0, height = 0;   // 0: the runner's default size
   bool fullscreen = false;
   bool fpsOverlay = false;
+  bool gles = false;  // an OpenGL ES 3.0 context even where desktop GL exists
+  int phone = 0;      // 1: --phone, -1: --no-phone, 0: from the display's size
 
   // Frames to run: from --frames, or --seconds at dt; -1 when neither was given.
   int64_t FrameBudget() const;

@@ -1,3 +1,5 @@
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -63,9 +65,13 @@ int RunWindowed(const RunnerOptions& options) {
   if (options.height > 0) wo.height = options.height;
   wo.fullscreen = options.fullscreen && !screenshot;
   wo.hidden = screenshot;
+  wo.gl = options.gles ? GlApi::Es : GlApi::Auto;
+  wo.phone = options.phone > 0 ? PhoneMode::On : options.phone < 0 ? PhoneMode::Off : PhoneMode::Detect;
   std::string err;
   std::unique_ptr<Window> window = Window::Open(wo, &err);
   if (!window) return NoDisplay(options, err);
+  Log::Info(std::string("GL context: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+            (window->display().phone ? " (phone)" : ""));
   window->SetOverlayRequested(options.fpsOverlay);
 
   int status = kExitOk;
@@ -117,7 +123,11 @@ int RunWindowed(const RunnerOptions& options) {
       }
       if (screenshot) continue;
       window->Present();
-      if (capFrames) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+      // In the background the game is paused: a few frames a second keep it responsive.
+      if (!window->focused())
+        std::this_thread::sleep_until(now + std::chrono::milliseconds(100));
+      else if (capFrames)
+        std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     if (status == kExitOk) status = session.Finish();
     if (screenshot && status == kExitOk) {

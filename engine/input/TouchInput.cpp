@@ -173,6 +173,7 @@ void TouchInput::Step(FramePhase phase, World&) {
   ApplyEvents();
   StepKeyFinger();
   backPressed_ = std::exchange(backQueued_, false);
+  pauseRequested_ = std::exchange(pauseQueued_, false);
   touches_.clear();
   for (const Finger& f : fingers_) {
     Touch t;

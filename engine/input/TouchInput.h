@@ -75,6 +75,10 @@ class TouchInput : public System {
   // phase; several presses between two frames count once.
   void PressBack() { backQueued_ = true; }
   bool backPressed() const { return backPressed_; }
+  // The app lost the screen (focus lost, another app in front): queued the same way,
+  // it asks the game to pause and, unlike back, never to resume.
+  void RequestPause() { pauseQueued_ = true; }
+  bool pauseRequested() const { return pauseRequested_; }
 
   // How the key finger finds a widget's centre and half extent on screen; installed
   // by RegisterEngine (input does not depend on the widget module). Returns false when the object
@@ -127,6 +131,7 @@ class TouchInput : public System {
   Ref<GameObject> pendingKeyWidget_;
   float pendingKeyReach_ = 0;
   bool backQueued_ = false, backPressed_ = false;
+  bool pauseQueued_ = false, pauseRequested_ = false;
 };
 
 }  // namespace ash

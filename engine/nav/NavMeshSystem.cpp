@@ -34,6 +34,9 @@ constexpr float kGridAgentRadius = 0.5f;
 constexpr float kNeighbourReach = 3.0f;
 // An agent whose path is shorter than this has arrived, even with a stopping distance of 0.
 constexpr float kArrivalTolerance = 0.05f;
+// Braking brings the speed to 0 at the stopping distance itself, so an agent that a
+// neighbour holds back could hover a float's rounding short of it for good.
+constexpr float kArrivalSlack = 0.001f;
 // A goal that moves (a chase) is slid along the mesh's surface, which needs no search;
 // a full search is made at most every kReplanInterval seconds per agent, and at most
 // kPlansPerFrame of them per frame in all (the rest wait in the crowd's own queue).
@@ -301,7 +304,7 @@ struct NavMeshSystem::Impl {
   // along the path. From then on the agent has arrived and reports a remaining
   // distance of at most its stopping distance, until it gets a new destination.
   static bool Arrives(float remaining, float stoppingDistance) {
-    return remaining <= std::max(stoppingDistance, kArrivalTolerance);
+    return remaining <= std::max(stoppingDistance, kArrivalTolerance) + kArrivalSlack;
   }
 
   // Path length left from the agent's position. The crowd's corners give it without

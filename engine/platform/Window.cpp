@@ -15,6 +15,34 @@
 
 namespace ash {
 
+namespace {
+
+void SetContextAttributes(GlApi api) {
+  const bool es = api == GlApi::Es;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+DisplayProfile ProfileOfDisplay(const WindowOptions& options) {
+  if (options.phone == PhoneMode::Off || (options.hidden && options.phone == PhoneMode::Detect)) return {};
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
+  // A hidden phone window (screenshots) measures itself, not the display behind it.
+  if (options.hidden || mode.w <= 0 || mode.h <= 0) {
+    mode.w = options.width;
+    mode.h = options.height;
+  }
+  return DisplayProfile::Choose(mode.w, mode.h, ddpi, options.phone == PhoneMode::On);
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& msg) {
     if (error) *error = msg;
@@ -25,33 +53,55 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // A phone's back button reaches the game (it pauses) instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The controls are laid out for landscape; systems that rotate for apps honour this.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   std::unique_ptr<Window> w(new Window());
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options.width), std::max(1, options.height), flags);
-  if (!w->window_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return fail(std::string("cannot open a window: ") + SDL_GetError());
+  w->display_ = ProfileOfDisplay(options);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen || (w->display_.phone && !options.hidden)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  // The pixel format is chosen with the window on some systems, so each API gets its own.
+  std::string why;
+  const GlApi tries[2] = {options.gl == GlApi::Es ? GlApi::Es : GlApi::Desktop, GlApi::Es};
+  const int count = options.gl == GlApi::Auto ? 2 : 1;
+  for (int i = 0; i < count && !w->context_; ++i) {
+    SetContextAttributes(tries[i]);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height), flags);
+    if (!w->window_) {
+      why += std::string(why.empty() ? "" : "; ") + "cannot open a window: " + SDL_GetError();
+      continue;
+    }
+    w->context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(w->window_));
+    if (w->context_) {
+      w->api_ = tries[i];
+      break;
+    }
+    why += std::string(why.empty() ? "" : "; ") +
+           (tries[i] == GlApi::Es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
+           SDL_GetError();
+    SDL_DestroyWindow(static_cast<SDL_Window*>(w->window_));
+    w->window_ = nullptr;
   }
-  w->context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(w->window_));
-  if (!w->context_) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  if (!w->context_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail(why);
+  }
   SDL_GL_MakeCurrent(static_cast<SDL_Window*>(w->window_), w->context_);
   w->vsync_ = options.vsync && !options.hidden && SDL_GL_SetSwapInterval(1) == 0;
   if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+  for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+    if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) w->touchScreen_ = true;
+  SDL_DisableScreenSaver();
   w->UpdateSize();
   return w;
 }
 
 Window::~Window() {
   Attach(nullptr);
+  SDL_EnableScreenSaver();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -76,7 +126,16 @@ void Window::UpdateSize() {
   SDL_GetWindowSize(w, &windowW_, &windowH_);
   SDL_GL_GetDrawableSize(w, &drawableW_, &drawableH_);
   if (!world_) return;
-  if (auto* s = world_->GetSystem<Screen>()) s->SetSize(drawableW_, drawableH_);
+  if (auto* s = world_->GetSystem<Screen>()) {
+    s->SetSize(drawableW_, drawableH_);
+    s->SetPixelsPerMm(display_.pixelsPerMm);
+    // Notches are at a short edge, wherever the system turned it.
+    float side = display_.sideMarginPx(), end = display_.endMarginPx();
+    if (drawableW_ >= drawableH_)
+      s->SetSafeMargins(side, side, end, end);
+    else
+      s->SetSafeMargins(end, end, side, side);
+  }
   if (auto* r = world_->GetSystem<Renderer>()) r->SetViewport(drawableW_, drawableH_);
 }
 
@@ -93,13 +152,15 @@ void Window::ApplyCursor() {
   if (!world_) return;
   auto* c = world_->GetSystem<Cursor>();
   if (!c) return;
-  int mode = int(c->lockState) * 2 + (c->visible ? 1 : 0);
+  // A finger needs no pointer on a phone's touch screen.
+  const bool visible = c->visible && !(display_.phone && touchScreen_);
+  int mode = int(c->lockState) * 2 + (visible ? 1 : 0);
   if (mode == cursorMode_) return;
   cursorMode_ = mode;
   SDL_Window* w = static_cast<SDL_Window*>(window_);
   // The mouse stays an absolute finger, so lock and confine both keep it in the window.
   SDL_SetWindowGrab(w, c->lockState != CursorLockMode::None ? SDL_TRUE : SDL_FALSE);
-  SDL_ShowCursor(c->visible ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 namespace {
@@ -157,14 +218,19 @@ bool Window::PumpEvents() {
           focused_ = false;
           if (world_)
             if (auto* a = world_->GetSystem<AudioSystem>()) a->Pause();
-          if (touch) touch->CancelAll();
+          if (touch) {
+            touch->CancelAll();
+            touch->RequestPause();
+          }
           mouseDown_ = false;
           fingers_.clear();
+          SDL_EnableScreenSaver();
         }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
           focused_ = true;
           if (world_)
             if (auto* a = world_->GetSystem<AudioSystem>()) a->Resume();
+          SDL_DisableScreenSaver();
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -182,6 +248,10 @@ bool Window::PumpEvents() {
         }
         break;
       case SDL_FINGERDOWN:
+        if (!touchScreen_ && SDL_GetTouchDeviceType(e.tfinger.touchId) == SDL_TOUCH_DEVICE_DIRECT) {
+          touchScreen_ = true;
+          cursorMode_ = -1;
+        }
         if (touch)
           touch->BeginTouch(FingerFor(e.tfinger.fingerId, true), fingerPos(e.tfinger.x, e.tfinger.y));
         break;

@@ -4,9 +4,17 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/platform/DisplayProfile.h"
+
 namespace ash {
 
 class World;
+
+// Desktop is OpenGL 3.3 core, Es is OpenGL ES 3.0; Auto takes the first that opens.
+enum class GlApi { Auto, Desktop, Es };
+// Detect makes a phone of a display under DisplayProfile::kPhoneBelowInches (never of a
+// hidden window's).
+enum class PhoneMode { Detect, On, Off };
 
 struct WindowOptions {
   std::string title = "Ashgrove";
@@ -14,11 +22,18 @@ struct WindowOptions {
   bool fullscreen = false;         // desktop-sized borderless full screen
   bool hidden = false;             // screenshots and tests
   bool vsync = true;
+  GlApi gl = GlApi::Auto;
+  PhoneMode phone = PhoneMode::Detect;
 };
 
-// The SDL2 window with its OpenGL 3.3 core context. It feeds a world: touches and
-// the mouse (finger 0) into TouchInput, direction keys into the key finger, the
-// drawable size into Screen and the renderer's viewport, focus into AudioSystem.
+// The SDL2 window with its GL context. It feeds a world: touches and the mouse
+// (finger 0) into TouchInput, direction keys into the key finger, the drawable size
+// into Screen and the renderer's viewport, focus into AudioSystem and TouchInput (a
+// pause request, every finger cancelled).
+//
+// On a phone it is full screen (unless hidden) and landscape, gives Screen its pixels
+// per millimetre and safe margins, and hides the cursor when there is a touch screen.
+// The screen is kept awake while the window has focus.
 class Window {
  public:
   // Null with error set when there is no display or no usable GL context.
@@ -37,6 +52,9 @@ class Window {
   int drawableWidth() const { return drawableW_; }
   int drawableHeight() const { return drawableH_; }
   bool focused() const { return focused_; }
+  // Desktop or Es: what the context is.
+  GlApi glApi() const { return api_; }
+  const DisplayProfile& display() const { return display_; }
   bool vsync() const { return vsync_; }
   // The display's refresh rate in Hz; 0 when unknown.
   int refreshRate() const;
@@ -55,6 +73,9 @@ class Window {
   World* world_ = nullptr;
   int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
   bool focused_ = true;
+  GlApi api_ = GlApi::Desktop;
+  DisplayProfile display_;
+  bool touchScreen_ = false;
   bool vsync_ = false;
   bool overlay_ = false;
   bool mouseDown_ = false;

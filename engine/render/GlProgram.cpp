@@ -5,7 +5,9 @@ namespace ash {
 namespace {
 
 GLuint Compile(GLenum type, const char* body, const char* defines, std::string* error) {
-  std::string src = std::string("#version 330 core\n") + defines + body;
+  // The bodies are written for both; a phone's GLES context takes the ES version line.
+  const char* version = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+  std::string src = std::string(version) + defines + body;
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
   glShaderSource(s, 1, &p, nullptr);

@@ -831,9 +831,11 @@ class GlRenderer : public GpuRenderer {
 }  // namespace
 
 GpuRenderer* GpuRenderer::Create(std::string* error) {
-  if (epoxy_gl_version() < 33) {
+  const bool desktop = epoxy_is_desktop_gl();
+  if (epoxy_gl_version() < (desktop ? 33 : 30)) {
     if (error)
-      *error = "OpenGL 3.3 or later is needed, the context has " + std::to_string(epoxy_gl_version());
+      *error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") +
+               " or later is needed, the context has " + std::to_string(epoxy_gl_version());
     return nullptr;
   }
   auto* r = new GlRenderer();

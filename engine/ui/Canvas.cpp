@@ -27,10 +27,14 @@ float Canvas::scaleFactor() const {
   // high at match 0.5 gives 1.
   float logW = std::log2(screen.x / referenceResolution.x);
   float logH = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(logW + (logH - logW) * match);
+  float fit = std::exp2(logW + (logH - logW) * match);
+  float pixelsPerMm = Screen::PixelsPerMm(world());
+  if (pixelsPerMm <= 0) return fit;
+  Vec2 safe = Screen::SafeArea(world()).size();
+  return std::min({pixelsPerMm * kMillimetresPerUnit, safe.x / kMinimumUnits.x, safe.y / kMinimumUnits.y});
 }
 
-Vec2 Canvas::size() const { return Screen::Size(world()) / scaleFactor(); }
+Vec2 Canvas::size() const { return Screen::SafeArea(world()).size() / scaleFactor(); }
 
 Canvas* Canvas::Of(const GameObject& object) {
   for (const Transform* t = &object.transform(); t; t = t->parent())

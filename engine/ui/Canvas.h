@@ -15,16 +15,26 @@ class World;
 // the whole screen in canvas units (screen size / scale), its origin at the screen's
 // centre. A disabled canvas hides everything under it; a RectTransform on the canvas
 // object itself is ignored.
+//
+// On a phone (the screen knows its pixels per millimetre) a canvas unit is
+// kMillimetresPerUnit long instead, so touch targets keep their size under the thumb,
+// unless the safe area would then hold less than kMinimumUnits; the canvas's
+// rectangle is the screen's safe area, and only graphics stretched over the whole
+// canvas (fades, backdrops) cover the screen to its edges.
 class Canvas : public Behaviour {
  public:
   static void Describe(ash::TypeBuilder<Canvas>& t);
+  // 720 units are the 65 mm of a 6-inch phone's short side.
+  static constexpr float kMillimetresPerUnit = 65.0f / 720;
+  static constexpr Vec2 kMinimumUnits{960, 540};
+
   Vec2 referenceResolution{1280, 720};  // canvas units; a zero side disables scaling
   float matchWidthOrHeight = 0;         // 0..1
   int sortingOrder = 0;                 // higher draws on top of lower
 
   // Screen pixels per canvas unit.
   float scaleFactor() const;
-  // Canvas size in canvas units.
+  // Canvas size in canvas units (of the safe area).
   Vec2 size() const;
 
   // The nearest canvas on the object or above it; null when none.

@@ -14,6 +14,9 @@ struct LayoutFrame {
   Vec2 pivotScreen;
   Rect local;
   float scale = 1;
+  // A canvas's frame is the screen's safe area; this is the whole screen in its units,
+  // for the graphics stretched over the canvas. Empty in every other frame.
+  Rect wholeScreen;
 
   // The whole screen, for the canvas's own object.
   static LayoutFrame OfCanvas(const Canvas& canvas);

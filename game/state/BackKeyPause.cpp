@@ -15,7 +15,9 @@ void BackKeyPause::Describe(ash::TypeBuilder<BackKeyPause>& t) {
 
 void BackKeyPause::Update() {
   auto* input = world().GetSystem<TouchInput>();
-  if (!input || !input->backPressed()) return;
-  Button& button = StopMenu->activeInHierarchy() ? *ResumeButton : *PauseButton;
+  if (!input || !(input->backPressed() || input->pauseRequested())) return;
+  const bool paused = StopMenu->activeInHierarchy();
+  if (paused && !input->backPressed()) return;
+  Button& button = paused ? *ResumeButton : *PauseButton;
   if (button.IsInteractable()) button.onClick.Invoke();
 }

@@ -75,7 +75,7 @@ TEST_F(DataFolderTest, AnInstalledCopyRunsItsOwnScenes) {
   auto run = [&](std::vector<std::string> extra) {
     std::vector<std::string> all = args;
     all.insert(all.end(), extra.begin(), extra.end());
-    std::string cmd = test::ShellQuote(exe.string());
+    std::string cmd = test::ExeCommand(exe.string());
     for (const std::string& a : all) cmd += " " + test::ShellQuote(a);
     cmd +=
         " >" + test::ShellQuote((root / "out").string()) + " 2>" + test::ShellQuote((root / "err").string());

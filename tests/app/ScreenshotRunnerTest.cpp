@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,42 @@ TEST_F(ScreenshotRunnerTest, TheFrameTimeOverlayDrawsInTheTopLeftCornerOnly) {
   };
   EXPECT_GT(differing(0, 0, 160, 25), 100);
   EXPECT_EQ(differing(0, 30, 320, 180), 0);
+}
+
+TEST_F(ScreenshotRunnerTest, AnEsContextDrawsTheSameFrames) {
+  for (const char* scene : {"WidgetTest", "RenderTestRoom"}) {
+    SCOPED_TRACE(scene);
+    std::vector<std::string> args = {"--scene", scene, "--frames", "2", "--size", "320x180"};
+    auto run = [&](bool es, Outcome* r) {
+      std::string png = (dir / (std::string(scene) + (es ? "-es.png" : ".png"))).string();
+      std::vector<std::string> all = args;
+      all.insert(all.end(), {"--screenshot", png});
+      if (es) all.push_back("--gles");
+      *r = WithGl(all);
+      std::string error;
+      auto t = r->status == 0 ? Texture::LoadFile(png, &error) : nullptr;
+      return t;
+    };
+    Outcome desktopRun, esRun;
+    auto desktop = run(false, &desktopRun);
+    if (desktopRun.err.find("needs a display for its GL context") != std::string::npos) GTEST_SKIP();
+    auto es = run(true, &esRun);
+    ASSERT_TRUE(desktop && es) << desktopRun.err << esRun.err;
+    EXPECT_NE(esRun.err.find("GL context: OpenGL ES 3"), std::string::npos) << esRun.err;
+    EXPECT_EQ(desktopRun.err.find("OpenGL ES"), std::string::npos) << desktopRun.err;
+    // The same picture, give or take a step of rounding in the GPU's arithmetic.
+    int worst = 0, off = 0;
+    for (int y = 0; y < desktop->height(); ++y)
+      for (int x = 0; x < desktop->width(); ++x) {
+        Color a = desktop->GetPixel(x, y), b = es->GetPixel(x, y);
+        int d =
+            int(std::lround(255 * std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)})));
+        worst = std::max(worst, d);
+        off += d > 2;
+      }
+    EXPECT_LE(off, desktop->width() * desktop->height() / 1000)
+        << "pixels that differ by more than 2; worst " << worst;
+  }
 }
 
 TEST_F(ScreenshotRunnerTest, WithoutADisplayTheWindowedGameSaysWhatToUseInOneLine) {

@@ -32,10 +32,15 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
+// The shell command that starts exe: under the emulator in a cross build.
+inline std::string ExeCommand(const std::string& exe) {
+  return std::string(ASHGROVE_LAUNCHER) + " " + ShellQuote(exe);
+}
+
 // Runs `envPrefix ashgrove args...` with stdout and stderr captured in files in dir.
 inline AshgroveRun RunAshgrove(const std::vector<std::string>& args, const std::filesystem::path& dir,
                                const std::string& envPrefix = "") {
-  std::string cmd = envPrefix + " " + ShellQuote(ASHGROVE_EXE);
+  std::string cmd = envPrefix + " " + ExeCommand(ASHGROVE_EXE);
   for (auto& a : args) cmd += " " + ShellQuote(a);
   const std::filesystem::path out = dir / "stdout", err = dir / "stderr";
   cmd += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());

@@ -98,6 +98,60 @@ TEST(RectTransform, LayoutFollowsAScreenResize) {
   EXPECT_EQ(l.corner->ScreenRect(), (Rect{2280, 1300, 200, 100}));
 }
 
+TEST(RectTransform, OnAPhoneWidgetsKeepTheirMillimetresWhileTheLayoutFits) {
+  struct Case {
+    const char* phone;
+    Vec2 screen;
+    float pixelsPerMm;
+    float cornerMm;  // the corner widget, 100 units wide
+  };
+  const Case cases[] = {
+      {"6.7-inch, 2400x1080", {2400, 1080}, 15.7f, 9.03f},
+      {"5-inch, 1280x720", {1280, 720}, 11.5f, 9.03f},
+      {"8-inch tablet, 1920x1200", {1920, 1200}, 11.2f, 9.03f},
+      // 960 units would not fit at 9 mm: the layout keeps its smallest width instead.
+      {"3.5-inch, 800x480", {800, 480}, 10.5f, 100 * (800 / 960.0f) / 10.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phone);
+    Layout l({1280, 720}, c.screen);
+    l.world.GetSystem<Screen>()->SetPixelsPerMm(c.pixelsPerMm);
+    EXPECT_NEAR(l.corner->ScreenRect().width / c.pixelsPerMm, c.cornerMm, 0.01f);
+    EXPECT_GE(l.canvas->size().x, Canvas::kMinimumUnits.x - 0.01f);
+    EXPECT_GE(l.canvas->size().y, Canvas::kMinimumUnits.y - 0.01f);
+  }
+}
+
+TEST(RectTransform, ControlsStayInTheSafeAreaAndStretchedPicturesCoverTheScreen) {
+  Layout l({1280, 720}, {2400, 1080});
+  Screen& screen = *l.world.GetSystem<Screen>();
+  screen.SetPixelsPerMm(16);
+  screen.SetSafeMargins(64, 48, 24, 16);  // left, right, bottom, top
+  EXPECT_EQ(screen.safeArea(), (Rect{64, 24, 2288, 1040}));
+  const float s = l.canvas->scaleFactor();
+  // The panel is a container: its margins and the corner widget count from the safe area.
+  EXPECT_NEAR(l.corner->ScreenRect().xMax(), 2400 - 48 - (30 + 10) * s, 1e-2f);
+  EXPECT_NEAR(l.corner->ScreenRect().yMax(), 1080 - 16 - (10 + 10) * s, 1e-2f);
+  // Once it shows a picture (a fade), it covers the screen to its edges, less its own margins.
+  l.panel->gameObject().AddComponent<Image>();
+  Rect fade = l.panel->ScreenRect();
+  EXPECT_NEAR(fade.xMin(), 10 * s, 1e-2f);
+  EXPECT_NEAR(fade.xMax(), 2400 - 30 * s, 1e-2f);
+  EXPECT_NEAR(fade.yMax(), 1080 - 10 * s, 1e-2f);
+}
+
+TEST(RectTransform, MarginsWiderThanTheScreenLeaveACentredSlice) {
+  World w;
+  Screen& screen = *w.GetSystem<Screen>();
+  screen.SetSize(100, 50);
+  screen.SetSafeMargins(300, 100, -5, NAN);  // negative and not-a-number are no margin
+  Rect r = screen.safeArea();
+  EXPECT_NEAR(r.width, 1, 1e-4f);
+  EXPECT_NEAR(r.x, 74.25f, 1e-3f) << "three quarters of the room to the left, as asked";
+  EXPECT_EQ(r.y, 0);
+  EXPECT_EQ(r.height, 50);
+}
+
 TEST(RectTransform, ConversionFailsOffCanvas) {
   World w;
   GameObject* o = w.CreateObject("Loose");

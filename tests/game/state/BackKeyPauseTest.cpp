@@ -58,6 +58,21 @@ TEST(BackKeyPause, TheBackKeyPausesAndThenResumesAsTheButtonsWould) {
   EXPECT_EQ(t.world.time().timeScale, 1);
 }
 
+TEST(BackKeyPause, LosingTheScreenPausesButNeverResumes) {
+  BackWorld t;
+  auto* input = t.world.GetSystem<TouchInput>();
+  for (int i = 0; i < 2; ++i) {
+    input->RequestPause();
+    t.world.Step(1.0f / 60);
+    EXPECT_TRUE(t.controller->menuEnabled) << "request " << i;
+    EXPECT_EQ(t.world.time().timeScale, 0);
+  }
+  // Back still resumes, and a request in the same frame as back does not undo it.
+  input->RequestPause();
+  t.Back();
+  EXPECT_FALSE(t.controller->menuEnabled);
+}
+
 TEST(BackKeyPause, AHiddenOrDisabledPauseButtonIsNotPressed) {
   for (bool hide : {true, false}) {
     BackWorld t;

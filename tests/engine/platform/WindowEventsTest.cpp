@@ -1,0 +1,155 @@
+// What the window does with the system's events, through a real SDL window: the
+// back key and losing focus pause the game as its pause button would; losing focus
+// also cancels the fingers and pauses the sound.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchInput.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Screen.h"
+#include "game/state/BackKeyPause.h"
+#include "game/state/GameController.h"
+
+namespace ash {
+namespace {
+
+class WindowEvents : public testing::Test {
+ protected:
+  // One hidden phone window for the suite, kept until the process ends (as the render tests do).
+  static void SetUpTestSuite() {
+    WindowOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.hidden = true;
+    o.phone = PhoneMode::On;
+    window_ = Window::Open(o, &openError_).release();
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL context: " << openError_;
+    WorldOptions o;
+    o.headless = false;
+    world_ = std::make_unique<World>(o);
+    ASSERT_EQ(window_->Attach(world_.get()), "");
+    controller_ = world_->CreateObject("GameController")->AddComponent<GameController>();
+    controller_->SetEnabled(false);
+    stopMenu_ = world_->CreateObject("StopMenu");
+    stopMenu_->SetActive(false);
+    auto* pause = world_->CreateObject("PauseButton")->AddComponent<Button>();
+    pause->onClick.AddListener([this] {
+      controller_->Stop();
+      stopMenu_->SetActive(true);
+    });
+    auto* resume = world_->CreateObject("Resume", stopMenu_)->AddComponent<Button>();
+    resume->onClick.AddListener([this] {
+      controller_->Resume();
+      stopMenu_->SetActive(false);
+    });
+    auto* back = world_->CreateObject("Back")->AddComponent<BackKeyPause>();
+    back->PauseButton = pause;
+    back->ResumeButton = resume;
+    back->StopMenu = stopMenu_;
+    Frame();
+  }
+  void TearDown() override {
+    if (window_) window_->Attach(nullptr);
+    world_.reset();
+  }
+  // Events pushed now reach the world in the next frame, as the system's would.
+  void Frame() {
+    ASSERT_TRUE(window_->PumpEvents());
+    world_->Step(1.0f / 60);
+  }
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    Push(e);
+    e.type = SDL_KEYUP;
+    Push(e);
+  }
+  static void Focus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+  }
+  static void FingerDown(SDL_FingerID id) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = e.tfinger.y = 0.5f;
+    Push(e);
+  }
+  bool paused() const { return stopMenu_->activeSelf() && world_->time().timeScale == 0; }
+
+  static inline Window* window_ = nullptr;
+  static inline std::string openError_;
+  std::unique_ptr<World> world_;
+  GameController* controller_ = nullptr;
+  GameObject* stopMenu_ = nullptr;
+};
+
+TEST_F(WindowEvents, EscapeAndTheBackButtonPauseAndResume) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SCOPED_TRACE(SDL_GetKeyName(key));
+    Key(key);
+    Frame();
+    EXPECT_TRUE(paused());
+    Key(key);
+    Frame();
+    EXPECT_FALSE(paused());
+    EXPECT_EQ(world_->time().timeScale, 1);
+  }
+}
+
+TEST_F(WindowEvents, LosingFocusPausesTheGameAndTheSoundAndLiftsEveryFinger) {
+  auto* touch = world_->GetSystem<TouchInput>();
+  FingerDown(11);
+  FingerDown(12);
+  Frame();
+  ASSERT_EQ(touch->touchCount(), 2);
+  Focus(false);
+  Frame();
+  EXPECT_FALSE(window_->focused());
+  EXPECT_TRUE(paused());
+  EXPECT_TRUE(world_->GetSystem<AudioSystem>()->paused());
+  for (const Touch& t : touch->touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled);
+  Frame();
+  EXPECT_EQ(touch->touchCount(), 0);
+
+  // Coming back brings the sound back; the game waits on its pause screen for the player.
+  Focus(true);
+  Frame();
+  EXPECT_TRUE(window_->focused());
+  EXPECT_FALSE(world_->GetSystem<AudioSystem>()->paused());
+  EXPECT_TRUE(paused());
+  // Losing focus again while paused leaves it paused.
+  Focus(false);
+  Frame();
+  Focus(true);
+  Frame();
+  EXPECT_TRUE(paused());
+}
+
+TEST_F(WindowEvents, APhoneWindowGivesTheScreenItsMillimetresAndMargins) {
+  const DisplayProfile& d = window_->display();
+  ASSERT_TRUE(d.phone);
+  const Screen& screen = *world_->GetSystem<Screen>();
+  EXPECT_GT(screen.pixelsPerMm(), 0);
+  EXPECT_EQ(screen.pixelsPerMm(), d.pixelsPerMm);
+  // Landscape: the notch margins are left and right.
+  Rect safe = screen.safeArea();
+  EXPECT_NEAR(safe.x, d.sideMarginPx(), 1e-3f);
+  EXPECT_NEAR(safe.y, d.endMarginPx(), 1e-3f);
+  EXPECT_NEAR(safe.width, window_->drawableWidth() - 2 * d.sideMarginPx(), 1e-3f);
+}
+
+}  // namespace
+}  // namespace ash
