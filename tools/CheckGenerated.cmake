@@ -1,9 +1,11 @@
-# cmake -DGENERATOR=<exe> -DCOMMITTED=<folder> -DSCRATCH=<folder> -P CheckGenerated.cmake
+# cmake -DGENERATOR=<exe> [-DEMULATOR=<command>] -DCOMMITTED=<folder> -DSCRATCH=<folder> -P CheckGenerated.cmake
 # Runs a generator of committed files into a scratch folder and fails when any file it
 # writes differs from the committed one (or is not committed at all).
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
-execute_process(COMMAND "${GENERATOR}" "${SCRATCH}" RESULT_VARIABLE status)
+# A cross build's generator runs under its emulator.
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
+execute_process(COMMAND ${emulator} "${GENERATOR}" "${SCRATCH}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${GENERATOR} failed (${status})")
 endif()

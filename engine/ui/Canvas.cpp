@@ -31,7 +31,9 @@ float Canvas::scaleFactor() const {
   float pixelsPerMm = Screen::PixelsPerMm(world());
   if (pixelsPerMm <= 0) return fit;
   Vec2 safe = Screen::SafeArea(world()).size();
-  return std::min({pixelsPerMm * kMillimetresPerUnit, safe.x / kMinimumUnits.x, safe.y / kMinimumUnits.y});
+  Vec2 least = referenceResolution * kMinimumShare;
+  return std::min(
+      {pixelsPerMm * kPhoneShortSideMm / referenceResolution.y, safe.x / least.x, safe.y / least.y});
 }
 
 Vec2 Canvas::size() const { return Screen::SafeArea(world()).size() / scaleFactor(); }

@@ -16,17 +16,18 @@ class World;
 // centre. A disabled canvas hides everything under it; a RectTransform on the canvas
 // object itself is ignored.
 //
-// On a phone (the screen knows its pixels per millimetre) a canvas unit is
-// kMillimetresPerUnit long instead, so touch targets keep their size under the thumb,
-// unless the safe area would then hold less than kMinimumUnits; the canvas's
-// rectangle is the screen's safe area, and only graphics stretched over the whole
-// canvas (fades, backdrops) cover the screen to its edges.
+// On a phone (the screen knows its pixels per millimetre) the reference height is
+// kPhoneShortSideMm long instead, so touch targets keep their size under the thumb on
+// every phone, unless the safe area would then hold less than kMinimumShare of the
+// reference on either side; the canvas's rectangle is the screen's safe area, and
+// only graphics stretched over the whole canvas (fades, backdrops) cover the screen
+// to its edges.
 class Canvas : public Behaviour {
  public:
   static void Describe(ash::TypeBuilder<Canvas>& t);
-  // 720 units are the 65 mm of a 6-inch phone's short side.
-  static constexpr float kMillimetresPerUnit = 65.0f / 720;
-  static constexpr Vec2 kMinimumUnits{960, 540};
+  // The short side of a 6-inch phone held in landscape.
+  static constexpr float kPhoneShortSideMm = 65;
+  static constexpr float kMinimumShare = 0.75f;
 
   Vec2 referenceResolution{1280, 720};  // canvas units; a zero side disables scaling
   float matchWidthOrHeight = 0;         // 0..1

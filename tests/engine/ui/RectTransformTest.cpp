@@ -101,24 +101,26 @@ TEST(RectTransform, LayoutFollowsAScreenResize) {
 TEST(RectTransform, OnAPhoneWidgetsKeepTheirMillimetresWhileTheLayoutFits) {
   struct Case {
     const char* phone;
-    Vec2 screen;
+    Vec2 reference, screen;
     float pixelsPerMm;
     float cornerMm;  // the corner widget, 100 units wide
   };
+  // The reference height is 65 mm: 100 units of 720 are 9.03 mm, of 1080 6.02 mm.
   const Case cases[] = {
-      {"6.7-inch, 2400x1080", {2400, 1080}, 15.7f, 9.03f},
-      {"5-inch, 1280x720", {1280, 720}, 11.5f, 9.03f},
-      {"8-inch tablet, 1920x1200", {1920, 1200}, 11.2f, 9.03f},
-      // 960 units would not fit at 9 mm: the layout keeps its smallest width instead.
-      {"3.5-inch, 800x480", {800, 480}, 10.5f, 100 * (800 / 960.0f) / 10.5f},
+      {"6.7-inch, 2400x1080", {1280, 720}, {2400, 1080}, 15.7f, 9.03f},
+      {"5-inch, 1280x720", {1280, 720}, {1280, 720}, 11.5f, 9.03f},
+      {"8-inch tablet, 1920x1200", {1280, 720}, {1920, 1200}, 11.2f, 9.03f},
+      {"6.7-inch, a layout for 1920x1080", {1920, 1080}, {2400, 1080}, 15.7f, 6.02f},
+      // 960 units (3/4 of the reference) would not fit at 9 mm: the layout keeps that width.
+      {"3.5-inch, 800x480", {1280, 720}, {800, 480}, 10.5f, 100 * (800 / 960.0f) / 10.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phone);
-    Layout l({1280, 720}, c.screen);
+    Layout l(c.reference, c.screen);
     l.world.GetSystem<Screen>()->SetPixelsPerMm(c.pixelsPerMm);
     EXPECT_NEAR(l.corner->ScreenRect().width / c.pixelsPerMm, c.cornerMm, 0.01f);
-    EXPECT_GE(l.canvas->size().x, Canvas::kMinimumUnits.x - 0.01f);
-    EXPECT_GE(l.canvas->size().y, Canvas::kMinimumUnits.y - 0.01f);
+    EXPECT_GE(l.canvas->size().x, c.reference.x * 0.75f - 0.01f);
+    EXPECT_GE(l.canvas->size().y, c.reference.y * 0.75f - 0.01f);
   }
 }
 
