@@ -85,6 +85,11 @@ int RunWindowed(const RunnerOptions& options) {
     }
     Renderer* renderer = world.GetSystem<Renderer>();
     renderer->SetOffscreen(screenshot);
+    // While a scene loads, frames of the one still on screen show its loading screen move.
+    world.SetLoadPresenter([&] {
+      renderer->Step(FramePhase::Render, world);
+      if (!screenshot) window->Present();
+    });
     FrameTimer timer;
     // Vsync alone paces the loop only on displays of at most 60 Hz.
     const bool capFrames = !window->vsync() || window->refreshRate() == 0 || window->refreshRate() > 61;
@@ -138,6 +143,7 @@ int RunWindowed(const RunnerOptions& options) {
         Log::Info("screenshot written to " + options.screenshotPath);
       }
     }
+    world.SetLoadPresenter(nullptr);
     window->Attach(nullptr);
   }
   return status;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,13 @@ class World {
   bool QuitRequested() const { return quitRequested_; }
   // Last error of a deferred scene load; empty when it succeeded.
   const std::string& LastLoadError() const { return lastLoadError_; }
+  // A load tells each listener how far it has come (0 at its start, 1 just before the
+  // new scene replaces the old), then lets the presenter (the window) show a frame of
+  // the scene still on screen, so that a loading screen there moves. Listeners go by
+  // the id they were given; one that throws is logged and the load goes on.
+  int AddLoadListener(std::function<void(float)> listener);
+  void RemoveLoadListener(int id);
+  void SetLoadPresenter(std::function<void()> presenter) { loadPresenter_ = std::move(presenter); }
 
   // ---- Layers ------------------------------------------------------------------
   // -1 for unknown names.
@@ -154,6 +162,7 @@ class World {
   void ForgetOwner(Component& c);
   void UnloadScene();
   Result<> LoadParsedScene(const void* json, const std::string& file);
+  void ReportLoadProgress(float fraction);
 
   WorldOptions options_;
   Time time_;
@@ -173,6 +182,10 @@ class World {
   std::string sceneName_;
   std::string lastLoadError_;
   bool quitRequested_ = false;
+  std::vector<std::pair<int, std::function<void(float)>>> loadListeners_;
+  int nextLoadListener_ = 0;
+  std::function<void()> loadPresenter_;
+  float presentedProgress_ = -1;
   std::vector<std::string> layerNames_;
 
   std::vector<std::unique_ptr<RunningSequence>> sequences_;

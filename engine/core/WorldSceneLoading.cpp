@@ -10,6 +10,7 @@
 //     "render": { ... } }
 #include "engine/core/Behaviour.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/SceneSections.h"
 #include "engine/core/TypeRegistry.h"
@@ -50,8 +51,34 @@ Result<> World::LoadSceneFromJson(const std::string& jsonText, const std::string
   return loaded;
 }
 
+int World::AddLoadListener(std::function<void(float)> listener) {
+  loadListeners_.emplace_back(++nextLoadListener_, std::move(listener));
+  return nextLoadListener_;
+}
+
+void World::RemoveLoadListener(int id) {
+  std::erase_if(loadListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+// Frames cost time the load needs: one at the start, then one per twentieth.
+void World::ReportLoadProgress(float fraction) {
+  auto listeners = loadListeners_;
+  for (auto& [id, listener] : listeners) {
+    try {
+      listener(fraction);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("scene load progress: ") + e.what());
+    }
+  }
+  if (!loadPresenter_ || (fraction > 0 && fraction < 1 && fraction - presentedProgress_ < 0.05f)) return;
+  presentedProgress_ = fraction;
+  loadPresenter_();
+}
+
 Result<> World::LoadParsedScene(const void* jsonPtr, const std::string& file) {
   const Json& doc = *static_cast<const Json*>(jsonPtr);
+  presentedProgress_ = -1;
+  ReportLoadProgress(0);
   LoadContext ctx;
   ctx.world = this;
   ctx.file = file;
@@ -91,8 +118,12 @@ Result<> World::LoadParsedScene(const void* jsonPtr, const std::string& file) {
       ctx.field = "objects";
       ok = loader.Fail(detail::Expected("an array", *it));
     } else {
-      for (auto& o : *it)
+      // Objects, with their meshes, sounds and textures, take about 70% of the house's load.
+      size_t done = 0;
+      for (auto& o : *it) {
         if (!(ok = loader.Object(o, nullptr, ""))) break;
+        ReportLoadProgress(0.7f * float(++done) / float(it->size()));
+      }
     }
   }
   if (ok) {
@@ -116,6 +147,8 @@ Result<> World::LoadParsedScene(const void* jsonPtr, const std::string& file) {
         ok = loader.Fail(read.error());
         break;
       }
+      // The navigation bake is most of the rest.
+      if (key == "navigation") ReportLoadProgress(0.97f);
     }
   }
   loadingRoots_ = nullptr;
@@ -143,6 +176,7 @@ Result<> World::LoadParsedScene(const void* jsonPtr, const std::string& file) {
     return fail(loader.error);
   }
 
+  ReportLoadProgress(1);
   UnloadScene();
   roots_ = std::move(staged);
   for (GameObject* root : roots_) {

@@ -8,6 +8,7 @@
 #include "game/menu/GraphicsSettings.h"
 #include "game/menu/HrtfToggle.h"
 #include "game/menu/LoadVorna.h"
+#include "game/menu/LoadingProgress.h"
 #include "game/menu/NightmareToggle.h"
 #include "game/menu/QualitySettingsManager.h"
 #include "game/menu/VolumeSlider.h"
@@ -25,4 +26,5 @@ void RegisterMenuTypes(ash::TypeRegistry& t) {
   t.Add<VolumeSlider, ash::Behaviour>("VolumeSlider");
   t.Add<CaptionsToggle, ash::Behaviour>("CaptionsToggle");
   t.Add<HrtfToggle, ash::Behaviour>("HrtfToggle");
+  t.Add<LoadingProgress, ash::Behaviour>("LoadingProgress");
 }

@@ -73,4 +73,20 @@ void scenegen::BuildScene1PhoneScreen(SceneContext& ctx) {
   TurnScreen(canvas, "/Canvas/PauseButton#Button", "/Canvas/StopMenu");
 }
 
-void scenegen::BuildMenuPhoneScreen(SceneContext& ctx) { TurnScreen(*ctx.graph.Find("/Canvas"), {}, {}); }
+void scenegen::BuildMenuPhoneScreen(SceneContext& ctx) {
+  Node& canvas = *ctx.graph.Find("/Canvas");
+  // The loading screen's bar and percentage, moved by the house's load.
+  Node& loading = *canvas.FindChild("Loading");
+  Node& bar = loading.Child("Bar");
+  Rect(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {900, 26});
+  bar.Add("Image", {{"color", Colour(0.18f, 0.16f, 0.16f, 1)}});
+  Node& fill = bar.Child("Fill");
+  Rect(fill, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+  fill.Add("Image", {{"color", Colour(0.6f, 0.1f, 0.07f, 1)}});
+  Node& percent = loading.Child("Percent");
+  Label(percent, "", 40, {0, -190}, {900, 60});
+  canvas.Add(
+      "LoadingProgress",
+      {{"Screen", loading.Path()}, {"Fill", fill.Ref("RectTransform")}, {"Percent", percent.Ref("Text")}});
+  TurnScreen(canvas, {}, {});
+}
