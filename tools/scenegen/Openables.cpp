@@ -193,7 +193,7 @@ void scenegen::BuildScene1Openables(SceneContext& ctx) {
   }
   Node& lid = box.Child("Lid").At({0, 0.21f, -0.25f});
   Node& lidMesh = lid.Child("Mesh").At({0, 0.02f, 0.25f});
-  MakeBox(lidMesh, {0.72f, 0.04f, 0.52f}, Material({0.38f, 0.4f, 0.42f}), false);
+  MakeBox(lidMesh, {0.72f, 0.04f, 0.52f}, Material({0.38f, 0.4f, 0.42f}));  // shuts the key in
   Node& hasp = lid.Child("Hasp").At({0, -0.03f, 0.51f});
   MakeBox(hasp, {0.08f, 0.1f, 0.02f}, Material({0.6f, 0.5f, 0.25f}), false);
   Openable(box, "Box", "box_open", "box_open", {.canClose = false, .isLocked = true, .isMetalBox = true});

@@ -122,7 +122,7 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
     Solid(box, name, at, size, steel);
   Node& lid = box.Child("Lid").At({0, 0.21f, -0.25f});
   Node& lidMesh = lid.Child("Mesh").At({0, 0.02f, 0.25f});
-  MakeBox(lidMesh, {0.72f, 0.04f, 0.52f}, Material({0.34f, 0.36f, 0.4f}), false);
+  MakeBox(lidMesh, {0.72f, 0.04f, 0.52f}, Material({0.34f, 0.36f, 0.4f}));  // shuts the key in
   box.Add("Animation", {{"clips", Json::array({"assets/clips/BoxOpen.json", "assets/clips/BoxClose.json"})},
                         {"playAutomatically", false}});
   Node& keypad =

@@ -223,5 +223,18 @@ TEST(Scene1Playability, TheOldWomansFirstWalkEndsWhereSheStandsInHisWay) {
   }
 }
 
+// The keys in the two locked boxes are the puzzles' prizes: a look from above the
+// closed box must meet its lid, not the key through it.
+TEST(Scene1Playability, AKeyInALockedBoxCannotBeReachedThroughItsLid) {
+  Scene1 s;
+  for (const char* box : {"/CrowbarBox", "/CodeBox"}) {
+    SCOPED_TRACE(box);
+    const Vec3 key = s.Get(std::string(box) + "/Key").transform().position();
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics->Raycast(key + Vec3{0, 1, 0}, {0, -1, 0}, 1.2f, &hit, LayerMask::DefaultRaycast()));
+    EXPECT_EQ(&hit.gameObject(), &s.Get(std::string(box) + "/Lid/Mesh"));
+  }
+}
+
 }  // namespace
 }  // namespace ash::test
