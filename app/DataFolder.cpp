@@ -19,20 +19,17 @@ std::string Absolute(const fs::path& dir) {
 }
 }  // namespace
 
-std::string FindDataFolder(const std::string& given, const std::string& executable, std::string* error) {
+Result<std::string> FindDataFolder(const std::string& given, const std::string& executable) {
   if (!given.empty()) {
     if (HoldsData(given)) return Absolute(given);
-    if (error) *error = "--data " + given + " is not a folder with scenes/ and assets/";
-    return {};
+    return Fail("--data " + given + " is not a folder with scenes/ and assets/");
   }
   const fs::path bin = fs::path(executable).parent_path();
   for (const fs::path& candidate : {bin, bin / ".." / "share" / "ashgrove"})
     if (!executable.empty() && HoldsData(candidate)) return Absolute(candidate);
-  if (error)
-    *error = "no game data (scenes/ and assets/) next to the executable" +
-             (executable.empty() ? std::string() : " in " + bin.string()) +
-             " or in ../share/ashgrove; give the folder with --data DIR";
-  return {};
+  return Fail("no game data (scenes/ and assets/) next to the executable" +
+              (executable.empty() ? std::string() : " in " + bin.string()) +
+              " or in ../share/ashgrove; give the folder with --data DIR");
 }
 
 std::string ExecutablePath() {

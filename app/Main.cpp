@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
     return ash::kExitOk;
   }
   // The executable reads the data it was installed with, never the source tree it was built from.
-  std::string dataError;
-  options.dataPath = ash::FindDataFolder(options.dataPath, ash::ExecutablePath(), &dataError);
-  if (options.dataPath.empty()) {
-    std::cerr << "ashgrove: " << dataError << "\n";
+  ash::Result<std::string> data = ash::FindDataFolder(options.dataPath, ash::ExecutablePath());
+  if (!data) {
+    std::cerr << "ashgrove: " << data.error() << "\n";
     return ash::kExitUsage;
   }
+  options.dataPath = *data;
   if (!options.demo.empty()) {
     options.scriptPath = options.dataPath + "/assets/demo/" + options.demo + ".json";
     if (!std::filesystem::is_regular_file(options.scriptPath)) {

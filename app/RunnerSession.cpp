@@ -67,9 +67,9 @@ bool RunnerSession::Begin() {
   if (options_.width > 0)
     if (Screen* screen = world_->GetSystem<Screen>()) screen->SetSize(options_.width, options_.height);
 
-  std::string err;
-  if (!options_.recordAudioPath.empty() && !world_->GetSystem<AudioSystem>()->StartCapture(&err))
-    return Fail(kExitFailure, "--record-audio: " + err);
+  if (!options_.recordAudioPath.empty())
+    if (Result<> capture = world_->GetSystem<AudioSystem>()->StartCapture(); !capture)
+      return Fail(kExitFailure, "--record-audio: " + capture.error());
   if (Result<> loaded = world_->LoadSceneNow(options_.SceneOrDefault()); !loaded)
     return Fail(kExitScene, loaded.error());
   // A probe that names nothing in any scene would print null for the whole run: a
@@ -116,10 +116,9 @@ int RunnerSession::Finish() {
   if (size_t left = script_.EventCount() - script_.PlayedCount())
     Log::Warning(Str(left, " script event(s) after the end of the run were not played"));
   if (lastPrintedFrame_ != world_->time().frameCount) probes_.Print(*world_, out_);
-  std::string err;
-  if (!options_.recordAudioPath.empty() &&
-      !world_->GetSystem<AudioSystem>()->WriteCapture(options_.recordAudioPath, &err))
-    Fail(kExitFailure, "--record-audio: " + err);
+  if (!options_.recordAudioPath.empty())
+    if (Result<> written = world_->GetSystem<AudioSystem>()->WriteCapture(options_.recordAudioPath); !written)
+      Fail(kExitFailure, "--record-audio: " + written.error());
   return status_;
 }
 

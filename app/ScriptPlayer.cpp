@@ -72,8 +72,7 @@ Result<> ScriptPlayer::LoadJson(const std::string& text, const std::string& file
     return Fail("script " + file + ": " + msg);
   };
   Json doc;
-  std::string why;
-  if (!JsonText::Parse(text, doc, &why)) return fail(why);
+  if (Result<> parsed = JsonText::Parse(text, doc); !parsed) return fail(parsed.error());
   if (!doc.is_array()) return fail("a script is a JSON array of events");
   std::string known;
   for (auto& n : KindNames()) known += (known.empty() ? "" : ", ") + n;

@@ -67,9 +67,9 @@ int RunWindowed(const RunnerOptions& options) {
   wo.hidden = screenshot;
   wo.gl = options.gles ? GlApi::Es : GlApi::Auto;
   wo.phone = options.phone > 0 ? PhoneMode::On : options.phone < 0 ? PhoneMode::Off : PhoneMode::Detect;
-  std::string err;
-  std::unique_ptr<Window> window = Window::Open(wo, &err);
-  if (!window) return NoDisplay(options, err);
+  Result<std::unique_ptr<Window>> opened = Window::Open(wo);
+  if (!opened) return NoDisplay(options, opened.error());
+  std::unique_ptr<Window> window = std::move(*opened);
   Log::Info(std::string("GL context: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
             (window->display().phone ? " (phone)" : ""));
   window->SetOverlayRequested(options.fpsOverlay);
@@ -79,8 +79,8 @@ int RunWindowed(const RunnerOptions& options) {
     RunnerSession session(options);
     if (!session.Begin()) return session.exitStatus();
     World& world = session.world();
-    if (std::string e = window->Attach(&world); !e.empty()) {
-      Log::Error("renderer: " + e);
+    if (Result<> attached = window->Attach(world); !attached) {
+      Log::Error("renderer: " + attached.error());
       return kExitFailure;
     }
     Renderer* renderer = world.GetSystem<Renderer>();
@@ -136,15 +136,15 @@ int RunWindowed(const RunnerOptions& options) {
     }
     if (status == kExitOk) status = session.Finish();
     if (screenshot && status == kExitOk) {
-      if (!renderer->SaveScreenshot(options.screenshotPath, &err)) {
-        Log::Error(err);
+      if (Result<> saved = renderer->SaveScreenshot(options.screenshotPath); !saved) {
+        Log::Error(saved.error());
         status = kExitFailure;
       } else {
         Log::Info("screenshot written to " + options.screenshotPath);
       }
     }
     world.SetLoadPresenter(nullptr);
-    window->Attach(nullptr);
+    window->Detach();
   }
   return status;
 }

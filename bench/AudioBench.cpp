@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/audio/AlMixer.h"
 #include "engine/audio/AudioListener.h"
@@ -29,7 +30,7 @@ struct House {
 
   House() {
     Log::SetEchoToStderr(false);
-    audio.StartCapture();
+    if (!audio.StartCapture()) throw std::runtime_error("no OpenAL Soft loopback mix");
     // Four walls round the listener, so every ray has something to hit.
     for (int i = 0; i < 4; ++i) {
       GameObject* wall = world.CreateObject("Wall" + std::to_string(i));

@@ -46,9 +46,8 @@ std::unique_ptr<World> Floor() {
 void BM_NavBake30x30MultiRoom(benchmark::State& state) {
   auto world = Floor();
   NavMeshSystem& nav = *world->GetSystem<NavMeshSystem>();
-  std::string error;
   for (auto _ : state)
-    if (!nav.Bake(NavBakeSettings{}, &error)) state.SkipWithError(error.c_str());
+    if (Result<> baked = nav.Bake(NavBakeSettings{}); !baked) state.SkipWithError(baked.error().c_str());
   state.counters["polygons"] = nav.PolygonCount();
   state.SetLabel("cell 0.1 m");
 }
@@ -77,8 +76,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
   const int n = int(state.range(0));
   auto world = Floor();
   NavMeshSystem& nav = *world->GetSystem<NavMeshSystem>();
-  std::string error;
-  if (!nav.Bake(NavBakeSettings{}, &error)) state.SkipWithError(error.c_str());
+  if (Result<> baked = nav.Bake(NavBakeSettings{}); !baked) state.SkipWithError(baked.error().c_str());
   Random rng(11);
   auto randomPoint = [&] {
     for (;;) {

@@ -22,17 +22,20 @@ void BM_RenderTestRoom(benchmark::State& state) {
   wo.width = 1280;
   wo.height = 720;
   wo.hidden = true;
-  std::string err;
-  auto window = ash::Window::Open(wo, &err);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + err).c_str());
+  auto opened = ash::Window::Open(wo);
+  if (!opened) {
+    state.SkipWithError(("no GL context: " + opened.error()).c_str());
     return;
   }
+  std::unique_ptr<ash::Window> window = std::move(*opened);
+  std::string err;
   ash::WorldOptions o;
   o.headless = false;
   ash::World world(o);
-  if (err = window->Attach(&world); err.empty())
-    if (ash::Result<> loaded = world.LoadSceneNow("RenderTestRoom"); !loaded) err = loaded.error();
+  if (ash::Result<> attached = window->Attach(world); !attached)
+    err = attached.error();
+  else if (ash::Result<> loaded = world.LoadSceneNow("RenderTestRoom"); !loaded)
+    err = loaded.error();
   if (!err.empty()) {
     state.SkipWithError(err.c_str());
     return;
@@ -60,7 +63,7 @@ void BM_RenderTestRoom(benchmark::State& state) {
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.SetLabel(std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) +
                  (threads ? std::string(", LP_NUM_THREADS=") + threads : std::string()));
-  window->Attach(nullptr);
+  window->Detach();
 }
 BENCHMARK(BM_RenderTestRoom)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   ash::fuzz::WriteScratch("clip.json", data, size);
   world->StoreAsset("animclip:clip.json", nullptr);  // clips are shared per path: read it anew
-  std::string error;
-  (void)ash::AnimationClip::Load(*world, "clip.json", &error);
+  (void)ash::AnimationClip::Load(*world, "clip.json");
   return 0;
 }

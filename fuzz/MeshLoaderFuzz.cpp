@@ -4,7 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = ash::fuzz::WriteScratch("mesh.json", data, size);
-  std::string error;
-  (void)ash::Mesh::LoadFile(path, &error);
+  (void)ash::Mesh::LoadFile(path);
   return 0;
 }

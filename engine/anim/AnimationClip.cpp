@@ -93,12 +93,10 @@ AnimationClip::Track& AnimationClip::AddFloatTrack(std::string path, const std::
   return tracks.back();
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std::string& file,
-                                                       std::string* error) {
+Result<std::shared_ptr<AnimationClip>> AnimationClip::FromJson(const Json& j, const std::string& file) {
   std::string where;
-  auto fail = [&](const std::string& msg) -> std::shared_ptr<AnimationClip> {
-    if (error) *error = file + ": " + (where.empty() ? "" : where + ": ") + msg;
-    return nullptr;
+  auto fail = [&](const std::string& msg) -> Result<std::shared_ptr<AnimationClip>> {
+    return Fail(file + ": " + (where.empty() ? "" : where + ": ") + msg);
   };
   if (!j.is_object()) return fail(detail::Expected("a clip object", j));
   auto clip = std::make_shared<AnimationClip>();
@@ -205,45 +203,40 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
   return clip;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::Load(World& world, const std::string& relativePath,
-                                                   std::string* error) {
+Result<std::shared_ptr<AnimationClip>> AnimationClip::Load(World& world, const std::string& relativePath) {
   const std::string key = "animclip:" + relativePath;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<AnimationClip>(cached);
-  std::string why;
-  const std::string path = world.ResolveDataPath(relativePath, &why);
-  if (path.empty()) {
-    if (error) *error = "clip " + why;
-    return nullptr;
-  }
+  Result<std::string> path = world.ResolveDataPath(relativePath);
+  if (!path) return Fail("clip " + path.error());
   Json doc;
-  if (!JsonText::ReadFile(path, doc, &why)) {
-    if (error) *error = relativePath + ": " + (why == "file not found" ? "clip file not found" : why);
-    return nullptr;
-  }
-  auto clip = FromJson(doc, relativePath, error);
-  if (!clip) return nullptr;
-  clip->file = relativePath;
-  world.StoreAsset(key, clip);
+  if (Result<> read = JsonText::ReadFile(*path, doc); !read)
+    return Fail(relativePath + ": " +
+                (read.error() == "file not found" ? "clip file not found" : read.error()));
+  auto clip = FromJson(doc, relativePath);
+  if (!clip) return clip;
+  (*clip)->file = relativePath;
+  world.StoreAsset(key, *clip);
   return clip;
 }
 
 std::string FieldTraits<std::shared_ptr<AnimationClip>>::FromJson(const nlohmann::json& j,
                                                                   std::shared_ptr<AnimationClip>& v,
                                                                   LoadContext& ctx) {
-  std::string error;
   if (j.is_null()) {
     v = nullptr;
     return {};
   }
   if (j.is_string()) {
     if (!ctx.world) return "no world to load the clip in";
-    v = AnimationClip::Load(*ctx.world, j.get<std::string>(), &error);
-    return v ? std::string() : error;
+    auto clip = AnimationClip::Load(*ctx.world, j.get<std::string>());
+    v = clip ? *clip : nullptr;
+    return clip.error();
   }
   if (j.is_object()) {
-    v = AnimationClip::FromJson(j, "inline clip", &error);
+    auto clip = AnimationClip::FromJson(j, "inline clip");
+    v = clip ? *clip : nullptr;
     if (v && !j.contains("name")) return "an inline clip needs a \"name\"";
-    return v ? std::string() : error;
+    return clip.error();
   }
   return detail::Expected("a clip path (\"assets/clips/x.json\"), an inline clip object or null", j);
 }

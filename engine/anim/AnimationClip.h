@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Quat.h"
+#include "engine/core/Result.h"
 #include "engine/core/Vec3.h"
 
 namespace ash {
@@ -73,12 +74,10 @@ class AnimationClip {
                        std::vector<std::pair<float, float>> keys);
 
   // Parses a clip; file names the source in messages ("assets/clips/door.json").
-  // Returns null and sets error ("file: tracks[1].keys[0]: ...") on a fault.
-  static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json, const std::string& file,
-                                                 std::string* error);
+  // A fault reads "file: tracks[1].keys[0]: ...".
+  static Result<std::shared_ptr<AnimationClip>> FromJson(const nlohmann::json& json, const std::string& file);
   // Loads a clip file relative to the data root, shared through the world's assets.
-  static std::shared_ptr<AnimationClip> Load(World& world, const std::string& relativePath,
-                                             std::string* error);
+  static Result<std::shared_ptr<AnimationClip>> Load(World& world, const std::string& relativePath);
 };
 
 using AnimationClipPtr = std::shared_ptr<AnimationClip>;

@@ -44,17 +44,14 @@ void Bind(ALCcontext* c) {
 
 }  // namespace
 
-std::unique_ptr<AlMixer> AlMixer::Open(int sampleRate, bool hrtf, std::string* error) {
+Result<std::unique_ptr<AlMixer>> AlMixer::Open(int sampleRate, bool hrtf) {
   auto m = std::unique_ptr<AlMixer>(new AlMixer());
-  if (!m->Init(sampleRate, hrtf, error)) return nullptr;
+  if (Result<> init = m->Init(sampleRate, hrtf); !init) return Fail(init.error());
   return m;
 }
 
-bool AlMixer::Init(int sampleRate, bool hrtf, std::string* error) {
-  auto fail = [&](const char* what) {
-    if (error) *error = std::string("OpenAL Soft: ") + what;
-    return false;
-  };
+Result<> AlMixer::Init(int sampleRate, bool hrtf) {
+  auto fail = [](const char* what) -> Result<> { return Fail(std::string("OpenAL Soft: ") + what); };
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return fail("no loopback device");
   device_ = alcLoopbackOpenDeviceSOFT(nullptr);
   if (!device_) return fail("the loopback device did not open");
@@ -92,7 +89,7 @@ bool AlMixer::Init(int sampleRate, bool hrtf, std::string* error) {
   }
   if (alGetError() != AL_NO_ERROR) return fail("no EAX reverb effect slots");
   slots_.reserve(kMaxVoices);
-  return true;
+  return Ok();
 }
 
 AlMixer::~AlMixer() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Result.h"
 #include "engine/core/Vec3.h"
 
 struct ALCdevice_struct;
@@ -35,9 +36,9 @@ class AlMixer {
     float sendGain = 1, sendHf = 1;           // low-pass on the path into the room's reverb
   };
 
-  // Opens the loopback device at sampleRate Hz. Null with error set when OpenAL
-  // Soft lacks what the game needs (loopback, EFX).
-  static std::unique_ptr<AlMixer> Open(int sampleRate, bool hrtf, std::string* error);
+  // Opens the loopback device at sampleRate Hz. Fails when OpenAL Soft lacks what the
+  // game needs (loopback, EFX).
+  static Result<std::unique_ptr<AlMixer>> Open(int sampleRate, bool hrtf);
   ~AlMixer();
   // Opens the default sound card through OpenAL Soft itself for a moment and asks
   // whether it found headphones there.
@@ -96,7 +97,7 @@ class AlMixer {
   };
 
   AlMixer() = default;
-  bool Init(int sampleRate, bool hrtf, std::string* error);
+  Result<> Init(int sampleRate, bool hrtf);
   unsigned BufferFor(const AudioClipPtr& clip, bool stereo);
   void Apply(Slot& s, const Voice& v, bool first);
   void QueueStream(Slot& s, unsigned buffer);

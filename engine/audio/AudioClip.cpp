@@ -20,10 +20,7 @@ constexpr int kMinRate = 1000, kMaxRate = 192000;
 uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-std::shared_ptr<AudioClip> Fail(std::string* error, const std::string& name, const std::string& msg) {
-  if (error) *error = name + ": " + msg;
-  return nullptr;
-}
+Failure Refuse(const std::string& name, const std::string& msg) { return Fail(name + ": " + msg); }
 
 }  // namespace
 
@@ -42,12 +39,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> samples, in
 
 // RIFF WAVE: walks the chunks for "fmt " and "data" and skips everything else
 // (LIST, fact, cue...). Every length is checked against the bytes there are.
-std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<unsigned char>& bytes, std::string name,
-                                              std::string* error) {
+Result<std::shared_ptr<AudioClip>> AudioClip::FromWav(const std::vector<unsigned char>& bytes,
+                                                      std::string name) {
   const size_t n = bytes.size();
   const unsigned char* b = bytes.data();
   if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
-    return Fail(error, name, "not a RIFF WAVE file");
+    return Refuse(name, "not a RIFF WAVE file");
   int format = 0, channels = 0, bits = 0;
   uint32_t rate = 0;
   const unsigned char* data = nullptr;
@@ -57,7 +54,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<unsigned char>& 
     const unsigned char* body = b + pos + 8;
     size_t avail = n - pos - 8;
     if (std::memcmp(b + pos, "fmt ", 4) == 0) {
-      if (size < 16 || size > avail) return Fail(error, name, "truncated fmt chunk");
+      if (size < 16 || size > avail) return Refuse(name, "truncated fmt chunk");
       format = Le16(body);
       channels = Le16(body + 2);
       rate = Le32(body + 4);
@@ -70,23 +67,21 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<unsigned char>& 
     pos += 8 + size_t(size) + (size & 1);
     if (data && format) break;
   }
-  if (!format) return Fail(error, name, "no fmt chunk");
-  if (!data) return Fail(error, name, "no data chunk");
+  if (!format) return Refuse(name, "no fmt chunk");
+  if (!data) return Refuse(name, "no data chunk");
   if (channels != 1 && channels != 2)
-    return Fail(error, name,
-                "only mono and stereo are supported, not " + std::to_string(channels) + " channels");
+    return Refuse(name, "only mono and stereo are supported, not " + std::to_string(channels) + " channels");
   if (rate < uint32_t(kMinRate) || rate > uint32_t(kMaxRate))
-    return Fail(error, name, "unsupported sample rate " + std::to_string(rate));
+    return Refuse(name, "unsupported sample rate " + std::to_string(rate));
   bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   bool flt = format == 3 && bits == 32;
   if (!pcm && !flt)
-    return Fail(error, name,
-                "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
-                    " bits (PCM 8/16/24/32 or float 32 expected)");
+    return Refuse(name, "unsupported sample format " + std::to_string(format) + " with " +
+                            std::to_string(bits) + " bits (PCM 8/16/24/32 or float 32 expected)");
   const size_t width = size_t(bits / 8);
   const size_t count = dataSize / width / size_t(channels) * size_t(channels);
   if (double(count / size_t(channels)) > kMaxSeconds * rate)
-    return Fail(error, name, "longer than " + std::to_string(int(kMaxSeconds)) + " s");
+    return Refuse(name, "longer than " + std::to_string(int(kMaxSeconds)) + " s");
   std::vector<float> samples(count);
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* p = data + i * width;
@@ -108,45 +103,38 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<unsigned char>& 
   return FromSamples(std::move(samples), int(rate), channels, std::move(name));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::vector<unsigned char>& bytes, std::string name,
-                                              std::string* error) {
+Result<std::shared_ptr<AudioClip>> AudioClip::FromOgg(const std::vector<unsigned char>& bytes,
+                                                      std::string name) {
   OggDecoder::Pcm pcm;
   if (std::string err = OggDecoder::Decode(bytes.data(), bytes.size(), kMaxSeconds, pcm); !err.empty())
-    return Fail(error, name, err);
+    return Refuse(name, err);
   return FromSamples(std::move(pcm.samples), pcm.sampleRate, pcm.channels, std::move(name));
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
+Result<std::shared_ptr<AudioClip>> AudioClip::LoadFile(const std::string& path) {
   std::filesystem::path p(path);
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (ext != ".wav" && ext != ".ogg")
-    return Fail(error, path, "unknown sound format (expected .wav or .ogg)");
+  if (ext != ".wav" && ext != ".ogg") return Refuse(path, "unknown sound format (expected .wav or .ogg)");
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, path, "sound file not found");
+  if (!in) return Refuse(path, "sound file not found");
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string name = p.stem().string();
-  std::string err;
-  auto clip = ext == ".wav" ? FromWav(bytes, name, &err) : FromOgg(bytes, name, &err);
-  if (!clip) return Fail(error, path, err.substr(name.size() + 2));
+  auto clip = ext == ".wav" ? FromWav(bytes, name) : FromOgg(bytes, name);
+  if (!clip) return Refuse(path, clip.error().substr(name.size() + 2));
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(World& world, const std::string& relativePath,
-                                           std::string* error) {
+Result<std::shared_ptr<AudioClip>> AudioClip::Load(World& world, const std::string& relativePath) {
   const std::string key = "audioclip:" + relativePath;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<AudioClip>(cached);
-  std::string err;
-  const std::string path = world.ResolveDataPath(relativePath, &err);
-  if (path.empty()) return Fail(error, "sound", err);
-  auto clip = LoadFile(path, &err);
-  if (!clip) {
-    // Name the file as the scene names it, not by its absolute path.
-    if (error) *error = relativePath + err.substr(path.size());
-    return nullptr;
-  }
-  clip->path_ = relativePath;
-  world.StoreAsset(key, clip);
+  Result<std::string> path = world.ResolveDataPath(relativePath);
+  if (!path) return Refuse("sound", path.error());
+  auto clip = LoadFile(*path);
+  // Name the file as the scene names it, not by its absolute path.
+  if (!clip) return Fail(relativePath + clip.error().substr(path->size()));
+  (*clip)->path_ = relativePath;
+  world.StoreAsset(key, *clip);
   return clip;
 }
 
@@ -159,9 +147,9 @@ std::string FieldTraits<std::shared_ptr<AudioClip>>::FromJson(const nlohmann::js
   }
   if (!j.is_string()) return detail::Expected("a sound path (\"assets/sounds/x.wav\") or null", j);
   if (!ctx.world) return "no world to load the sound in";
-  std::string error;
-  v = AudioClip::Load(*ctx.world, j.get<std::string>(), &error);
-  return v ? std::string() : error;
+  auto clip = AudioClip::Load(*ctx.world, j.get<std::string>());
+  v = clip ? *clip : nullptr;
+  return clip.error();
 }
 
 nlohmann::json FieldTraits<std::shared_ptr<AudioClip>>::ToJson(const std::shared_ptr<AudioClip>& v) {

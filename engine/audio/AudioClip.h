@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace ash {
 
 class World;
@@ -19,16 +21,16 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromSamples(std::vector<float> samples, int sampleRate, int channels = 1,
                                                 std::string name = "generated");
   // Decodes a RIFF WAV (PCM 8/16/24/32-bit or float 32) or an Ogg Vorbis file in memory.
-  // name is used for the clip and in messages. Null with error set on a fault.
-  static std::shared_ptr<AudioClip> FromWav(const std::vector<unsigned char>& bytes, std::string name,
-                                            std::string* error);
-  static std::shared_ptr<AudioClip> FromOgg(const std::vector<unsigned char>& bytes, std::string name,
-                                            std::string* error);
+  // name is used for the clip and in messages ("name: truncated fmt chunk").
+  static Result<std::shared_ptr<AudioClip>> FromWav(const std::vector<unsigned char>& bytes,
+                                                    std::string name);
+  static Result<std::shared_ptr<AudioClip>> FromOgg(const std::vector<unsigned char>& bytes,
+                                                    std::string name);
   // Reads a .wav or .ogg file by absolute path (format by extension).
-  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string* error);
+  static Result<std::shared_ptr<AudioClip>> LoadFile(const std::string& path);
   // Loads a clip relative to the data root ("assets/sounds/step1.wav"), shared through
   // the world's assets.
-  static std::shared_ptr<AudioClip> Load(World& world, const std::string& relativePath, std::string* error);
+  static Result<std::shared_ptr<AudioClip>> Load(World& world, const std::string& relativePath);
 
   const std::string& name() const { return name_; }
   // Asset path it was loaded from; empty for generated clips.

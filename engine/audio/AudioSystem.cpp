@@ -38,12 +38,14 @@ const Transform& RootOf(const Transform& t) {
 AudioSystem::AudioSystem(World& world) : world_(world), random_(world.options().seed ^ 0x5a0d5eedull) {
   if (!world.options().headless) {
     std::string error;
-    if (OpenMix(&error)) {
-      device_ = SdlAudioDevice::Open(*mixer_, &error);
-      if (device_)
-        headphones_ = device_->headphones();
-      else
-        mixer_.reset();
+    if (Result<> mix = OpenMix(); !mix) {
+      error = mix.error();
+    } else if (auto device = SdlAudioDevice::Open(*mixer_); !device) {
+      error = device.error();
+      mixer_.reset();
+    } else {
+      device_ = std::move(*device);
+      headphones_ = device_->headphones();
     }
     if (!device_) Log::Warning(Str("No audio device (", error, "); nothing is mixed"));
   }
@@ -55,26 +57,24 @@ AudioSystem::~AudioSystem() {
   mixer_.reset();
 }
 
-bool AudioSystem::OpenMix(std::string* error) {
-  if (mixer_) return true;
-  mixer_ = AlMixer::Open(kOutputRate, false, error);
-  if (!mixer_) return false;
+Result<> AudioSystem::OpenMix() {
+  if (mixer_) return Ok();
+  auto mixer = AlMixer::Open(kOutputRate, false);
+  if (!mixer) return Fail(mixer.error());
+  mixer_ = std::move(*mixer);
   hrtfPref_ = -1;
-  return true;
+  return Ok();
 }
 
-bool AudioSystem::StartCapture(std::string* error) {
-  if (device_) {
-    if (error) *error = "a sound card plays this world's mix";
-    return false;
-  }
-  if (!OpenMix(error)) return false;
+Result<> AudioSystem::StartCapture() {
+  if (device_) return Fail("a sound card plays this world's mix");
+  if (Result<> mix = OpenMix(); !mix) return mix;
   if (!capturing_) {
     capturing_ = true;
     for (AudioSource* s : sources_)
       if (s->voice_ && s->mixVoice_ < 0) StartMixVoice(*s);
   }
-  return true;
+  return Ok();
 }
 
 bool AudioSystem::hrtf() const { return mixer_ && mixer_->hrtf(); }
@@ -274,12 +274,9 @@ void AudioSystem::Resume() {
   if (device_) device_->SetPaused(false);
 }
 
-bool AudioSystem::WriteCapture(const std::string& path, std::string* error) const {
+Result<> AudioSystem::WriteCapture(const std::string& path) const {
   std::ofstream out(path, std::ios::binary);
-  if (!out) {
-    if (error) *error = path + ": cannot write";
-    return false;
-  }
+  if (!out) return Fail(path + ": cannot write");
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
   const uint32_t bytes = uint32_t(captured_.size() * 2);
@@ -299,11 +296,8 @@ bool AudioSystem::WriteCapture(const std::string& path, std::string* error) cons
   for (size_t i = 0; i < pcm.size(); ++i)
     pcm[i] = int16_t(std::lround(std::clamp(captured_[i], -1.0f, 1.0f) * 32767));
   out.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
-  if (!out) {
-    if (error) *error = path + ": write failed";
-    return false;
-  }
-  return true;
+  if (!out) return Fail(path + ": write failed");
+  return Ok();
 }
 
 Result<> AudioSystem::PrepareScene(World&, const std::vector<GameObject*>& roots) {

@@ -48,13 +48,13 @@ class AudioSystem : public System {
   bool paused() const { return paused_; }
 
   // Headless: from now on every frame's sound is rendered into captured(). Opens the
-  // mix if it is not open; false with error set when OpenAL Soft cannot.
-  bool StartCapture(std::string* error = nullptr);
+  // mix if it is not open; fails when OpenAL Soft cannot.
+  Result<> StartCapture();
   bool capturing() const { return capturing_; }
   // Interleaved stereo floats at kOutputRate since StartCapture.
   const std::vector<float>& captured() const { return captured_; }
-  // Writes captured() as a 16-bit stereo WAV; false with error set on a fault.
-  bool WriteCapture(const std::string& path, std::string* error) const;
+  // Writes captured() as a 16-bit stereo WAV.
+  Result<> WriteCapture(const std::string& path) const;
 
   // True when a sound card's thread pulls the mix.
   bool usingDevice() const { return device_ != nullptr; }
@@ -86,7 +86,7 @@ class AudioSystem : public System {
   void Remove(ReverbZone& z);
 
  private:
-  bool OpenMix(std::string* error);
+  Result<> OpenMix();
   void Frame(float dt, bool render);
   void StartMixVoice(AudioSource& s);
   void UpdateMix(float dt);

@@ -9,17 +9,15 @@
 
 namespace ash {
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AlMixer& mixer, std::string* error) {
+Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open(AlMixer& mixer) {
 #ifdef __linux__
   // Without sound hardware only a sound server can play; SDL's ALSA probe would just
   // fill the terminal with ALSA's own complaints.
   if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd"))
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
 #endif
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = std::string("SDL audio: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return Fail(std::string("SDL audio: ") + SDL_GetError());
   auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(mixer, 0));
   SDL_AudioSpec want{};
   want.freq = mixer.sampleRate();
@@ -32,9 +30,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AlMixer& mixer, std::string
   // No allowed changes: SDL converts to what the hardware takes.
   SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    if (error) *error = std::string("SDL audio: ") + SDL_GetError();
+    std::string why = std::string("SDL audio: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return Fail(why);
   }
   device->device_ = id;
   // SDL cannot tell headphones from speakers; OpenAL Soft's own output can, where the

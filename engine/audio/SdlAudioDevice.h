@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Result.h"
 
 namespace ash {
 
@@ -12,9 +13,9 @@ class AlMixer;
 // The default SDL2 output; SDL's audio thread renders the mix in its callback.
 class SdlAudioDevice : public AudioDevice {
  public:
-  // Opens the default output at the mixer's rate, stereo float; null with error set
-  // when there is no usable device.
-  static std::unique_ptr<SdlAudioDevice> Open(AlMixer& mixer, std::string* error);
+  // Opens the default output at the mixer's rate, stereo float; fails when there is
+  // no usable device.
+  static Result<std::unique_ptr<SdlAudioDevice>> Open(AlMixer& mixer);
   ~SdlAudioDevice() override;
   void SetPaused(bool paused) override;
   bool headphones() const override { return headphones_; }

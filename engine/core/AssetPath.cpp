@@ -36,10 +36,9 @@ bool Inside(const fs::path& p, const fs::path& base) {
 }
 }  // namespace
 
-std::string AssetPath::Resolve(const std::string& root, std::string_view relative, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = "path " + JsonText::Quote(relative) + " " + why;
-    return std::string();
+Result<std::string> AssetPath::Resolve(const std::string& root, std::string_view relative) {
+  auto fail = [&](const std::string& why) -> Result<std::string> {
+    return Fail("path " + JsonText::Quote(relative) + " " + why);
   };
   if (std::string why = FormFault(relative); !why.empty()) return fail(why);
   std::error_code ec;

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace ash {
 
 // The one way from a path named in a scene, asset file or script to a file on disk,
@@ -14,9 +16,9 @@ namespace ash {
 //    be links, as in the build tree), or in the folder itself for a bare file name.
 class AssetPath {
  public:
-  // The absolute path of relative under root, or empty with error set to why the
-  // path is refused. A path that is fine but names no file resolves; opening it fails.
-  static std::string Resolve(const std::string& root, std::string_view relative, std::string* error);
+  // The absolute path of relative under root, or why the path is refused. A path
+  // that is fine but names no file resolves; opening it fails.
+  static Result<std::string> Resolve(const std::string& root, std::string_view relative);
 };
 
 }  // namespace ash

@@ -35,36 +35,29 @@ size_t TooDeepAt(std::string_view text) {
 }
 }  // namespace
 
-bool JsonText::Parse(std::string_view text, nlohmann::json& out, std::string* error) {
+Result<> JsonText::Parse(std::string_view text, nlohmann::json& out) {
   out = nullptr;
   if (size_t at = TooDeepAt(text); at != std::string_view::npos) {
-    if (error)
-      *error =
-          "nested deeper than " + std::to_string(kMaxDepth) + " levels at byte " + std::to_string(at + 1);
-    return false;
+    return Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels at byte " +
+                std::to_string(at + 1));
   }
   try {
     out = nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     // e.what() quotes the last token read, which may be the whole of a long string.
-    if (error) *error = "bad JSON at byte " + std::to_string(e.byte);
     out = nullptr;
-    return false;
+    return Fail("bad JSON at byte " + std::to_string(e.byte));
   } catch (const nlohmann::json::exception&) {
     // 1e400 and the like: out of range for a double, thrown apart from syntax errors.
-    if (error) *error = "bad JSON: a number beyond the range of a double";
     out = nullptr;
-    return false;
+    return Fail("bad JSON: a number beyond the range of a double");
   }
-  return true;
+  return Ok();
 }
 
-bool JsonText::ReadFile(const std::string& path, nlohmann::json& out, std::string* error) {
+Result<> JsonText::ReadFile(const std::string& path, nlohmann::json& out) {
   out = nullptr;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
+  auto fail = [](std::string why) -> Result<> { return Fail(std::move(why)); };
   // Non-blocking: a pipe in a file's place must not hang the game.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
@@ -92,7 +85,7 @@ bool JsonText::ReadFile(const std::string& path, nlohmann::json& out, std::strin
   }
   ::close(fd);
   if (text.size() > kMaxFileBytes) return fail("larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
-  return Parse(text, out, error);
+  return Parse(text, out);
 }
 
 std::string JsonText::Quote(std::string_view s) {

@@ -440,8 +440,8 @@ std::string World::DataPath(std::string_view relative) const {
   return (std::filesystem::path(options_.dataRoot) / std::filesystem::path(relative)).string();
 }
 
-std::string World::ResolveDataPath(std::string_view relative, std::string* error) const {
-  return AssetPath::Resolve(options_.dataRoot, relative, error);
+Result<std::string> World::ResolveDataPath(std::string_view relative) const {
+  return AssetPath::Resolve(options_.dataRoot, relative);
 }
 
 std::shared_ptr<void> World::FindAsset(const std::string& key) const {

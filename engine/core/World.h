@@ -98,8 +98,8 @@ class World {
   // for paths the code itself names.
   std::string DataPath(std::string_view relative) const;
   // The file a scene, asset or script names, through AssetPath (relative, normal form,
-  // inside the data folder); empty with error set when the path is refused.
-  std::string ResolveDataPath(std::string_view relative, std::string* error) const;
+  // inside the data folder), or why the path is refused.
+  Result<std::string> ResolveDataPath(std::string_view relative) const;
   // The world's system of type T (SystemRegistry); null when it is not listed.
   template <typename T>
   T* GetSystem() const {

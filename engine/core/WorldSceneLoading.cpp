@@ -26,14 +26,14 @@ Result<> World::LoadSceneNow(const std::string& name) {
     lastLoadError_ = msg;
     return Fail(msg);
   };
-  std::string why;
-  std::string path = ResolveDataPath(file, &why);
-  if (path.empty()) return fail("scene " + JsonText::Quote(name) + ": " + why);
+  Result<std::string> path = ResolveDataPath(file);
+  if (!path) return fail("scene " + JsonText::Quote(name) + ": " + path.error());
   Json doc;
-  if (!JsonText::ReadFile(path, doc, &why))
-    return fail(
-        file + ": " +
-        (why == "file not found" ? "scene file not found (scene " + JsonText::Quote(name) + ")" : why));
+  if (Result<> read = JsonText::ReadFile(*path, doc); !read)
+    return fail(file + ": " +
+                (read.error() == "file not found"
+                     ? "scene file not found (scene " + JsonText::Quote(name) + ")"
+                     : read.error()));
   Result<> loaded = LoadParsedScene(&doc, file);
   if (loaded) sceneName_ = name;
   return loaded;
@@ -41,9 +41,8 @@ Result<> World::LoadSceneNow(const std::string& name) {
 
 Result<> World::LoadSceneFromJson(const std::string& jsonText, const std::string& file) {
   Json doc;
-  std::string why;
-  if (!JsonText::Parse(jsonText, doc, &why)) {
-    lastLoadError_ = file + ": " + why;
+  if (Result<> parsed = JsonText::Parse(jsonText, doc); !parsed) {
+    lastLoadError_ = file + ": " + parsed.error();
     return Fail(lastLoadError_);
   }
   Result<> loaded = LoadParsedScene(&doc, file);

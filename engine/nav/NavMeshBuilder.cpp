@@ -116,11 +116,8 @@ NavGeometry NavMeshBuilder::Gather(const std::vector<GameObject*>& roots, const 
   return out;
 }
 
-NavMeshPtr NavMeshBuilder::Build(const NavGeometry& geo, const NavBakeSettings& s, std::string* error) {
-  auto fail = [&](const std::string& message) {
-    if (error) *error = message;
-    return NavMeshPtr();
-  };
+Result<NavMeshPtr> NavMeshBuilder::Build(const NavGeometry& geo, const NavBakeSettings& s) {
+  auto fail = [](std::string message) -> Result<NavMeshPtr> { return Fail(std::move(message)); };
   if (geo.empty()) return fail("no static solid collider to bake the navigation mesh from");
   rcContext ctx(false);
   rcConfig cfg{};

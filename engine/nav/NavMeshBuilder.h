@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Vec3.h"
 #include "engine/nav/NavBakeSettings.h"
 
@@ -43,7 +44,7 @@ class NavMeshBuilder {
                             const Skip& skip = {});
   // Recast voxelisation and Detour mesh; null with a message when nothing walkable
   // came out, or when the geometry is not finite or spans more than kMaxExtent.
-  static NavMeshPtr Build(const NavGeometry& geometry, const NavBakeSettings& settings, std::string* error);
+  static Result<NavMeshPtr> Build(const NavGeometry& geometry, const NavBakeSettings& settings);
 };
 
 }  // namespace ash

@@ -557,24 +557,21 @@ NavMeshSystem::~NavMeshSystem() {
   for (NavMeshAgent* a : impl_->agents) a->crowdIndex_ = -1;
 }
 
-bool NavMeshSystem::Bake(const NavBakeSettings& settings, std::string* error) {
+Result<> NavMeshSystem::Bake(const NavBakeSettings& settings) {
   std::vector<GameObject*> roots;
   if (settings.roots.empty()) {
     roots = world_.Roots();
   } else {
     for (const std::string& path : settings.roots) {
       GameObject* o = world_.FindByPath(path);
-      if (!o) {
-        if (error) *error = "navigation root \"" + path + "\" names no object";
-        return false;
-      }
+      if (!o) return Fail("navigation root \"" + path + "\" names no object");
       roots.push_back(o);
     }
   }
-  NavMeshPtr mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(roots, settings), settings, error);
-  if (!mesh) return false;
-  impl_->Install(std::move(mesh), settings);
-  return true;
+  Result<NavMeshPtr> mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(roots, settings), settings);
+  if (!mesh) return Fail(mesh.error());
+  impl_->Install(std::move(*mesh), settings);
+  return Ok();
 }
 
 bool NavMeshSystem::HasMesh() const { return impl_->mesh != nullptr; }
@@ -798,10 +795,10 @@ Result<> NavMeshSystem::ReadSceneSection(World& world, const nlohmann::json& j, 
     }
     ctx.field = "navigation";
   }
-  NavMeshPtr mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(bakeRoots, settings), settings, &err);
-  if (!mesh) return Fail(err);
+  Result<NavMeshPtr> mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(bakeRoots, settings), settings);
+  if (!mesh) return Fail(mesh.error());
   nav->impl_->pending =
-      std::make_unique<Impl::Pending>(Impl::Pending{settings, std::move(mesh), std::move(roots)});
+      std::make_unique<Impl::Pending>(Impl::Pending{settings, std::move(*mesh), std::move(roots)});
   return Ok();
 }
 

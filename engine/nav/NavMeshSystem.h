@@ -27,8 +27,8 @@ class NavMeshSystem : public System {
   ~NavMeshSystem() override;
 
   // Bakes from the live scene's colliders and installs the mesh (tests, tools).
-  // Returns false with a message when nothing walkable came out.
-  bool Bake(const NavBakeSettings& settings, std::string* error);
+  // Fails when nothing walkable came out.
+  Result<> Bake(const NavBakeSettings& settings);
   bool HasMesh() const;
   const NavBakeSettings& settings() const;
   int PolygonCount() const;

@@ -58,8 +58,7 @@ namespace {
 // Parses the file text; returns an error message, empty on success.
 std::string Parse(const std::string& text, std::map<std::string, std::variant<int, float>>& out) {
   Json doc;
-  std::string why;
-  if (!JsonText::Parse(text, doc, &why)) return why;
+  if (Result<> parsed = JsonText::Parse(text, doc); !parsed) return parsed.error();
   if (!doc.is_object()) return "not a JSON object";
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer() || version->get<int>() != 1)

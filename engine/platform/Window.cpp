@@ -43,11 +43,8 @@ DisplayProfile ProfileOfDisplay(const WindowOptions& options) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
-  auto fail = [&](const std::string& msg) {
-    if (error) *error = msg;
-    return std::unique_ptr<Window>();
-  };
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
+  auto fail = [](std::string msg) -> Result<std::unique_ptr<Window>> { return Fail(std::move(msg)); };
   // Touches arrive as finger events; the synthesised mouse copies would double them.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -100,21 +97,25 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
 }
 
 Window::~Window() {
-  Attach(nullptr);
+  Detach();
   SDL_EnableScreenSaver();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::string Window::Attach(World* world) {
+void Window::Detach() {
   if (world_)
     if (auto* r = world_->GetSystem<Renderer>()) r->DetachContext();
-  world_ = world;
+  world_ = nullptr;
   fingers_.clear();
   mouseDown_ = false;
   cursorMode_ = -1;
-  if (!world_) return {};
+}
+
+Result<> Window::Attach(World& world) {
+  Detach();
+  world_ = &world;
   UpdateSize();
   auto* r = world_->GetSystem<Renderer>();
   ASH_ASSERT(r, "Renderer is missing from the engine's system list");

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Result.h"
 #include "engine/platform/DisplayProfile.h"
 
 namespace ash {
@@ -36,15 +37,16 @@ struct WindowOptions {
 // The screen is kept awake while the window has focus.
 class Window {
  public:
-  // Null with error set when there is no display or no usable GL context.
-  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+  // Fails when there is no display or no usable GL context.
+  static Result<std::unique_ptr<Window>> Open(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Connects the world (renderer context, screen size); null disconnects.
-  // Returns an error message, empty on success.
-  std::string Attach(World* world);
+  // Connects the world (renderer context, screen size) in place of the one before.
+  Result<> Attach(World& world);
+  // Disconnects the world; it keeps running without a picture.
+  void Detach();
   // Handles pending events; false once the window was asked to close.
   bool PumpEvents();
   void Present();

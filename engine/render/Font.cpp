@@ -31,18 +31,13 @@ unsigned NextCodePoint(const std::string& s, size_t& i) {
 }
 }  // namespace
 
-std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+Result<std::shared_ptr<Font>> Font::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read font \"" + path + "\"";
-    return nullptr;
-  }
+  if (!in) return Fail("cannot read font \"" + path + "\"");
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-    if (error) *error = "\"" + path + "\" is not a TrueType font";
-    return nullptr;
-  }
+  if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+    return Fail("\"" + path + "\" is not a TrueType font");
   auto font = std::shared_ptr<Font>(new Font());
   std::vector<unsigned char> alpha(size_t(kAtlas) * kAtlas);
   std::vector<stbtt_packedchar> packed(kCountA + kCountB);
@@ -81,9 +76,9 @@ std::shared_ptr<Font> Font::Default(const std::string& dataRoot) {
   for (const std::string& p : {dataRoot + "/assets/fonts/DejaVuSans.ttf",
                                std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
     if (!std::filesystem::exists(p)) continue;
-    if (auto f = Load(p, nullptr)) {
-      cached = f;
-      return f;
+    if (auto f = Load(p)) {
+      cached = *f;
+      return *f;
     }
   }
   return nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Vec2.h"
 #include "engine/render/Texture.h"
 
@@ -13,8 +14,8 @@ namespace ash {
 class Font {
  public:
   static constexpr float kBakeSize = 48;
-  // Null with error set when the file cannot be read or is not a font.
-  static std::shared_ptr<Font> Load(const std::string& path, std::string* error);
+  // Fails when the file cannot be read or is not a font.
+  static Result<std::shared_ptr<Font>> Load(const std::string& path);
   // The font shipped with the game (assets/fonts/DejaVuSans.ttf), else the system's.
   static std::shared_ptr<Font> Default(const std::string& dataRoot);
 

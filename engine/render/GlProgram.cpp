@@ -4,7 +4,7 @@ namespace ash {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* body, const char* defines, std::string* error) {
+Result<GLuint> Compile(GLenum type, const char* body, const char* defines) {
   // The bodies are written for both; a phone's GLES context takes the ES version line.
   const char* version = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
   std::string src = std::string(version) + defines + body;
@@ -17,23 +17,24 @@ GLuint Compile(GLenum type, const char* body, const char* defines, std::string* 
   if (!ok) {
     char log[2048];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader compile failed: ") + log;
     glDeleteShader(s);
-    return 0;
+    return Fail(std::string("shader compile failed: ") + log);
   }
   return s;
 }
 
 }  // namespace
 
-bool GlProgram::Build(const char* vs, const char* fs, std::string* error, const char* defines) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
-  if (!v) return false;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
-  if (!f) {
+Result<> GlProgram::Build(const char* vs, const char* fs, const char* defines) {
+  Result<GLuint> compiled = Compile(GL_VERTEX_SHADER, vs, defines);
+  if (!compiled) return Fail(compiled.error());
+  GLuint v = *compiled;
+  compiled = Compile(GL_FRAGMENT_SHADER, fs, defines);
+  if (!compiled) {
     glDeleteShader(v);
-    return false;
+    return Fail(compiled.error());
   }
+  GLuint f = *compiled;
   id = glCreateProgram();
   glAttachShader(id, v);
   glAttachShader(id, f);
@@ -45,10 +46,9 @@ bool GlProgram::Build(const char* vs, const char* fs, std::string* error, const 
   if (!ok) {
     char log[2048];
     glGetProgramInfoLog(id, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader link failed: ") + log;
-    return false;
+    return Fail(std::string("shader link failed: ") + log);
   }
-  return true;
+  return Ok();
 }
 
 }  // namespace ash

@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace ash {
 
 // A linked GLSL program. Build prepends the version line and defines to both
-// stages; on failure error says which stage and why.
+// stages; a failure says which stage and why.
 struct GlProgram {
   GLuint id = 0;
-  bool Build(const char* vs, const char* fs, std::string* error, const char* defines = "");
+  Result<> Build(const char* vs, const char* fs, const char* defines = "");
   GLint U(const char* name) const { return glGetUniformLocation(id, name); }
 };
 

@@ -70,15 +70,16 @@ Mat4 ModelMatrix(const Transform& t) {
 
 class GlRenderer : public GpuRenderer {
  public:
-  bool Init(std::string* error) {
-    if (!BuildLit(0, error)) return false;
-    if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!post_.Build(shaders::kPostVertex, shaders::kPostFragment, error)) return false;
-    if (!postDof_.Build(shaders::kPostVertex, shaders::kPostFragment, error, "#define DEPTH_OF_FIELD\n"))
-      return false;
-    if (!ui_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-    if (!depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
-    if (!halo_.Build(shaders::kHaloVertex, shaders::kHaloFragment, error)) return false;
+  Result<> Init() {
+    if (Result<> r = BuildLit(0); !r) return r;
+    if (Result<> r = sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment); !r) return r;
+    if (Result<> r = post_.Build(shaders::kPostVertex, shaders::kPostFragment); !r) return r;
+    if (Result<> r = postDof_.Build(shaders::kPostVertex, shaders::kPostFragment, "#define DEPTH_OF_FIELD\n");
+        !r)
+      return r;
+    if (Result<> r = ui_.Build(shaders::kUiVertex, shaders::kUiFragment); !r) return r;
+    if (Result<> r = depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment); !r) return r;
+    if (Result<> r = halo_.Build(shaders::kHaloVertex, shaders::kHaloFragment); !r) return r;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -96,7 +97,7 @@ class GlRenderer : public GpuRenderer {
     glBufferData(GL_UNIFORM_BUFFER, sizeof(LightBlock::lights), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     white_ = Texture::Solid(Color::White(), "white");
-    return true;
+    return Ok();
   }
 
   ~GlRenderer() override {
@@ -177,7 +178,7 @@ class GlRenderer : public GpuRenderer {
   }
 
  private:
-  bool BuildLit(int key, std::string* error) {
+  Result<> BuildLit(int key) {
     LitVariant& v = lit_[key];
     v.tried = true;
     std::string defines;
@@ -185,10 +186,10 @@ class GlRenderer : public GpuRenderer {
     if (key & kLightmap) defines += "#define LIGHTMAP\n";
     if (key & kFog) defines += "#define FOG\n";
     if (key & kShadow) defines += "#define SHADOW\n";
-    if (!v.prog.Build(shaders::kLitVertex, shaders::kLitFragment, error, defines.c_str())) {
+    if (Result<> built = v.prog.Build(shaders::kLitVertex, shaders::kLitFragment, defines.c_str()); !built) {
       if (v.prog.id) glDeleteProgram(v.prog.id);
       v.prog.id = 0;
-      return false;
+      return built;
     }
     const GlProgram& p = v.prog;
     v.u = {p.U("uModel"),       p.U("uNormalMat"),   p.U("uView"),       p.U("uProj"),
@@ -200,15 +201,15 @@ class GlRenderer : public GpuRenderer {
     // The unlit variant has no lights, and so no block.
     GLuint block = glGetUniformBlockIndex(p.id, "Lights");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.id, block, kLightsBinding);
-    return true;
+    return Ok();
   }
 
   // Built on first use; one that fails to build is reported once and the base one stands in.
   LitVariant& Lit(int key) {
     LitVariant& v = lit_[key];
     if (!v.tried) {
-      std::string error;
-      if (!BuildLit(key, &error)) Log::Error("lit shader variant " + std::to_string(key) + ": " + error);
+      if (Result<> built = BuildLit(key); !built)
+        Log::Error("lit shader variant " + std::to_string(key) + ": " + built.error());
     }
     return v.prog.id ? v : lit_[0];
   }
@@ -830,20 +831,14 @@ class GlRenderer : public GpuRenderer {
 
 }  // namespace
 
-GpuRenderer* GpuRenderer::Create(std::string* error) {
+Result<std::unique_ptr<GpuRenderer>> GpuRenderer::Create() {
   const bool desktop = epoxy_is_desktop_gl();
-  if (epoxy_gl_version() < (desktop ? 33 : 30)) {
-    if (error)
-      *error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") +
-               " or later is needed, the context has " + std::to_string(epoxy_gl_version());
-    return nullptr;
-  }
-  auto* r = new GlRenderer();
-  if (!r->Init(error)) {
-    delete r;
-    return nullptr;
-  }
-  return r;
+  if (epoxy_gl_version() < (desktop ? 33 : 30))
+    return Fail(std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") +
+                " or later is needed, the context has " + std::to_string(epoxy_gl_version()));
+  auto r = std::make_unique<GlRenderer>();
+  if (Result<> init = r->Init(); !init) return Fail(init.error());
+  return std::unique_ptr<GpuRenderer>(std::move(r));
 }
 
 }  // namespace ash

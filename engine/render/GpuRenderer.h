@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Result.h"
 
 namespace ash {
 
@@ -14,8 +17,8 @@ struct FrameStats;
 // core context is current; uses nothing that OpenGL ES 3.0 lacks.
 class GpuRenderer {
  public:
-  // Null with error set when the context lacks what we need.
-  static GpuRenderer* Create(std::string* error);
+  // Fails when the context lacks what we need.
+  static Result<std::unique_ptr<GpuRenderer>> Create();
   virtual ~GpuRenderer() = default;
   virtual void RenderFrame(World& world, Renderer& renderer, int width, int height, FrameStats& stats,
                            const std::string& overlay) = 0;

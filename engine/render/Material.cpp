@@ -14,10 +14,9 @@ float Material::GetFloat(const std::string& name, float fallback) const {
   return it == floats_.end() ? fallback : it->second;
 }
 
-std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, LoadContext& ctx, std::string* error) {
-  auto fail = [&](const std::string& key, const std::string& msg) {
-    if (error) *error = "material " + key + ": " + msg;
-    return std::shared_ptr<Material>();
+Result<std::shared_ptr<Material>> Material::FromJson(const nlohmann::json& j, LoadContext& ctx) {
+  auto fail = [&](const std::string& key, const std::string& msg) -> Result<std::shared_ptr<Material>> {
+    return Fail("material " + key + ": " + msg);
   };
   if (!j.is_object()) return fail("", detail::Expected("an object", j));
   auto m = std::make_shared<Material>();
@@ -75,10 +74,10 @@ std::string FieldTraits<MaterialPtr>::FromJson(const nlohmann::json& j, Material
     v.reset();
     return {};
   }
-  std::string err;
   if (j.is_object()) {
-    v = Material::FromJson(j, ctx, &err);
-    return v ? std::string() : err;
+    Result<MaterialPtr> m = Material::FromJson(j, ctx);
+    v = m ? *m : nullptr;
+    return m.error();
   }
   if (!j.is_string()) return detail::Expected("a material file path, an inline material object or null", j);
   std::string path = j.get<std::string>();
@@ -90,15 +89,15 @@ std::string FieldTraits<MaterialPtr>::FromJson(const nlohmann::json& j, Material
     v = std::static_pointer_cast<Material>(found)->Clone();
     return {};
   }
-  std::string why;
-  const std::string file = world.ResolveDataPath(path, &why);
-  if (file.empty()) return "material " + why;
+  Result<std::string> file = world.ResolveDataPath(path);
+  if (!file) return "material " + file.error();
   nlohmann::json doc;
-  if (!JsonText::ReadFile(file, doc, &why)) return "cannot read material \"" + path + "\": " + why;
-  auto m = Material::FromJson(doc, ctx, &err);
-  if (!m) return path + ": " + err;
-  world.StoreAsset(key, m);
-  v = m->Clone();
+  if (Result<> read = JsonText::ReadFile(*file, doc); !read)
+    return "cannot read material \"" + path + "\": " + read.error();
+  Result<MaterialPtr> m = Material::FromJson(doc, ctx);
+  if (!m) return path + ": " + m.error();
+  world.StoreAsset(key, *m);
+  v = (*m)->Clone();
   return {};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Result.h"
 #include "engine/core/Vec2.h"
 #include "engine/render/Texture.h"
 
@@ -36,8 +37,8 @@ class Material {
   const std::map<std::string, float>& floats() const { return floats_; }
 
   std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
-  // Reads the inline object form; error names the faulty key.
-  static std::shared_ptr<Material> FromJson(const nlohmann::json& j, LoadContext& ctx, std::string* error);
+  // Reads the inline object form; a failure names the faulty key.
+  static Result<std::shared_ptr<Material>> FromJson(const nlohmann::json& j, LoadContext& ctx);
   nlohmann::json ToJson() const;
 
  private:

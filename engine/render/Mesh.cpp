@@ -265,14 +265,12 @@ std::string ReadArray(const nlohmann::json& doc, const char* key, std::vector<T>
 }
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& msg) {
-    if (error) *error = "mesh \"" + path + "\": " + msg;
-    return std::shared_ptr<Mesh>();
+Result<std::shared_ptr<Mesh>> Mesh::LoadFile(const std::string& path) {
+  auto fail = [&](const std::string& msg) -> Result<std::shared_ptr<Mesh>> {
+    return Fail("mesh \"" + path + "\": " + msg);
   };
   nlohmann::json doc;
-  std::string why;
-  if (!JsonText::ReadFile(path, doc, &why)) return fail(why);
+  if (Result<> read = JsonText::ReadFile(path, doc); !read) return fail(read.error());
   if (!doc.is_object()) return fail("not an object (a mesh file is one JSON object)");
   auto mesh = std::make_shared<Mesh>();
   mesh->name = path;
@@ -309,25 +307,19 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& path, std::string* error
   return mesh;
 }
 
-std::shared_ptr<Mesh> Mesh::Get(World& world, const std::string& name, std::string* error) {
+Result<std::shared_ptr<Mesh>> Mesh::Get(World& world, const std::string& name) {
   std::string key = "mesh:" + name;
   if (auto found = world.FindAsset(key)) return std::static_pointer_cast<Mesh>(found);
   std::shared_ptr<Mesh> mesh = Primitive(name);
   if (!mesh) {
-    if (name.find('/') == std::string::npos) {
-      if (error)
-        *error =
-            "unknown mesh \"" + name + "\" (box, plane, quad, cylinder, sphere, capsule, or a file path)";
-      return nullptr;
-    }
-    std::string why;
-    const std::string path = world.ResolveDataPath(name, &why);
-    if (path.empty()) {
-      if (error) *error = "mesh " + why;
-      return nullptr;
-    }
-    mesh = LoadFile(path, error);
-    if (!mesh) return nullptr;
+    if (name.find('/') == std::string::npos)
+      return Fail("unknown mesh \"" + name +
+                  "\" (box, plane, quad, cylinder, sphere, capsule, or a file path)");
+    Result<std::string> path = world.ResolveDataPath(name);
+    if (!path) return Fail("mesh " + path.error());
+    Result<std::shared_ptr<Mesh>> loaded = LoadFile(*path);
+    if (!loaded) return loaded;
+    mesh = *loaded;
     mesh->name = name;
   }
   world.StoreAsset(key, mesh);
@@ -340,9 +332,9 @@ std::string FieldTraits<MeshPtr>::FromJson(const nlohmann::json& j, MeshPtr& v, 
     return {};
   }
   if (!j.is_string()) return detail::Expected("a primitive name or a mesh file path, or null", j);
-  std::string err;
-  v = Mesh::Get(*ctx.world, j.get<std::string>(), &err);
-  return v ? std::string() : err;
+  Result<MeshPtr> mesh = Mesh::Get(*ctx.world, j.get<std::string>());
+  v = mesh ? *mesh : nullptr;
+  return mesh.error();
 }
 
 }  // namespace ash

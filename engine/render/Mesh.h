@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 
@@ -41,10 +42,10 @@ class Mesh {
   static std::shared_ptr<Mesh> Capsule(int segments = 24, int rings = 8);
   // Primitive by name; null for unknown names.
   static std::shared_ptr<Mesh> Primitive(const std::string& name);
-  // Mesh file (JSON); null with error set on failure.
-  static std::shared_ptr<Mesh> LoadFile(const std::string& path, std::string* error);
+  // Mesh file (JSON).
+  static Result<std::shared_ptr<Mesh>> LoadFile(const std::string& path);
   // Primitive name or path, shared within the world.
-  static std::shared_ptr<Mesh> Get(World& world, const std::string& name, std::string* error);
+  static Result<std::shared_ptr<Mesh>> Get(World& world, const std::string& name);
 
   // Fills missing normals (flat per face), UVs and sub-meshes; returns an error
   // for inconsistent arrays or indices out of range.

@@ -56,11 +56,12 @@ void Renderer::SetQualityLevel(int level) {
   quality_ = std::clamp(level, 0, QualitySettings::kLevelCount - 1);
 }
 
-std::string Renderer::AttachContext() {
-  if (world_.options().headless) return "a headless world draws nothing";
-  std::string err;
-  gpu_.reset(GpuRenderer::Create(&err));
-  return gpu_ ? std::string() : err;
+Result<> Renderer::AttachContext() {
+  if (world_.options().headless) return Fail("a headless world draws nothing");
+  Result<std::unique_ptr<GpuRenderer>> gpu = GpuRenderer::Create();
+  if (!gpu) return Fail(gpu.error());
+  gpu_ = std::move(*gpu);
+  return Ok();
 }
 
 void Renderer::DetachContext() { gpu_.reset(); }
@@ -83,19 +84,13 @@ std::vector<uint8_t> Renderer::ReadPixels(int* width, int* height) {
   return gpu_->ReadPixels(viewportW_, viewportH_);
 }
 
-bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
+Result<> Renderer::SaveScreenshot(const std::string& path) {
   int w = 0, h = 0;
   std::vector<uint8_t> px = ReadPixels(&w, &h);
-  if (px.empty() || w <= 0 || h <= 0) {
-    if (error) *error = "no frame to save: the renderer has no GL context";
-    return false;
-  }
+  if (px.empty() || w <= 0 || h <= 0) return Fail("no frame to save: the renderer has no GL context");
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the frame is opaque
-  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) return Fail("cannot write " + path);
+  return Ok();
 }
 
 namespace {

@@ -39,9 +39,9 @@ class Renderer : public System {
   int qualityLevel() const { return quality_; }
   void SetQualityLevel(int level);
 
-  // Called by the window once a GL 3.3 core context is current. Returns an error
-  // message, empty on success. Does nothing for headless worlds.
-  std::string AttachContext();
+  // Called by the window once a GL 3.3 core context is current. Fails for headless
+  // worlds, which draw nothing.
+  Result<> AttachContext();
   void DetachContext();
   bool HasContext() const { return gpu_ != nullptr; }
   // Size of the default framebuffer in pixels.
@@ -54,8 +54,8 @@ class Renderer : public System {
   bool offscreen() const { return offscreen_; }
   // Reads the last frame as RGBA8, top row first.
   std::vector<uint8_t> ReadPixels(int* width, int* height);
-  // Writes the last frame as a PNG; false with error set on failure.
-  bool SaveScreenshot(const std::string& path, std::string* error);
+  // Writes the last frame as a PNG.
+  Result<> SaveScreenshot(const std::string& path);
   const FrameStats& stats() const { return stats_; }
   // Frame-time overlay text ("60 fps  16.6 ms  12 draws"); empty hides it.
   void SetOverlayText(std::string text) { overlay_ = std::move(text); }

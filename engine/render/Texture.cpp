@@ -32,12 +32,10 @@ std::shared_ptr<Texture> Texture::Solid(Color c, std::string name) {
       1, 1, std::vector<uint8_t>{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, std::move(name));
 }
 
-std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
+Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& path) {
   PngDecoder::Image image;
-  if (std::string why = PngDecoder::DecodeFile(path, image); !why.empty()) {
-    if (error) *error = "cannot read texture \"" + path + "\": " + why;
-    return nullptr;
-  }
+  if (std::string why = PngDecoder::DecodeFile(path, image); !why.empty())
+    return Fail("cannot read texture \"" + path + "\": " + why);
   return std::make_shared<Texture>(image.width, image.height, std::move(image.rgba), path);
 }
 
@@ -46,29 +44,20 @@ bool Texture::RegisterGenerator(const std::string& name, Generator generator) {
   return true;
 }
 
-std::shared_ptr<Texture> Texture::Get(World& world, const std::string& name, std::string* error) {
+Result<std::shared_ptr<Texture>> Texture::Get(World& world, const std::string& name) {
   std::string key = "texture:" + name;
   if (auto found = world.FindAsset(key)) return std::static_pointer_cast<Texture>(found);
   std::shared_ptr<Texture> tex;
   if (name.rfind("gen:", 0) == 0) {
     auto it = Generators().find(name);
-    if (it == Generators().end()) {
-      if (error) *error = "unknown generated texture \"" + name + "\"";
-      return nullptr;
-    }
+    if (it == Generators().end()) return Fail("unknown generated texture \"" + name + "\"");
     tex = it->second();
   } else {
-    std::string err;
-    const std::string path = world.ResolveDataPath(name, &err);
-    if (path.empty()) {
-      if (error) *error = "texture " + err;
-      return nullptr;
-    }
-    tex = LoadFile(path, &err);
-    if (!tex) {
-      if (error) *error = err;
-      return nullptr;
-    }
+    Result<std::string> path = world.ResolveDataPath(name);
+    if (!path) return Fail("texture " + path.error());
+    Result<std::shared_ptr<Texture>> loaded = LoadFile(*path);
+    if (!loaded) return loaded;
+    tex = *loaded;
   }
   world.StoreAsset(key, tex);
   return tex;
@@ -104,9 +93,9 @@ std::string FieldTraits<TexturePtr>::FromJson(const nlohmann::json& j, TexturePt
     return {};
   }
   if (!j.is_string()) return detail::Expected("a texture path or \"gen:\" name, or null", j);
-  std::string err;
-  v = Texture::Get(*ctx.world, j.get<std::string>(), &err);
-  return v ? std::string() : err;
+  Result<TexturePtr> tex = Texture::Get(*ctx.world, j.get<std::string>());
+  v = tex ? *tex : nullptr;
+  return tex.error();
 }
 
 nlohmann::json FieldTraits<TexturePtr>::ToJson(const TexturePtr& v) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Result.h"
 
 namespace ash {
 
@@ -23,10 +24,10 @@ class Texture {
 
   // One-colour texture (1x1).
   static std::shared_ptr<Texture> Solid(Color color, std::string name = {});
-  // Loads a PNG (at most PngDecoder::kMaxSide per side). Null with error set on failure.
-  static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error);
-  // Path or generator name, shared within the world; null with error set on failure.
-  static std::shared_ptr<Texture> Get(World& world, const std::string& name, std::string* error);
+  // Loads a PNG (at most PngDecoder::kMaxSide per side).
+  static Result<std::shared_ptr<Texture>> LoadFile(const std::string& path);
+  // Path or generator name, shared within the world.
+  static Result<std::shared_ptr<Texture>> Get(World& world, const std::string& name);
   // Textures drawn by code, looked up by name ("gen:checker"); the name passed in
   // is the full one, "gen:" included.
   using Generator = std::function<std::shared_ptr<Texture>()>;

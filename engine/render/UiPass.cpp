@@ -38,10 +38,15 @@ std::shared_ptr<Font> FontOf(World& world, const std::string& path) {
   if (auto f = world.FindAsset(key)) return std::static_pointer_cast<Font>(f);
   std::string err;
   std::shared_ptr<Font> font;
-  if (path.empty())
+  if (path.empty()) {
     font = Font::Default(world.DataPath(""));
-  else if (std::string file = world.ResolveDataPath(path, &err); !file.empty())
-    font = Font::Load(file, &err);
+  } else if (Result<std::string> file = world.ResolveDataPath(path); !file) {
+    err = file.error();
+  } else if (Result<std::shared_ptr<Font>> loaded = Font::Load(*file); !loaded) {
+    err = loaded.error();
+  } else {
+    font = *loaded;
+  }
   if (!font && !path.empty()) {
     Log::Warning(Str("font \"", path, "\" not usable (", err, "); the default font is used"));
     font = Font::Default(world.DataPath(""));

@@ -6,20 +6,14 @@
 
 namespace ash {
 
-std::shared_ptr<Sprite> Sprite::Load(World& world, const std::string& path, std::string* error) {
+Result<std::shared_ptr<Sprite>> Sprite::Load(World& world, const std::string& path) {
   const std::string key = "sprite:" + path;
   if (auto cached = world.FindAsset(key)) return std::static_pointer_cast<Sprite>(cached);
-  std::string resolveError;
-  const std::string file = world.ResolveDataPath(path, &resolveError);
-  if (file.empty()) {
-    if (error) *error = "sprite " + resolveError;
-    return nullptr;
-  }
+  Result<std::string> file = world.ResolveDataPath(path);
+  if (!file) return Fail("sprite " + file.error());
   PngDecoder::Image image;
-  if (std::string why = PngDecoder::DecodeFile(file, image); !why.empty()) {
-    if (error) *error = "cannot read sprite \"" + path + "\": " + why;
-    return nullptr;
-  }
+  if (std::string why = PngDecoder::DecodeFile(*file, image); !why.empty())
+    return Fail("cannot read sprite \"" + path + "\": " + why);
   auto sprite = FromPixels(path, image.width, image.height, std::move(image.rgba));
   world.StoreAsset(key, sprite);
   return sprite;
@@ -43,10 +37,9 @@ std::string FieldTraits<SpritePtr>::FromJson(const nlohmann::json& j, SpritePtr&
   }
   if (!j.is_string()) return detail::Expected("a sprite asset path or null", j);
   if (!ctx.world) return "no world to load the sprite in";
-  std::string error;
-  SpritePtr s = Sprite::Load(*ctx.world, j.get<std::string>(), &error);
-  if (!s) return error;
-  v = std::move(s);
+  Result<SpritePtr> s = Sprite::Load(*ctx.world, j.get<std::string>());
+  if (!s) return s.error();
+  v = std::move(*s);
   return {};
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace ash {
 
 class World;
@@ -12,8 +14,8 @@ class World;
 // Loaded once per World and path (PNG under the data root).
 class Sprite {
  public:
-  // Null with an error naming the file when it cannot be read.
-  static std::shared_ptr<Sprite> Load(World& world, const std::string& path, std::string* error);
+  // Fails with a message naming the file when it cannot be read.
+  static Result<std::shared_ptr<Sprite>> Load(World& world, const std::string& path);
   // A sprite made in code (e.g. a plain square); rgba holds width*height*4 bytes.
   static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height,
                                             std::vector<uint8_t> rgba);

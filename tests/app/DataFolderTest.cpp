@@ -54,8 +54,9 @@ TEST_F(DataFolderTest, TheGivenFolderThenTheExecutablesFolderThenShare) {
       {"", "", ""},
   };
   for (const Case& c : cases) {
-    std::string error;
-    std::string found = FindDataFolder(c.given, c.exe, &error);
+    Result<std::string> folder = FindDataFolder(c.given, c.exe);
+    const std::string found = folder ? *folder : "";
+    const std::string& error = folder.error();
     EXPECT_EQ(found, c.expected) << c.given << " | " << c.exe;
     EXPECT_EQ(error.empty(), !c.expected.empty()) << error;
   }

@@ -60,10 +60,9 @@ class ScreenshotRunnerTest : public ::testing::Test {
       return nullptr;
     }
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string error;
-    auto texture = Texture::LoadFile(png, &error);
-    EXPECT_TRUE(texture) << error;
-    return texture;
+    auto texture = Texture::LoadFile(png);
+    EXPECT_TRUE(texture) << texture.error();
+    return texture ? *texture : nullptr;
   }
 
   std::string Script(const std::string& text) {

@@ -147,9 +147,9 @@ std::string ReadObject(const nlohmann::json& obj, const std::string& parentPath,
           std::string meshName = f.value("mesh", std::string());
           ash::MeshPtr mesh = ash::Mesh::Primitive(meshName);
           if (!mesh) {
-            std::string err;
-            mesh = ash::Mesh::LoadFile(meshName, &err);
-            if (!mesh) return path + ": MeshRenderer.mesh: " + err;
+            ash::Result<ash::MeshPtr> loaded = ash::Mesh::LoadFile(meshName);
+            if (!loaded) return path + ": MeshRenderer.mesh: " + loaded.error();
+            mesh = *loaded;
           }
           BakeInstance inst;
           inst.path = path;

@@ -331,8 +331,8 @@ TEST(AnimationClip, FaultsNameTheFileAndTheTrack) {
        "wrap: expected \"once\", \"loop\" or \"clamp\", got an array"},
   };
   for (const Case& c : cases) {
-    std::string err;
-    auto clip = AnimationClip::FromJson(nlohmann::json::parse(c.json), "clip.json", &err);
+    auto clip = AnimationClip::FromJson(nlohmann::json::parse(c.json), "clip.json");
+    const std::string& err = clip.error();
     if (std::string(c.message).empty()) {
       EXPECT_TRUE(clip) << c.json << ": " << err;
       continue;
@@ -359,8 +359,9 @@ TEST(AnimationClip, DeepOrHugeValuesInAClipFileAreRefusedInAShortMessage) {
       {"assets/huge.json", "characters)"},
   };
   for (const auto& [file, message] : cases) {
-    std::string err;
-    EXPECT_FALSE(AnimationClip::Load(world, file, &err)) << file;
+    auto clip = AnimationClip::Load(world, file);
+    EXPECT_FALSE(clip) << file;
+    const std::string& err = clip.error();
     EXPECT_NE(err.find(message), std::string::npos) << file << ": " << err.substr(0, 200);
     EXPECT_LT(err.size(), 300u) << file;
   }

@@ -25,9 +25,9 @@ float Peak(const std::vector<float>& buf, size_t from = 0) {
 // A sound card's thread renders while the main thread starts and stops voices: every
 // voice is handed back, nothing waits forever and the card hears sound.
 TEST(AlMixer, VoicesStartAndStopWhileAnotherThreadRenders) {
-  std::string err;
-  auto mixer = AlMixer::Open(48000, false, &err);
-  ASSERT_TRUE(mixer) << err;
+  auto opened = AlMixer::Open(48000, false);
+  ASSERT_TRUE(opened) << opened.error();
+  std::unique_ptr<AlMixer> mixer = std::move(*opened);
   auto clip = Dc(0.01f, 0.1f);
   std::atomic<bool> done{false};
   std::atomic<float> loudest{0};
@@ -56,9 +56,9 @@ TEST(AlMixer, VoicesStartAndStopWhileAnotherThreadRenders) {
 
 // Stopping fades out over the next render instead of cutting: no step in the signal.
 TEST(AlMixer, AStoppedVoiceFadesInsteadOfClicking) {
-  std::string err;
-  auto mixer = AlMixer::Open(48000, false, &err);
-  ASSERT_TRUE(mixer) << err;
+  auto opened = AlMixer::Open(48000, false);
+  ASSERT_TRUE(opened) << opened.error();
+  std::unique_ptr<AlMixer> mixer = std::move(*opened);
   int id = mixer->Start(Dc(5, 0.5f), AlMixer::Voice{});
   std::vector<float> out(2 * 800), all;
   for (int frame = 0; frame < 10; ++frame) {
@@ -75,9 +75,9 @@ TEST(AlMixer, AStoppedVoiceFadesInsteadOfClicking) {
 }
 
 TEST(AlMixer, LongClipsStreamThroughTheirWholeLengthAndLoopSeamlessly) {
-  std::string err;
-  auto mixer = AlMixer::Open(48000, false, &err);
-  ASSERT_TRUE(mixer) << err;
+  auto opened = AlMixer::Open(48000, false);
+  ASSERT_TRUE(opened) << opened.error();
+  std::unique_ptr<AlMixer> mixer = std::move(*opened);
   // 10 s: longer than what is uploaded whole. A ramp, so a skipped or repeated chunk shows.
   const int rate = 8000;
   std::vector<float> ramp(size_t(10 * rate));

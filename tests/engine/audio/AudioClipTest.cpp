@@ -66,9 +66,9 @@ TEST(AudioClip, WavSampleFormatsDecodeToTheSameLevels) {
       {"16-bit stereo", 1, 2, 16, {0x00, 0x40, 0x00, 0x40, 0x00, 0xC0, 0x00, 0xC0}},
   };
   for (const Case& c : cases) {
-    std::string err;
-    auto clip = AudioClip::FromWav(Wav(c.format, c.channels, 8000, c.bits, c.data), "w", &err);
-    ASSERT_TRUE(clip) << c.what << ": " << err;
+    auto decoded = AudioClip::FromWav(Wav(c.format, c.channels, 8000, c.bits, c.data), "w");
+    ASSERT_TRUE(decoded) << c.what << ": " << decoded.error();
+    const AudioClipPtr& clip = *decoded;
     EXPECT_EQ(clip->channels(), c.channels) << c.what;
     EXPECT_EQ(clip->frames(), 2u) << c.what;
     EXPECT_FLOAT_EQ(clip->length(), 2.0f / 8000) << c.what;
@@ -98,20 +98,23 @@ TEST(AudioClip, BadWavFilesAreRefusedWithTheReason) {
       {Wav(2, 1, 8000, 4, {0, 0}), "unsupported sample format 2 with 4 bits"},
   };
   for (const Case& c : cases) {
-    std::string err;
-    EXPECT_FALSE(AudioClip::FromWav(c.bytes, "bad.wav", &err)) << c.message;
-    EXPECT_NE(err.find(std::string("bad.wav: ") + c.message), std::string::npos) << err;
+    auto decoded = AudioClip::FromWav(c.bytes, "bad.wav");
+    EXPECT_FALSE(decoded) << c.message;
+    EXPECT_NE(decoded.error().find(std::string("bad.wav: ") + c.message), std::string::npos)
+        << decoded.error();
   }
   // A data chunk whose size runs past the end keeps the samples that are there.
   Bytes streamed(good.begin(), good.end() - 2);
-  EXPECT_EQ(AudioClip::FromWav(streamed, "s", nullptr)->frames(), 1u);
+  auto decoded = AudioClip::FromWav(streamed, "s");
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ((*decoded)->frames(), 1u);
 }
 
 TEST(AudioClip, OggFileDecodes) {
   World w;
-  std::string err;
-  auto clip = AudioClip::Load(w, "tests/data/sounds/tone440.ogg", &err);
-  ASSERT_TRUE(clip) << err;
+  auto loaded = AudioClip::Load(w, "tests/data/sounds/tone440.ogg");
+  ASSERT_TRUE(loaded) << loaded.error();
+  const AudioClipPtr& clip = *loaded;
   EXPECT_EQ(clip->name(), "tone440");
   EXPECT_EQ(clip->sampleRate(), 22050);
   EXPECT_EQ(clip->channels(), 1);
@@ -119,12 +122,17 @@ TEST(AudioClip, OggFileDecodes) {
   float peak = 0;
   for (float s : clip->samples()) peak = std::max(peak, std::fabs(s));
   EXPECT_NEAR(peak, 0.5f, 0.08f);
-  EXPECT_EQ(AudioClip::Load(w, "tests/data/sounds/tone440.ogg", &err), clip);  // shared
+  auto again = AudioClip::Load(w, "tests/data/sounds/tone440.ogg");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, clip);  // shared
 
-  EXPECT_FALSE(AudioClip::FromOgg(Bytes(100, 7), "junk.ogg", &err));
-  EXPECT_EQ(err, "junk.ogg: not a readable Ogg Vorbis stream");
-  EXPECT_FALSE(AudioClip::Load(w, "tests/data/clips/door_open.json", &err));
-  EXPECT_NE(err.find("tests/data/clips/door_open.json: unknown sound format"), std::string::npos) << err;
+  auto junk = AudioClip::FromOgg(Bytes(100, 7), "junk.ogg");
+  EXPECT_FALSE(junk);
+  EXPECT_EQ(junk.error(), "junk.ogg: not a readable Ogg Vorbis stream");
+  auto notSound = AudioClip::Load(w, "tests/data/clips/door_open.json");
+  EXPECT_FALSE(notSound);
+  EXPECT_NE(notSound.error().find("tests/data/clips/door_open.json: unknown sound format"), std::string::npos)
+      << notSound.error();
 }
 
 TEST(AudioClip, WavFileOnDiskLoads) {
@@ -134,9 +142,9 @@ TEST(AudioClip, WavFileOnDiskLoads) {
   ASSERT_TRUE(f);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
-  std::string err;
-  auto clip = AudioClip::LoadFile(path, &err);
-  ASSERT_TRUE(clip) << err;
+  auto loaded = AudioClip::LoadFile(path);
+  ASSERT_TRUE(loaded) << loaded.error();
+  const AudioClipPtr& clip = *loaded;
   EXPECT_EQ(clip->name(), "ash_clip_test");
   EXPECT_FLOAT_EQ(clip->length(), 0.25f);
   std::remove(path.c_str());

@@ -27,7 +27,7 @@ struct Stage {
   AudioSystem& audio = *world.GetSystem<AudioSystem>();
   GameObject* obj = world.CreateObject("Speaker");
   AudioSource* source = obj->AddComponent<AudioSource>();
-  bool captures = audio.StartCapture();
+  bool captures = audio.StartCapture().ok();
 
   void Run(float seconds) { ash::test::Simulate(world, seconds); }
 };

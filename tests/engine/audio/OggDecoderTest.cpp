@@ -94,13 +94,13 @@ TEST(OggDecoder, CutAndDamagedFilesNeverCrash) {
   }
   int refused = 0;
   for (const Bytes& b : damaged) {
-    std::string err;
-    AudioClipPtr clip = AudioClip::FromOgg(b, "damaged", &err);
-    if (!clip) {
-      EXPECT_FALSE(err.empty());
+    auto decoded = AudioClip::FromOgg(b, "damaged");
+    if (!decoded) {
+      EXPECT_FALSE(decoded.error().empty());
       ++refused;
       continue;
     }
+    const AudioClipPtr& clip = *decoded;
     EXPECT_LE(clip->length(), 0.6f);
     for (float s : clip->samples()) ASSERT_TRUE(s >= -1 && s <= 1);
   }

@@ -60,8 +60,9 @@ TEST_F(AssetPathTest, OnlyRelativeNormalPathsInsideTheDataFolderResolve) {
       {"leak.png", "leads outside the data folder"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    std::string resolved = AssetPath::Resolve(root.string(), c.path, &error);
+    Result<std::string> path = AssetPath::Resolve(root.string(), c.path);
+    const std::string resolved = path ? *path : "";
+    const std::string& error = path.error();
     if (!c.fault) {
       EXPECT_EQ(error, "") << c.path;
       EXPECT_EQ(resolved.rfind(fs::weakly_canonical(root).string(), 0), 0u) << c.path << " -> " << resolved;
@@ -74,9 +75,9 @@ TEST_F(AssetPathTest, OnlyRelativeNormalPathsInsideTheDataFolderResolve) {
   const fs::path linked = top / "linked";
   fs::create_directories(linked);
   fs::create_directory_symlink(root / "assets", linked / "assets");
-  std::string error;
-  EXPECT_NE(AssetPath::Resolve(linked.string(), "assets/kinds/x..y.png", &error), "") << error;
-  EXPECT_EQ(AssetPath::Resolve(linked.string(), "assets/out/secret.png", &error), "");
+  Result<std::string> inside = AssetPath::Resolve(linked.string(), "assets/kinds/x..y.png");
+  EXPECT_TRUE(inside && !inside->empty()) << inside.error();
+  EXPECT_FALSE(AssetPath::Resolve(linked.string(), "assets/out/secret.png"));
 }
 
 // A file of each kind sits outside the data folder, where a path trick would find it;

@@ -92,8 +92,8 @@ TEST(NavMeshAgent, TwoAgentsMeetingHeadOnTakeTurnsInA1mDoorway) {
   NavBakeSettings settings;
   settings.agentRadius = 0.35f;
   settings.agentHeight = 1.7f;
-  std::string error;
-  ASSERT_TRUE(s.nav().Bake(settings, &error)) << error;
+  Result<> baked = s.nav().Bake(settings);
+  ASSERT_TRUE(baked) << baked.error();
   ExpectBothPass(s, {0, 0, -4}, {0, 0, 4}, "doorway");
 }
 
@@ -135,8 +135,8 @@ TEST(NavMeshAgent, FollowsTheSurfaceOfStairsStepByStep) {
   NavBakeSettings settings;
   settings.stepHeight = 0.3f;
   settings.cellHeight = 0.05f;
-  std::string error;
-  ASSERT_TRUE(s.nav().Bake(settings, &error)) << error;
+  Result<> baked = s.nav().Bake(settings);
+  ASSERT_TRUE(baked) << baked.error();
   NavMeshAgent* a = s.Agent("Hunter", {0, 0, -6}, 1.5f);
   ASSERT_TRUE(a->SetDestination({0, 1.5f, 4}));
   float worst = 0;

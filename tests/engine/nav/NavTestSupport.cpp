@@ -35,8 +35,8 @@ void NavScene::Rooms(float size, int n) {
 
 void NavScene::Bake() {
   NavBakeSettings s;
-  std::string error;
-  ASSERT_TRUE(nav().Bake(s, &error)) << error;
+  Result<> baked = nav().Bake(s);
+  ASSERT_TRUE(baked) << baked.error();
 }
 
 NavMeshAgent* NavScene::Agent(const std::string& name, Vec3 feet, float speed) {

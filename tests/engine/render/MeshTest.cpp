@@ -84,8 +84,9 @@ TEST(Mesh, FileFormatLoadsAndNamesFaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     std::ofstream(path) << c.json;
-    std::string err;
-    MeshPtr m = Mesh::LoadFile(path, &err);
+    Result<MeshPtr> loaded = Mesh::LoadFile(path);
+    const std::string& err = loaded.error();
+    MeshPtr m = loaded ? *loaded : nullptr;
     if (*c.error == 0) {
       ASSERT_TRUE(m) << err;
       EXPECT_EQ(m->normals.size(), m->vertexCount());  // filled in

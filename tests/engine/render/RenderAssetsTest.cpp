@@ -163,13 +163,13 @@ TEST_F(RenderAssets, HeadlessWorldDrawsNothing) {
       << err;
   Renderer* r = world_->GetSystem<Renderer>();
   ASSERT_TRUE(r);
-  EXPECT_NE(r->AttachContext(), "");
+  EXPECT_NE(r->AttachContext().error(), "");
   EXPECT_FALSE(r->HasContext());
   world_->Step(1 / 60.0f);
   int w = -1, h = -1;
   EXPECT_TRUE(r->ReadPixels(&w, &h).empty());
   EXPECT_EQ(r->stats().drawCalls, 0);
-  EXPECT_FALSE(r->SaveScreenshot(testing::TempDir() + "/never.png", &err));
+  EXPECT_FALSE(r->SaveScreenshot(testing::TempDir() + "/never.png"));
 }
 
 TEST(Quality, LevelsAreClampedAndOrdered) {

@@ -71,7 +71,11 @@ class RenderPicture : public testing::Test {
     o.width = kW;
     o.height = kH;
     o.hidden = true;
-    window_ = Window::Open(o, &openError_).release();
+    auto opened = Window::Open(o);
+    if (opened)
+      window_ = opened->release();
+    else
+      openError_ = opened.error();
   }
   // The window stays until the process ends: closing it unloads the GL driver, whose
   // remaining allocations the leak checker would then blame on unknown code.
@@ -80,15 +84,15 @@ class RenderPicture : public testing::Test {
     WorldOptions o;
     o.headless = false;
     world_ = std::make_unique<World>(o);
-    std::string err = window_->Attach(world_.get());
-    ASSERT_EQ(err, "");
+    Result<> attached = window_->Attach(*world_);
+    ASSERT_EQ(attached.error(), "");
     renderer_ = world_->GetSystem<Renderer>();
     renderer_->SetOffscreen(true);
     renderer_->SetViewport(kW, kH);
     QualitySettings::SetQualityLevel(*world_, 2);
   }
   void TearDown() override {
-    if (window_) window_->Attach(nullptr);
+    if (window_) window_->Detach();
     world_.reset();
   }
   void LoadRoom() {

@@ -39,9 +39,8 @@ HunterWorld::HunterWorld(int difficulty, float floorSize) {
   bake.agentRadius = 0.3f;
   bake.cellSize = 0.1f;
   bake.roots = {"/Floor"};
-  std::string error;
-  if (!world.GetSystem<NavMeshSystem>()->Bake(bake, &error))
-    throw std::runtime_error("bake failed: " + error);
+  if (Result<> baked = world.GetSystem<NavMeshSystem>()->Bake(bake); !baked)
+    throw std::runtime_error("bake failed: " + baked.error());
 
   player = world.CreateObject("Player");
   player->SetTag("Player");

@@ -45,8 +45,8 @@ struct PropWorld {
     floor->AddComponent<BoxCollider>()->size = {20, 0.2f, 20};
     NavBakeSettings bake;
     bake.roots = {"/Floor"};
-    std::string error;
-    if (!world.GetSystem<NavMeshSystem>()->Bake(bake, &error)) throw std::runtime_error(error);
+    if (Result<> baked = world.GetSystem<NavMeshSystem>()->Bake(bake); !baked)
+      throw std::runtime_error(baked.error());
 
     table = world.CreateObject("Table");
     table->transform().SetPosition({4, 0.4f, 0});

@@ -66,10 +66,9 @@ PlayerWorld::PlayerWorld(std::string floorTag) {
   holder->transform().SetLocalPosition({0, 0.65f, 0});
   anim = holder->AddComponent<Animation>();
   for (const char* clip : {"assets/clips/HeadBobAnimation.json", "assets/clips/CameraIdle.json"}) {
-    std::string error;
-    AnimationClipPtr c = AnimationClip::Load(world, clip, &error);
-    EXPECT_TRUE(c) << error;
-    if (c) anim->AddClip(c);
+    auto c = AnimationClip::Load(world, clip);
+    EXPECT_TRUE(c) << c.error();
+    if (c) anim->AddClip(*c);
   }
   cameraObject = world.CreateObject("Camera", holder);
   cameraObject->AddComponent<Camera>();
