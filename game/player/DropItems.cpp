@@ -1,9 +1,8 @@
 #include "game/player/DropItems.h"
 
-#include <stdexcept>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MissingReferenceError.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/FollowTransform.h"
@@ -23,7 +22,7 @@ void DropItems::Describe(ash::TypeBuilder<DropItems>& t) {
 
 void DropItems::Start() {
   auto* follow = Hand->GetComponent<FollowTransform>();
-  if (!follow) throw std::runtime_error(Str("'", Hand->Path(), "' has no FollowTransform to enable"));
+  if (!follow) throw MissingReferenceError(Str("Hand (no FollowTransform on '", Hand->Path(), "')"));
   follow->SetEnabled(true);
 }
 
@@ -35,6 +34,6 @@ void DropItems::DropObject() {
   tool.SetActive(true);
   tool.transform().SetPositionAndRotation(DropPoint->position(), DropPoint->rotation());
   auto* body = tool.GetComponent<Rigidbody>();
-  if (!body) throw std::runtime_error(Str("the thrown tool '", tool.Path(), "' has no Rigidbody"));
+  if (!body) throw MissingReferenceError(Str("TakedObject (no Rigidbody on '", tool.Path(), "')"));
   body->AddImpulse(Camera->forward() * throwForce);
 }

@@ -1,9 +1,9 @@
 #include "game/player/TouchpadScript.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/MissingReferenceError.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -67,7 +67,7 @@ void TouchpadScript::Look(Vec2 p) {
   pitchRotation = std::clamp(pitchRotation, -90.0f, 90.0f);
   playerCamera->transform().SetLocalRotation(Quat::FromEuler(pitchRotation, 0, 0));
   GameObject* player = world().Find("Player");
-  if (!player) throw std::runtime_error("no active scene object named \"Player\" to turn");
+  if (!player) throw MissingReferenceError("scene object \"Player\"");
   player->transform().SetLocalRotation(Quat::FromEuler(0, yawRotation, 0));
   previousTouchPosition = p;
 }

@@ -77,6 +77,28 @@ TEST(TouchpadScript, PolledFingerIsClaimedTurnsAndIsReleased) {
   EXPECT_EQ(t.touchpad->touchId, -1);
 }
 
+// Looking finds "Player" by name each time: with none the look stops at the turn with an
+// error naming the touchpad, the camera still pitches, and the next look finds him again.
+TEST(TouchpadScript, ALookWithNoPlayerLogsAndTurnsHimOnceHeIsBack) {
+  TouchpadWorld t;
+  t.PollingOnly();
+  ASSERT_TRUE(t.input().BeginTouch(4, {900, 300}));
+  t.Frames(1);
+  t.player->SetName("Elsewhere");
+  LogCapture log;
+  ASSERT_TRUE(t.input().MoveTouch(4, {1000, 270}));
+  t.Frames(1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "MissingReferenceError: the field 'scene object \"Player\"' of TouchpadScript"));
+  EXPECT_NEAR(t.PlayerYaw(), 0, 1e-3f);
+  EXPECT_NEAR(t.cameraObject->transform().localEulerAngles().x, 30 * kDegPerPixel, 1e-3f);
+  t.player->SetName("Player");
+  ASSERT_TRUE(t.input().MoveTouch(4, {1100, 270}));
+  t.Frames(1);
+  // The stopped look never kept its position, so this one carries that movement too.
+  EXPECT_NEAR(t.PlayerYaw(), 300 * kDegPerPixel, 1e-3f);
+}
+
 TEST(TouchpadScript, PointerEventsClaimTurnAndRelease) {
   TouchpadWorld t;
   t.touchpad->OnPointerDown(t.Pointer(7, {700, 100}));
