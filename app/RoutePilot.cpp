@@ -526,14 +526,17 @@ bool RoutePilot::EnsureMesh() {
     return &o == player || avoid.count(o.Path()) || o.GetComponent<NavMeshAgent>() != nullptr;
   };
   std::string err;
-  if (!asItStands_) asItStands_ = NavPathFinder::Bake(world_.Roots(), s, walker, &err);
-  if (!mesh_)
-    mesh_ = NavPathFinder::Bake(
-        world_.Roots(), s,
-        [&](const GameObject& o) {
-          return walker(o) || (o.GetComponent<Animation>() != nullptr && !shut_.count(&o));
-        },
-        &err);
+  auto bake = [&](std::unique_ptr<NavPathFinder>& into, const NavPathFinder::Skip& skip) {
+    if (into) return;
+    if (auto baked = NavPathFinder::Bake(world_.Roots(), s, skip))
+      into = std::move(*baked);
+    else
+      err = baked.error();
+  };
+  bake(asItStands_, walker);
+  bake(mesh_, [&](const GameObject& o) {
+    return walker(o) || (o.GetComponent<Animation>() != nullptr && !shut_.count(&o));
+  });
   if (!mesh_ || !asItStands_) {
     Fail("no walkable mesh for the player: " + err);
     return false;

@@ -43,17 +43,16 @@ struct NavPathFinder::Impl {
 NavPathFinder::NavPathFinder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavPathFinder::~NavPathFinder() = default;
 
-std::unique_ptr<NavPathFinder> NavPathFinder::Bake(const std::vector<GameObject*>& roots,
-                                                   const NavBakeSettings& settings, const Skip& skip,
-                                                   std::string* error) {
+Result<std::unique_ptr<NavPathFinder>> NavPathFinder::Bake(const std::vector<GameObject*>& roots,
+                                                           const NavBakeSettings& settings,
+                                                           const Skip& skip) {
   auto impl = std::make_unique<Impl>();
-  impl->mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(roots, settings, skip), settings, error);
-  if (!impl->mesh) return nullptr;
+  Result<NavMeshPtr> mesh = NavMeshBuilder::Build(NavMeshBuilder::Gather(roots, settings, skip), settings);
+  if (!mesh) return Fail(mesh.error());
+  impl->mesh = std::move(*mesh);
   impl->query.reset(dtAllocNavMeshQuery());
-  if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), 2048))) {
-    if (error) *error = "the path query could not be set up";
-    return nullptr;
-  }
+  if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), 2048)))
+    return Fail("the path query could not be set up");
   const dtNavMesh& m = *impl->mesh;
   for (int i = 0; i < m.getMaxTiles(); ++i)
     if (const dtMeshTile* tile = m.getTile(i); tile && tile->header)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Vec3.h"
 #include "engine/nav/NavBakeSettings.h"
 
@@ -15,12 +16,11 @@ class GameObject;
 // route, baked for the player's size from the colliders the caller picks.
 class NavPathFinder {
  public:
-  // What skip returns true for is left out with everything under it. Null with a
-  // message when nothing walkable came out.
+  // What skip returns true for is left out with everything under it. Fails when
+  // nothing walkable came out.
   using Skip = std::function<bool(const GameObject&)>;
-  static std::unique_ptr<NavPathFinder> Bake(const std::vector<GameObject*>& roots,
-                                             const NavBakeSettings& settings, const Skip& skip,
-                                             std::string* error);
+  static Result<std::unique_ptr<NavPathFinder>> Bake(const std::vector<GameObject*>& roots,
+                                                     const NavBakeSettings& settings, const Skip& skip);
   ~NavPathFinder();
 
   // Nearest mesh point, searching ever wider around point up to 16 times reach.

@@ -17,12 +17,10 @@ struct TwoRooms : NavScene {
     door = Box("Door", {0, 1.25f, 0}, {0.1f, 2.5f, 1.5f});
   }
   std::unique_ptr<NavPathFinder> Bake(bool withoutDoor) {
-    std::string error;
-    auto mesh = NavPathFinder::Bake(
-        world->Roots(), NavBakeSettings{}, [&](const GameObject& o) { return withoutDoor && &o == door; },
-        &error);
-    EXPECT_TRUE(mesh) << error;
-    return mesh;
+    auto mesh = NavPathFinder::Bake(world->Roots(), NavBakeSettings{},
+                                    [&](const GameObject& o) { return withoutDoor && &o == door; });
+    EXPECT_TRUE(mesh) << mesh.error();
+    return mesh ? std::move(*mesh) : nullptr;
   }
 };
 
