@@ -37,19 +37,19 @@ void BM_Scene1RenderFrame(benchmark::State& state) {
   wo.width = 1280;
   wo.height = 720;
   wo.hidden = true;
-  std::string err;
-  auto window = ash::Window::Open(wo, &err);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + err).c_str());
+  auto opened = ash::Window::Open(wo);
+  if (!opened) {
+    state.SkipWithError(("no GL context: " + opened.error()).c_str());
     return;
   }
+  std::unique_ptr<ash::Window> window = std::move(*opened);
   ash::WorldOptions o;
   o.headless = false;
   ash::World world(o);
   world.prefs().SetInt("Darker", int(state.range(1)));
   world.prefs().SetInt("Nightmare", 0);
-  if (!(err = window->Attach(&world)).empty()) {
-    state.SkipWithError(err.c_str());
+  if (ash::Result<> attached = window->Attach(world); !attached) {
+    state.SkipWithError(attached.error().c_str());
     return;
   }
   if (!ash::LoadSceneOrSkip(state, world, "Scene1")) return;
@@ -104,7 +104,7 @@ void BM_Scene1RenderFrame(benchmark::State& state) {
                  (state.range(1) ? ", darker" : "") + ", " +
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
                  (threads ? std::string(", LP_NUM_THREADS=") + threads : std::string()));
-  window->Attach(nullptr);
+  window->Detach();
 }
 // Quality 1 (the game's default) and 2, normal and darker mode.
 BENCHMARK(BM_Scene1RenderFrame)
