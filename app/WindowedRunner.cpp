@@ -120,8 +120,8 @@ int RunWindowed(const RunnerOptions& options) {
         char index[16];
         std::snprintf(index, sizeof index, "-%03d", ++shots);
         out.replace_filename(out.stem().string() + index + out.extension().string());
-        if (!renderer->SaveScreenshot(out.string(), &err)) {
-          Log::Error(err);
+        if (Result<> saved = renderer->SaveScreenshot(out.string()); !saved) {
+          Log::Error(saved.error());
           status = kExitFailure;
           break;
         }
