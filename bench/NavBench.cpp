@@ -61,11 +61,10 @@ void BM_NavBakeScene1(benchmark::State& state) {
     state.SkipWithError(loaded.error().c_str());
     return;
   }
-  std::string error;
   NavMeshSystem& nav = *world.GetSystem<NavMeshSystem>();
   const NavBakeSettings settings = nav.settings();
   for (auto _ : state)
-    if (!nav.Bake(settings, &error)) state.SkipWithError(error.c_str());
+    if (Result<> baked = nav.Bake(settings); !baked) state.SkipWithError(baked.error().c_str());
   state.counters["polygons"] = nav.PolygonCount();
 }
 BENCHMARK(BM_NavBakeScene1)->Unit(benchmark::kMillisecond);
