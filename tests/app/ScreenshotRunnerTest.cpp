@@ -142,9 +142,9 @@ TEST_F(ScreenshotRunnerTest, AnEsContextDrawsTheSameFrames) {
       all.insert(all.end(), {"--screenshot", png});
       if (es) all.push_back("--gles");
       *r = WithGl(all);
-      std::string error;
-      auto t = r->status == 0 ? Texture::LoadFile(png, &error) : nullptr;
-      return t;
+      if (r->status != 0) return TexturePtr();
+      auto t = Texture::LoadFile(png);
+      return t ? *t : nullptr;
     };
     Outcome desktopRun, esRun;
     auto desktop = run(false, &desktopRun);

@@ -27,14 +27,18 @@ class WindowEvents : public testing::Test {
     o.height = 180;
     o.hidden = true;
     o.phone = PhoneMode::On;
-    window_ = Window::Open(o, &openError_).release();
+    auto opened = Window::Open(o);
+    if (opened)
+      window_ = opened->release();
+    else
+      openError_ = opened.error();
   }
   void SetUp() override {
     if (!window_) GTEST_SKIP() << "no GL context: " << openError_;
     WorldOptions o;
     o.headless = false;
     world_ = std::make_unique<World>(o);
-    ASSERT_EQ(window_->Attach(world_.get()), "");
+    ASSERT_EQ(window_->Attach(*world_).error(), "");
     controller_ = world_->CreateObject("GameController")->AddComponent<GameController>();
     controller_->SetEnabled(false);
     stopMenu_ = world_->CreateObject("StopMenu");
@@ -56,7 +60,7 @@ class WindowEvents : public testing::Test {
     Frame();
   }
   void TearDown() override {
-    if (window_) window_->Attach(nullptr);
+    if (window_) window_->Detach();
     world_.reset();
   }
   // Events pushed now reach the world in the next frame, as the system's would.
