@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavNearest.h"
 
 namespace ash {
 
@@ -175,21 +176,7 @@ struct NavMeshSystem::Impl {
   }
 
   bool Nearest(Vec3 point, float reach, dtPolyRef* ref, Vec3* onMesh) const {
-    if (!query || !Finite(point)) return false;
-    // Widen the search until something is found: a target off the mesh still
-    // belongs to the nearest part of it.
-    for (float scale : {1.0f, 4.0f, 16.0f}) {
-      float ext[3] = {reach * scale, reach * 2 * scale, reach * scale};
-      float nearest[3];
-      dtPolyRef r = 0;
-      query->findNearestPoly(&point.x, ext, &filter, &r, nearest);
-      if (r) {
-        *ref = r;
-        *onMesh = {nearest[0], nearest[1], nearest[2]};
-        return true;
-      }
-    }
-    return false;
+    return query && NearestPoly(*query, filter, point, reach, ref, onMesh);
   }
 
   void Place(NavMeshAgent& a) {

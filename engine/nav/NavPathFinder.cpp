@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavNearest.h"
 
 namespace ash {
 
@@ -24,19 +25,7 @@ struct NavPathFinder::Impl {
   int polygons = 0;
 
   bool Nearest(Vec3 point, float reach, dtPolyRef* ref, Vec3* onMesh) const {
-    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
-    for (float scale : {1.0f, 4.0f, 16.0f}) {
-      float ext[3] = {reach * scale, reach * 2 * scale, reach * scale};
-      float nearest[3];
-      dtPolyRef r = 0;
-      query->findNearestPoly(&point.x, ext, &filter, &r, nearest);
-      if (r) {
-        *ref = r;
-        *onMesh = {nearest[0], nearest[1], nearest[2]};
-        return true;
-      }
-    }
-    return false;
+    return NearestPoly(*query, filter, point, reach, ref, onMesh);
   }
 };
 
