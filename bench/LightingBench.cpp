@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/support/LoadScene.h"
+#include "bench/support/OpenWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
@@ -33,16 +34,8 @@ double Median(std::vector<double> v) {
 
 void BM_Scene1RenderFrame(benchmark::State& state) {
   ash::Log::SetEchoToStderr(false);
-  ash::WindowOptions wo;
-  wo.width = 1280;
-  wo.height = 720;
-  wo.hidden = true;
-  auto opened = ash::Window::Open(wo);
-  if (!opened) {
-    state.SkipWithError(("no GL context: " + opened.error()).c_str());
-    return;
-  }
-  std::unique_ptr<ash::Window> window = std::move(*opened);
+  std::unique_ptr<ash::Window> window = ash::OpenWindowOrSkip(state);
+  if (!window) return;
   ash::WorldOptions o;
   o.headless = false;
   ash::World world(o);

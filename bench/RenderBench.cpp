@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/OpenWindow.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
@@ -18,16 +19,8 @@ namespace {
 
 void BM_RenderTestRoom(benchmark::State& state) {
   ash::Log::SetEchoToStderr(false);
-  ash::WindowOptions wo;
-  wo.width = 1280;
-  wo.height = 720;
-  wo.hidden = true;
-  auto opened = ash::Window::Open(wo);
-  if (!opened) {
-    state.SkipWithError(("no GL context: " + opened.error()).c_str());
-    return;
-  }
-  std::unique_ptr<ash::Window> window = std::move(*opened);
+  std::unique_ptr<ash::Window> window = ash::OpenWindowOrSkip(state);
+  if (!window) return;
   std::string err;
   ash::WorldOptions o;
   o.headless = false;
