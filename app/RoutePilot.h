@@ -1,19 +1,20 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/RouteFingers.h"
+#include "app/RouteSetup.h"
+#include "app/RouteSight.h"
+#include "app/RouteWalker.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
-#include "engine/core/Vec2.h"
-#include "engine/core/Vec3.h"
 
 namespace ash {
 
 class GameObject;
-class NavPathFinder;
 class World;
 
 // Plays a route: steps that a player's fingers carry out one after the other, walking
@@ -43,8 +44,6 @@ class World;
 // Fingers 5 (joystick), 6 (touchpad) and 7 (presses) are the pilot's.
 class RoutePilot : public System {
  public:
-  static constexpr int kStickFinger = 5, kPadFinger = 6, kTapFinger = 7;
-
   explicit RoutePilot(World& world);
   ~RoutePilot() override;
 
@@ -63,48 +62,34 @@ class RoutePilot : public System {
   void OnSceneUnloading(World& world) override;
 
  private:
-  enum class Aim { None, Point, Away };
   struct Target {
     Ref<GameObject> object;
     std::string name;
   };
+  enum class Reach { Going, Pressed, Unseen };
 
-  // ---- step machine ----
   void RunStep(const nlohmann::json& step);
   void NextStep();
   void Fail(const std::string& why);
-  double Elapsed() const;  // unscaled seconds since the step began
+  bool Press(const std::string& widget);  // false (after failing) when the tap missed
+  double Elapsed() const;                 // unscaled seconds since the step began
+  GameObject* Resolve(const nlohmann::json& target);
 
-  bool StepGo(const nlohmann::json& step);
+  // Walks near target, brings it under the centre ray and presses; phase_ 0 walking,
+  // 1 aiming, 2 pressed. Unseen once it stayed out of the ray for aimFor seconds.
+  Reach ReachAndPress(GameObject& target, float within, const std::string& press, double aimFor);
   bool StepUse(const nlohmann::json& step, GameObject* target, const std::string& press);
   bool StepCollect(const nlohmann::json& step);
   bool StepReadCode(const nlohmann::json& step);
   bool StepDial(const nlohmann::json& step);
   bool StepWaitFor(const nlohmann::json& step);
 
-  // ---- walking and looking ----
-  bool EnsureMesh();
-  bool FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers) const;
-  float WayLength(Vec3 from, Vec3 to) const;  // negative when there is no way
-  GameObject* Resolve(const nlohmann::json& target);
-  // Walks toward goal; true once within metres of it (flat) or at the mesh's nearest point.
-  bool WalkTo(Vec3 goal, float within, const std::string& name);
-  // Where to stand to see target under the centre ray (or the thing it lies in), by
-  // the shortest way; false when no such place was found.
-  bool StandPoint(GameObject& target, Vec3* at);
-  bool WalkNear(GameObject& target, float within);
-  bool AimAt(GameObject& target);  // true when the centre ray hits target
-  GameObject* RayHit(float length) const;
-  bool Press(const std::string& widget);
-  Vec3 AimPoint(GameObject& target) const;
-  GameObject* MoverOf(GameObject* hit) const;  // the moving object a hit belongs to, or null
-  void Guard();
-  void DriveFingers();
-  void LiftFingers();
-
   World& world_;
-  nlohmann::json route_;
-  std::vector<nlohmann::json> steps_;
+  RouteSetup setup_;
+  RouteFingers fingers_;
+  RouteSight sight_;
+  RouteWalker walker_;
+  std::unique_ptr<nlohmann::json> steps_;
   size_t index_ = 0;
   bool running_ = false;
   std::string error_;
@@ -115,48 +100,12 @@ class RoutePilot : public System {
   int phase_ = 0;
   double phaseStart_ = 0;
   int tries_ = 0;
+  Vec3 turnTo_{};
   Target current_;
   std::set<const GameObject*> skipped_;  // collect: left for now
   std::set<const GameObject*> done_;     // collect: taken or tried
   std::vector<int> presses_;             // dial: taps still to make, by position
   double nextTap_ = 0;
-
-  // Navigation of the player's size, baked on the first walk in each scene: the house
-  // as it stands (doors, lids and drawers where they are), and as if every one of
-  // them opened. A walk takes the first when it can and opens its way on the second.
-  std::unique_ptr<NavPathFinder> mesh_, asItStands_;
-  bool throughMovers_ = false;        // the current path needs something opened
-  std::set<const GameObject*> shut_;  // movers that stayed closed: baked as walls
-  std::vector<Vec3> path_;
-  Vec3 pathGoal_{};
-  double pathTime_ = -1;
-  Vec3 progressAt_{};
-  double progressTime_ = 0;
-  bool unstuck_ = false;  // tried to get going again since the last headway
-  Ref<GameObject> door_;  // a mover in the way
-  Vec3 doorDir_{};
-  Vec3 doorPose_{};                     // where its collider stood when first seen
-  std::set<const GameObject*> opened_;  // movers pressed on this walk
-  bool standFound_ = false;
-  std::vector<Vec3> badStands_;  // places from which the ray met something else
-  Vec3 stand_{};
-  float eyeHeight_ = 1.6f;  // camera above the mesh under the player
-  double doorTime_ = 0;
-  int doorTries_ = 0;
-
-  // What the fingers should do after this frame.
-  Vec3 walk_{};  // world direction, length 0..1
-  Aim aim_ = Aim::None;
-  Vec3 aimPoint_{};
-  float maxTurnPx_ = 40;
-  int steady_ = 0;  // frames the centre ray has rested on the aimed-at target
-
-  // Fingers.
-  bool stickDown_ = false, padDown_ = false;
-  Vec2 stickCentre_{}, padPos_{}, padLanded_{};
-  float lastPadDx_ = 0, lastPadDy_ = 0;
-  float lastYaw_ = 0, lastPitch_ = 0;
-  float degPerPx_ = 0.04f;  // learnt from how the view answers the finger
 };
 
 }  // namespace ash

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ash {
+
+// The objects and widgets a route plays with, read from the "route" event once.
+struct RouteSetup {
+  std::string joystick = "/Canvas/Joystick";
+  std::string touchpad = "/Canvas/Touchpad";
+  std::string open = "/Canvas/Controls/HandButton";  // presses doors, lids and drawers
+  bool canOpen = false;                              // the route named its "open" control
+  std::string camera = "/Player/CameraHolder/Camera";
+  std::string player = "/Player";
+  std::vector<std::string> avoid;  // not to be looked at, and no walls
+  bool trace = false;              // the pilot's state in the log, for writing routes
+};
+
+}  // namespace ash

@@ -1,0 +1,36 @@
+#pragma once
+#include "app/RouteSetup.h"
+#include "engine/core/Vec3.h"
+
+namespace ash {
+
+class GameObject;
+class RouteFingers;
+class World;
+
+// What the pilot's eye meets and how it brings a thing under the centre of the view.
+class RouteSight {
+ public:
+  RouteSight(World& world, const RouteSetup& setup, RouteFingers& fingers)
+      : world_(world), setup_(setup), fingers_(fingers) {}
+
+  // The first thing the centre ray meets within length metres, or null.
+  GameObject* RayHit(float length) const;
+  // Turns the view toward target; true once the centre ray has rested on it a few frames.
+  bool AimAt(GameObject& target);
+  // Someone not to be looked at stands in view: turns away from her.
+  void Guard();
+
+  // The middle of target's first enabled collider (its position without one).
+  static Vec3 AimPoint(GameObject& target);
+  // The moving object (door, lid, drawer) that a hit belongs to, or null.
+  static GameObject* MoverOf(GameObject* hit);
+
+ private:
+  World& world_;
+  const RouteSetup& setup_;
+  RouteFingers& fingers_;
+  int steady_ = 0;  // frames the centre ray has rested on the aimed-at target
+};
+
+}  // namespace ash

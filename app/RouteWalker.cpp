@@ -1,0 +1,364 @@
+#include "app/RouteWalker.h"
+
+#include <algorithm>
+
+#include "app/RouteFingers.h"
+#include "app/RouteGeometry.h"
+#include "app/RouteSight.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavPathFinder.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace ash {
+
+using namespace route;
+
+namespace {
+constexpr double kReplanEvery = 0.5;  // seconds
+constexpr double kStuckSeconds = 3;   // no headway for this long: stuck
+constexpr double kAimSeconds = 4;     // to bring a door under the centre ray
+constexpr float kDoorProbe = 1.1f;    // metres ahead in which a closed door is in the way
+constexpr float kArrived = 0.3f;      // flat metres from the end of the path
+}  // namespace
+
+RouteWalker::RouteWalker(World& world, const RouteSetup& setup, RouteFingers& fingers, RouteSight& sight,
+                         Fail fail)
+    : world_(world), setup_(setup), fingers_(fingers), sight_(sight), fail_(std::move(fail)) {}
+RouteWalker::~RouteWalker() = default;
+
+void RouteWalker::NewWalk(double now) {
+  standFound_ = false;
+  opened_.clear();
+  badStands_.clear();
+  door_ = {};
+  doorTries_ = 0;
+  path_.clear();
+  pathTime_ = -1;
+  progressAt_ = {};
+  progressTime_ = now;
+}
+
+void RouteWalker::OnSceneUnloading() {
+  mesh_.reset();
+  asItStands_.reset();
+  shut_.clear();
+  opened_.clear();
+  standFound_ = false;
+  path_.clear();
+  door_ = {};
+}
+
+void RouteWalker::Hold(double dt) {
+  progressTime_ += dt;
+  doorTime_ += dt;
+}
+
+void RouteWalker::StandAt(Vec3 at) {
+  standFound_ = true;
+  stand_ = at;
+  opened_.clear();
+  badStands_.clear();
+  path_.clear();
+}
+
+void RouteWalker::LookForStand() {
+  standFound_ = false;
+  path_.clear();
+}
+
+bool RouteWalker::TryAnotherStand(size_t most) {
+  if (!standFound_ || badStands_.size() >= most) return false;
+  badStands_.push_back(stand_);
+  LookForStand();
+  return true;
+}
+
+void RouteWalker::ForgetBadStands() { badStands_.clear(); }
+
+bool RouteWalker::EnsureMesh() {
+  if (mesh_ && asItStands_) return true;
+  GameObject* player = world_.FindByPath(setup_.player);
+  if (!player) {
+    fail_("no player to walk");
+    return false;
+  }
+  NavBakeSettings s;
+  // The voxels round heights to whole cells, against the walker: a cell of slack
+  // each way keeps stairs and low doorways the capsule passes on the mesh.
+  if (auto* cc = player->GetComponent<CharacterController>()) {
+    s.agentRadius = cc->radius;
+    s.agentHeight = cc->height - 2 * s.cellHeight;
+    s.stepHeight = cc->stepOffset;
+  }
+  const std::set<std::string> avoid(setup_.avoid.begin(), setup_.avoid.end());
+  // The player is the one walking, and who walks is no wall.
+  auto walker = [&](const GameObject& o) {
+    return &o == player || avoid.count(o.Path()) || o.GetComponent<NavMeshAgent>() != nullptr;
+  };
+  std::string err;
+  auto bake = [&](std::unique_ptr<NavPathFinder>& into, const NavPathFinder::Skip& skip) {
+    if (into) return;
+    if (auto baked = NavPathFinder::Bake(world_.Roots(), s, skip))
+      into = std::move(*baked);
+    else
+      err = baked.error();
+  };
+  bake(asItStands_, walker);
+  bake(mesh_, [&](const GameObject& o) {
+    return walker(o) || (o.GetComponent<Animation>() != nullptr && !shut_.count(&o));
+  });
+  if (!mesh_ || !asItStands_) {
+    fail_("no walkable mesh for the player: " + err);
+    return false;
+  }
+  path_.clear();
+  Vec3 under;
+  if (GameObject* cam = world_.FindByPath(setup_.camera))
+    if (mesh_->NearestWithin(player->transform().position(), {0.5f, 2.0f, 0.5f}, &under))
+      eyeHeight_ = cam->transform().position().y - under.y;
+  return true;
+}
+
+bool RouteWalker::FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers) const {
+  *throughMovers = false;
+  if (asItStands_->FindPath(from, to, corners)) {
+    // The mesh as it stands may end short of a goal behind a closed door.
+    Vec3 end;
+    if (mesh_->Nearest(to, 0.5f, &end) && Flat(corners->back(), end) < 0.3f) return true;
+  }
+  *throughMovers = true;
+  return mesh_->FindPath(from, to, corners);
+}
+
+float RouteWalker::WayLength(Vec3 from, Vec3 to) const {
+  std::vector<Vec3> corners;
+  bool through = false;
+  if (!FindWay(from, to, &corners, &through)) return -1;
+  float length = 0;
+  Vec3 prev = from;
+  for (Vec3 c : corners) {
+    length += Flat(prev, c);
+    prev = c;
+  }
+  return length;
+}
+
+bool RouteWalker::WalkNear(GameObject& target, float within) {
+  if (!EnsureMesh()) return false;
+  if (!standFound_) {
+    standFound_ = true;
+    if (!StandPoint(target, &stand_)) {
+      // Nowhere it shows: as near as the mesh goes.
+      if (!mesh_->Nearest(target.transform().position(), 0.5f, &stand_))
+        stand_ = target.transform().position();
+      return WalkTo(target.transform().position(), within, target.Path());
+    }
+    path_.clear();
+  }
+  return WalkTo(stand_, 0.25f, target.Path());
+}
+
+bool RouteWalker::StandPoint(GameObject& target, Vec3* at) {
+  GameObject* player = world_.FindByPath(setup_.player);
+  auto* physics = world_.GetSystem<PhysicsWorld>();
+  if (!player || !physics) return false;
+  const Vec3 aim = RouteSight::AimPoint(target), from = player->transform().position();
+  // Rings of places about it, nearest first.
+  std::vector<std::pair<float, Vec3>> rings;
+  for (float r : {0.6f, 0.9f, 1.3f, 1.8f, 2.4f})
+    for (int k = 0; k < 16; ++k) {
+      const float a = float(k) * kPi / 8;
+      rings.push_back({r, {aim.x + std::sin(a) * r, aim.y, aim.z + std::cos(a) * r}});
+    }
+  // Places that the house as it stands leads to first; then those behind doors.
+  for (const NavPathFinder* mesh : {asItStands_.get(), mesh_.get()}) {
+    bool found = false;
+    float best = 0;
+    for (const auto& [r, c] : rings) {
+      Vec3 on;
+      if (!mesh->NearestWithin(c, {0.2f, 2.5f, 0.2f}, &on) || Flat(on, c) > 0.25f) continue;
+      if (std::any_of(badStands_.begin(), badStands_.end(), [&](Vec3 b) { return Flat(b, on) < 0.5f; }))
+        continue;
+      const Vec3 eye = on + Vec3{0, eyeHeight_, 0};
+      const Vec3 d = aim - eye;
+      if (d.Length() > kRayLength - 0.4f) continue;
+      // The first thing the eye sees toward it must be it, or what it lies in.
+      bool sees = false, inside = false;
+      for (const RaycastHit& h : physics->RaycastAll(eye, d.Normalized(), d.Length() + 0.3f)) {
+        GameObject& o = h.gameObject();
+        if (Within(o, *player)) continue;
+        sees = Within(o, target);
+        GameObject* mover = RouteSight::MoverOf(&o);
+        inside = !sees && mover && Within(target, *mover);
+        break;
+      }
+      if (!sees && !inside) continue;
+      const float length = mesh->PathLength(from, on);
+      if (length < 0) continue;
+      // Seen from a little way off reads better than from right above.
+      const float score = length + (inside ? 4.0f : 0.0f) + r * 0.3f;
+      if (!found || score < best) found = true, best = score, *at = on;
+    }
+    if (found) return true;
+  }
+  if (setup_.trace) {
+    int snapped = 0, seen = 0, reached = 0, k = 0;
+    for (const auto& [r, c] : rings) {
+      const bool logged = k++ % 4 == 0;
+      Vec3 on;
+      if (!mesh_->NearestWithin(c, {0.2f, 2.5f, 0.2f}, &on) || Flat(on, c) > 0.25f) continue;
+      ++snapped;
+      const Vec3 eye = on + Vec3{0, eyeHeight_, 0};
+      const Vec3 d = aim - eye;
+      for (const RaycastHit& h : physics->RaycastAll(eye, d.Normalized(), d.Length() + 0.3f)) {
+        if (Within(h.gameObject(), *player)) continue;
+        if (Within(h.gameObject(), target))
+          ++seen;
+        else if (logged)
+          Log::Info(Str("route trace: from (", on.x, ", ", on.y, ", ", on.z, ") the eye meets ",
+                        h.gameObject().Path()));
+        break;
+      }
+      if (WayLength(from, on) >= 0) ++reached;
+    }
+    Log::Info(Str("route trace: no place to see ", target.Path(), " from: ", snapped, " on the mesh, ", seen,
+                  " seeing it, ", reached, " reached; eye height ", eyeHeight_));
+  }
+  return false;
+}
+
+void RouteWalker::MeetDoor(GameObject* mover, Vec3 dir, double now) {
+  door_ = mover;
+  doorDir_ = dir;
+  doorPose_ = RouteSight::AimPoint(*mover);
+  doorTries_ = 0;
+  doorTime_ = now;
+}
+
+// One that does not move for two presses is a wall.
+void RouteWalker::OpenDoor(double now) {
+  progressTime_ = now;
+  fingers_.Look(RouteSight::AimPoint(*door_));
+  if (doorTries_ > 0 && Distance(RouteSight::AimPoint(*door_), doorPose_) > 0.15f) {
+    if (now - doorTime_ < 1.5) return;  // let it swing all the way
+    opened_.insert(door_.Get());        // for this walk
+    door_ = {};
+    asItStands_.reset();
+    path_.clear();
+    return;
+  }
+  if (doorTries_ > 0 && now - doorTime_ < 1.5) return;
+  if (doorTries_ >= 2) {
+    Log::Info(Str("route: ", door_->Path(), " does not open; walking round it"));
+    shut_.insert(door_.Get());
+    door_ = {};
+    mesh_.reset();
+    asItStands_.reset();
+    path_.clear();
+    return;
+  }
+  GameObject* ahead = sight_.RayHit(kRayLength);
+  if (ahead && RouteSight::MoverOf(ahead) == door_.Get()) {
+    if (std::string e = fingers_.Press(setup_.open); !e.empty()) return fail_(e);
+    ++doorTries_;
+    doorTime_ = now;
+  } else if (now - doorTime_ > kAimSeconds) {
+    doorTries_ = 2;
+  }
+}
+
+bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name) {
+  if (!EnsureMesh()) return false;
+  GameObject* player = world_.FindByPath(setup_.player);
+  GameObject* cam = world_.FindByPath(setup_.camera);
+  if (!cam) {
+    fail_("no camera");
+    return false;
+  }
+  const double now = world_.time().unscaledTime;
+  const Vec3 p = player->transform().position();
+  if (Near(p, g, within)) return true;
+  if (door_) {
+    OpenDoor(now);
+    return false;
+  }
+
+  if (path_.empty()) {
+    progressAt_ = p;
+    progressTime_ = now;
+  }
+  if (path_.empty() || now - pathTime_ >= kReplanEvery || Flat(pathGoal_, g) > 0.3f) {
+    if (!FindWay(p, g, &path_, &throughMovers_)) {
+      // A drop the mesh does not join (a ledge higher than a step): as far as it
+      // goes, then straight on.
+      bool partial = false;
+      throughMovers_ = true;
+      if (!mesh_->FindPath(p, g, &path_, &partial) || Flat(path_.back(), g) > 3) {
+        fail_(Str("no way on the player's mesh from (", p.x, ", ", p.z, ") to ", name));
+        return false;
+      }
+      path_.push_back(g);
+    }
+    pathTime_ = now;
+    pathGoal_ = g;
+  }
+  if (Near(p, path_.back(), kArrived)) return true;
+  // The first corner is where the path starts, the mesh point nearest the player.
+  Vec3 next = path_.back();
+  for (size_t i = 1; i < path_.size(); ++i)
+    if (Flat(p, path_[i]) > 0.25f) {
+      next = path_[i];
+      break;
+    }
+  Vec3 dir{next.x - p.x, 0, next.z - p.z};
+  dir = dir.Normalized();
+  const float left = Flat(p, path_.back());
+  fingers_.Walk(dir * std::clamp(left / 0.8f, 0.4f, 1.0f));
+  fingers_.Look(cam->transform().position() + dir * 5.0f);
+
+  auto* physics = world_.GetSystem<PhysicsWorld>();
+  auto moverAhead = [&]() -> GameObject* {
+    RaycastHit hit;
+    return physics && physics->Raycast(cam->transform().position(), dir, kDoorProbe, &hit)
+               ? RouteSight::MoverOf(&hit.gameObject())
+               : nullptr;
+  };
+  if (throughMovers_)
+    if (GameObject* mover = moverAhead(); mover && !shut_.count(mover) && !opened_.count(mover)) {
+      // Once per walk: a second press would close what the first opened.
+      MeetDoor(mover, dir, now);
+      fingers_.Walk({});
+      return false;
+    }
+  if (Flat(p, progressAt_) > 0.3f) {
+    progressAt_ = p;
+    progressTime_ = now;
+    unstuck_ = false;
+  } else if (!unstuck_ && now - progressTime_ > kStuckSeconds / 2 && world_.time().timeScale > 0) {
+    // No headway: a door ahead is pressed again whatever was done to it; without one,
+    // the house is baked afresh as it now stands.
+    unstuck_ = true;
+    progressTime_ = now;
+    GameObject* mover = moverAhead();
+    Log::Info(Str("route: no headway at (", p.x, ", ", p.y, ", ", p.z, ")",
+                  mover ? "; pressing " + mover->Path() : std::string("; looking again")));
+    if (mover) {
+      MeetDoor(mover, dir, now);
+    } else {
+      asItStands_.reset();
+      path_.clear();
+    }
+    fingers_.Walk({});
+    return false;
+  } else if (now - progressTime_ > kStuckSeconds && world_.time().timeScale > 0) {
+    fail_(Str("stuck at (", p.x, ", ", p.y, ", ", p.z, ") on the way to ", name));
+    return false;
+  }
+  return false;
+}
+
+}  // namespace ash
