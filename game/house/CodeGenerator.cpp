@@ -55,19 +55,34 @@ GameObject* CodeGenerator::LookedAt() const {
   return &hit.gameObject();
 }
 
+bool CodeGenerator::Fuels(const GameObject* target) const {
+  return target && Inventory->HaveBensin && target == putGasCollider.Get();
+}
+
+bool CodeGenerator::Speaks(const GameObject* target) const {
+  return target && CanPlay && gasCanPutted && target == putSoundCollider.Get();
+}
+
+bool CodeGenerator::OpensPanel(const GameObject* target) const {
+  return target && !CodePlattaMenu->activeSelf() && target == codePlattaCollider.Get();
+}
+
+bool CodeGenerator::WouldAct(std::string_view operation) const {
+  if (operation == "PutGasCan") return Fuels(LookedAt());
+  if (operation == "PlaySound") return Speaks(LookedAt());
+  if (operation == "CodePlatta") return OpensPanel(LookedAt());
+  return false;
+}
+
 void CodeGenerator::PutGasCan() {
-  GameObject* target = LookedAt();
-  if (!target || !Inventory->HaveBensin) return;
-  if (target != putGasCollider.Get()) return;
+  if (!Fuels(LookedAt())) return;
   CanPlay = true;
   gasCanPutted = true;
   Inventory->HaveBensin = false;
 }
 
 void CodeGenerator::PlaySound() {
-  GameObject* target = LookedAt();
-  if (!target || !CanPlay || !gasCanPutted) return;
-  if (target != putSoundCollider.Get()) return;
+  if (!Speaks(LookedAt())) return;
   soundHolder->SetActive(true);
   skiva->Play("Skiva");
   skivaArm->Play("skivaarm");
@@ -76,9 +91,7 @@ void CodeGenerator::PlaySound() {
 }
 
 void CodeGenerator::CodePlatta() {
-  GameObject* target = LookedAt();
-  if (!target || CodePlattaMenu->activeSelf()) return;
-  if (target == codePlattaCollider.Get()) OpenCodeMenu();
+  if (OpensPanel(LookedAt())) OpenCodeMenu();
 }
 
 void CodeGenerator::OpenCodeMenu() {

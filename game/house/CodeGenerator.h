@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/player/ControlHandler.h"
 
 namespace ash {
 class Animation;
@@ -16,7 +17,7 @@ class SpokenCodeCaptions;
 
 // The generator, the disc player that speaks the code once fuelled, and the opener of
 // the code panel. Each handler acts only on what the player looks at.
-class CodeGenerator : public ash::Behaviour {
+class CodeGenerator : public ash::Behaviour, public ControlHandler {
  public:
   static void Describe(ash::TypeBuilder<CodeGenerator>& t);
 
@@ -33,6 +34,9 @@ class CodeGenerator : public ash::Behaviour {
   void CloseCodeMenu();
   // Waits 2.25 s, then plays the four digits 1.25 s apart.
   ash::Sequence SoundPlaying();
+  // "PutGasCan", "PlaySound", "CodePlatta": the can is carried to the tank, the fuelled
+  // player is ready to speak, or the closed panel's keypad is ahead.
+  bool WouldAct(std::string_view operation) const override;
 
   // Fields, in declaration order.
   ash::Ref<CodeNumbers> GameController;         // holds the code
@@ -58,4 +62,8 @@ class CodeGenerator : public ash::Behaviour {
  private:
   // The object the interaction ray hits, or null.
   ash::GameObject* LookedAt() const;
+  // Whether each use control's operation acts on target (null: nothing ahead).
+  bool Fuels(const ash::GameObject* target) const;
+  bool Speaks(const ash::GameObject* target) const;
+  bool OpensPanel(const ash::GameObject* target) const;
 };

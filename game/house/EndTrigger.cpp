@@ -30,12 +30,18 @@ void EndTrigger::Describe(ash::TypeBuilder<EndTrigger>& t) {
   t.Sequence("End", &EndTrigger::End);
 }
 
-void EndTrigger::OpenCoffin() {
+bool EndTrigger::Unlocks() const {
   RaycastHit hit;
-  if (!CastInteractionRay(*Camera, LayerMask::DefaultRaycast(), hit)) return;
-  if (&hit.gameObject() != &Coffin->gameObject()) return;
+  if (!CastInteractionRay(*Camera, LayerMask::DefaultRaycast(), hit)) return false;
+  if (&hit.gameObject() != &Coffin->gameObject()) return false;
   if (!KeySprite) throw MissingReferenceError("KeySprite");
-  if (Keys->sprite != KeySprite) return;
+  return Keys->sprite == KeySprite;
+}
+
+bool EndTrigger::WouldAct(std::string_view operation) const { return operation == "OpenCoffin" && Unlocks(); }
+
+void EndTrigger::OpenCoffin() {
+  if (!Unlocks()) return;
   coffinOpened = true;
   GameController->AllKeys = 0;
   Coffin->Play("KistLockOpenNy");

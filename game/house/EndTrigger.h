@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
+#include "game/player/ControlHandler.h"
 
 namespace ash {
 class Animation;
@@ -14,7 +15,7 @@ class KistKeyCounter;
 
 // The coffin and the way out: with the full set of keys the coffin unlocks; walking
 // into this object's trigger volume afterwards plays the ending and returns to the menu.
-class EndTrigger : public ash::Behaviour {
+class EndTrigger : public ash::Behaviour, public ControlHandler {
  public:
   static void Describe(ash::TypeBuilder<EndTrigger>& t);
 
@@ -25,6 +26,8 @@ class EndTrigger : public ash::Behaviour {
   // Bound to the hand control: unlocks the coffin ahead when the count shows the full
   // set. Casts against the default ray layers.
   void OpenCoffin();
+  // "OpenCoffin": the coffin is ahead and the count shows the full set.
+  bool WouldAct(std::string_view operation) const override;
   // The ending: 8 s, the eyes, 3 s, the text, 2 s, then "Menu".
   ash::Sequence End();
 
@@ -41,4 +44,7 @@ class EndTrigger : public ash::Behaviour {
   ash::Ref<ash::Animation> NosEye2;  // plays "NosEye2"
   ash::Ref<ash::GameObject> EndText;
   bool coffinOpened = false;
+
+ private:
+  bool Unlocks() const;
 };

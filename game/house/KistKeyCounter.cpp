@@ -24,11 +24,18 @@ void KistKeyCounter::Describe(ash::TypeBuilder<KistKeyCounter>& t) {
   t.Operation("Take", &KistKeyCounter::Take);
 }
 
-void KistKeyCounter::Take() {
+GameObject* KistKeyCounter::KeyAhead() const {
   RaycastHit hit;
-  if (!CastInteractionRay(*Camera, AllButPlayerLayer(world()), hit)) return;
-  GameObject& key = hit.gameObject();
-  if (!key.CompareTag("kistKey")) return;
+  if (!CastInteractionRay(*Camera, AllButPlayerLayer(world()), hit)) return nullptr;
+  return hit.gameObject().CompareTag("kistKey") ? &hit.gameObject() : nullptr;
+}
+
+bool KistKeyCounter::WouldAct(std::string_view operation) const { return operation == "Take" && KeyAhead(); }
+
+void KistKeyCounter::Take() {
+  GameObject* ahead = KeyAhead();
+  if (!ahead) return;
+  GameObject& key = *ahead;
   KeySound->Play();
   ++AllKeys;
   // Destroying waits for the end of the frame; hidden at once, a second press before

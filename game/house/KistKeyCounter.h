@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
+#include "game/player/ControlHandler.h"
 
 namespace ash {
 class AudioSource;
@@ -12,7 +13,7 @@ class Image;
 }  // namespace ash
 
 // Counts the coffin keys the player picks up and shows the count as a picture.
-class KistKeyCounter : public ash::Behaviour {
+class KistKeyCounter : public ash::Behaviour, public ControlHandler {
  public:
   static void Describe(ash::TypeBuilder<KistKeyCounter>& t);
 
@@ -22,6 +23,8 @@ class KistKeyCounter : public ash::Behaviour {
 
   // Bound to the take control: picks up the key ahead ("kistKey").
   void Take();
+  // "Take": a key lies ahead.
+  bool WouldAct(std::string_view operation) const override;
 
   // Fields, in declaration order.
   ash::Ref<ash::Transform> Camera;     // origin and direction of the interaction ray
@@ -31,4 +34,8 @@ class KistKeyCounter : public ash::Behaviour {
   ash::Ref<ash::AudioSource> KeySound;  // plays at each pickup
   int AllKeys = 0;
   bool HaveKey = false;  // the first-key message was shown
+
+ private:
+  // The key that the ray hits, or null.
+  ash::GameObject* KeyAhead() const;
 };

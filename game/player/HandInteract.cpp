@@ -14,8 +14,18 @@ void HandInteract::Describe(ash::TypeBuilder<HandInteract>& t) {
   t.Operation("Click", &HandInteract::Click);
 }
 
-void HandInteract::Click() {
+OpenCloseObjects* HandInteract::Ahead() const {
   RaycastHit hit;
-  if (!CastInteractionRay(*Camera, LayerMask::DefaultRaycast(), hit)) return;
-  if (auto* openable = hit.gameObject().GetComponent<OpenCloseObjects>()) openable->OpenMe();
+  if (!CastInteractionRay(*Camera, LayerMask::DefaultRaycast(), hit)) return nullptr;
+  return hit.gameObject().GetComponent<OpenCloseObjects>();
+}
+
+void HandInteract::Click() {
+  if (OpenCloseObjects* openable = Ahead()) openable->OpenMe();
+}
+
+bool HandInteract::WouldAct(std::string_view operation) const {
+  if (operation != "Click") return false;
+  const OpenCloseObjects* openable = Ahead();
+  return openable && openable->WouldOpen();
 }

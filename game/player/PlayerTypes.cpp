@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/player/ContextButton.h"
 #include "game/player/DropItems.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FollowTransform.h"
@@ -21,4 +22,5 @@ void RegisterPlayerTypes(ash::TypeRegistry& t) {
   t.Add<DropItems, ash::Behaviour>("DropItems");
   t.Add<InventoryController, ash::Behaviour>("InventoryController");
   t.Add<ShowHideHand, ash::Behaviour>("ShowHideHand");
+  t.Add<ContextButton, ash::Behaviour>("ContextButton");
 }

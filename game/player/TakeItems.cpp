@@ -15,12 +15,20 @@ void TakeItems::Describe(ash::TypeBuilder<TakeItems>& t) {
   t.Operation("Take", &TakeItems::Take);
 }
 
-void TakeItems::Take() {
+GameObject* TakeItems::ToolAhead() const {
   RaycastHit hit;
-  if (!CastInteractionRay(*Camera, AllButPlayerLayer(world()), hit)) return;
+  if (!CastInteractionRay(*Camera, AllButPlayerLayer(world()), hit)) return nullptr;
   GameObject& tool = hit.gameObject();
+  return tool.CompareTag("crowbar") || tool.CompareTag("bensindunk") ? &tool : nullptr;
+}
+
+bool TakeItems::WouldAct(std::string_view operation) const { return operation == "Take" && ToolAhead(); }
+
+void TakeItems::Take() {
+  GameObject* ahead = ToolAhead();
+  if (!ahead) return;
+  GameObject& tool = *ahead;
   const bool crowbar = tool.CompareTag("crowbar");
-  if (!crowbar && !tool.CompareTag("bensindunk")) return;
   // The flags, not HaveSomething: that one is refreshed per frame, and a second take
   // before the next frame would otherwise overwrite the first tool and lose it.
   if (Inventory->HaveCrowbar || Inventory->HaveBensin) Drop->DropObject();

@@ -139,10 +139,13 @@ void scenegen::BuildScene1CarriedTools(SceneContext& ctx) {
   // One press reaches every handler bound to it; each acts only on what its own ray hits.
   Node& controls = canvas.Child("Controls");
   Rect(controls, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  RoundButton(controls, "HandButton", {-150, 380}, "assets/ui/hand.png", "Use",
-              Json::array({Bind(camera.Ref("HandInteract"), "Click")}));
-  RoundButton(controls, "TakeButton", {-360, 230}, "assets/ui/ring.png", "Take",
-              Json::array({Bind(camera.Ref("TakeItems"), "Take")}));
+  // Use and Take show only where a press acts (the puzzles part binds more to them);
+  // Drop shows while a tool is carried.
+  for (Node* button : {&RoundButton(controls, "HandButton", {-150, 380}, "assets/ui/hand.png", "Use",
+                                    Json::array({Bind(camera.Ref("HandInteract"), "Click")})),
+                       &RoundButton(controls, "TakeButton", {-360, 230}, "assets/ui/ring.png", "Take",
+                                    Json::array({Bind(camera.Ref("TakeItems"), "Take")}))})
+    button->Add("ContextButton", {{"fadeSeconds", 0.2f}});
   Node& drop = RoundButton(controls, "DropText", {-150, 160}, "assets/ui/drop.png", "Drop",
                            Json::array({Bind("/GameController#DropItems", "DropObject")}));
   drop.Active(false);

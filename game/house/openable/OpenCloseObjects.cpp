@@ -72,11 +72,17 @@ OpenCloseObjects::Step OpenCloseObjects::ChooseStep() const {
   return canClose ? Step::Refuse : Step::Nothing;
 }
 
-void OpenCloseObjects::OpenMe() {
+bool OpenCloseObjects::WouldOpen() const {
   RaycastHit hit;
-  if (!CastInteractionRay(Camera->transform(), AllButPlayerLayer(world()), hit)) return;
-  if (&hit.gameObject() != Obje.Get()) return;
-  if (!canUs || isBroked) return;
+  if (!CastInteractionRay(Camera->transform(), AllButPlayerLayer(world()), hit)) return false;
+  if (&hit.gameObject() != Obje.Get()) return false;
+  if (!canUs || isBroked) return false;
+  const Step step = ChooseStep();
+  return step != Step::Nothing && (step != Step::OneShot || canUs2);
+}
+
+void OpenCloseObjects::OpenMe() {
+  if (!WouldOpen()) return;
 
   switch (ChooseStep()) {
     case Step::Nothing:
@@ -91,7 +97,6 @@ void OpenCloseObjects::OpenMe() {
       }
       return;
     case Step::OneShot:
-      if (!canUs2) return;
       gameObject().SetTag(kUntagged);
       PlayAnimation2(openAnimationName);
       return;

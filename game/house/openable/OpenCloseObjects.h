@@ -23,6 +23,9 @@ class OpenCloseObjects : public ash::Behaviour {
 
   // The player's use: acts only when the interaction ray hits this very object.
   void OpenMe();
+  // Whether OpenMe now would do anything: the player looks at this very object, it may
+  // be used, and its flags leave it something to do (a refusal or a message counts).
+  bool WouldOpen() const;
   // A hunter's opening: ignores every lock and the player's re-enable flag.
   void MomOpen();
   // Sound by isOpen, the clip, and player use blocked until the clip ends.
