@@ -3,6 +3,7 @@
 // EnemyAIVorna (the old woman) keep their own fields in their own order and pass
 // their HunterTwin table of what differs. Each hunter befriends HunterCore.
 #include <algorithm>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +36,8 @@ constexpr float kLostDistance = 15.0f;
 constexpr float kPatrolRestart = 0.3f;
 // The door probe's reach in metres, and the speed a hunter walks on with from a door.
 constexpr float kDoorReach = 4.0f;
+// How much of her path, in metres, a door must lie on to be in her way.
+constexpr float kDoorPathReach = 2 * kDoorReach;
 constexpr float kPastTheDoor = 2.0f;
 // Attack lowers the attack flags within this many metres.
 constexpr float kAttackReach = 3.5f;
@@ -146,11 +149,36 @@ struct HunterCore {
     return &hit.gameObject();
   }
 
-  // The last per-frame step. While an unopened tagged door stands ahead, every frame
-  // stops her and schedules one more BreakDoor.
+  // Whether her path goes through the door: in a house of many doors the ray also meets
+  // doors at the end of a corridor she turns off before, or beside the goal she stops
+  // at. Each leg of the path is probed at her door ray's height, for the first
+  // kDoorPathReach metres; a hunter with no path goes through no door.
+  static bool OnHerWay(Self& h, const ash::GameObject& door) {
+    const std::vector<ash::Vec3> corners = h.navMeshAgent->corners();
+    auto* physics = h.world().template GetSystem<ash::PhysicsWorld>();
+    const ash::Vec3 lift{0, h.MomRay->transform().position().y - h.transform().position().y, 0};
+    ash::Vec3 from = h.transform().position();
+    float walked = 0;
+    for (const ash::Vec3& to : corners) {
+      const ash::Vec3 leg = to - from;
+      const float length = leg.Length();
+      if (length > 1e-3f) {
+        const float reach = std::min(length, kDoorPathReach - walked);
+        for (const ash::RaycastHit& hit : physics->RaycastAll(from + lift, leg / length, reach))
+          if (&hit.gameObject() == &door) return true;
+        walked += length;
+        if (walked >= kDoorPathReach) return false;
+      }
+      from = to;
+    }
+    return false;
+  }
+
+  // The last per-frame step. While an unopened tagged door stands ahead on her way, every
+  // frame stops her and schedules one more BreakDoor.
   static void DoorProbe(Self& h, const Twin& t) {
     ash::GameObject* door = DoorAhead(h);
-    if (!door || !door->CompareTag("OHdoorOpen")) return;
+    if (!door || !door->CompareTag("OHdoorOpen") || !OnHerWay(h, *door)) return;
     auto [entry, added] = h.state.doorStates.try_emplace(door, false);
     if (entry->second) return;
     auto* openable = door->template GetComponent<OpenCloseObjects>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/house/openable/OpenCloseObjects.h"
 #include "tests/game/enemies/StalkerWorld.h"
@@ -62,8 +63,10 @@ struct DoorRun {
   NavMeshAgent* agent = nullptr;
   Animation* anim = nullptr;
   EnemyAIMom* mom = nullptr;
-  explicit DoorRun(const Twin& t, bool broken = false) {
-    Transform* beyond = w.AddWaypoint({0, 0, 9});
+  GameObject* ray = nullptr;  // MomRay
+  // goal: her one waypoint, beyond the door by default.
+  explicit DoorRun(const Twin& t, bool broken = false, Vec3 goal = {0, 0, 9}) {
+    Transform* beyond = w.AddWaypoint(goal);
     w.PlacePlayer({12, 0, -12});
     door = MakeDoor(w.world, {0, 1.1f, 4}, broken);
     if (t.mother) {
@@ -72,11 +75,13 @@ struct DoorRun {
       agent = r.agent;
       anim = r.anim;
       mom = r.ai;
+      ray = r.ai->MomRay.Get();
     } else {
       VornaRig r = w.AddVorna({0, 0, 0}, {beyond});
       RayAtDoorHeight(w.world, r.object, r.ai->MomRay);
       agent = r.agent;
       anim = r.anim;
+      ray = r.ai->MomRay.Get();
     }
   }
   bool DoorOpening() const { return door.anim->IsPlaying("lodaUt"); }
@@ -111,6 +116,33 @@ TEST(HunterDoors, SheStopsAtATaggedDoorAndOpensItAfterHerDelay) {
     r.w.Run(6);
     EXPECT_EQ(r.door.openable->isOpen, wasOpen) << "once per door per hunter";
     EXPECT_LT(r.agent->transform().position().z, 0) << "she walked through it";
+  }
+}
+
+// Her ray meets the door beyond the goal she walks to, and goes on meeting it while she
+// stands there facing it; she is not going through it, so it neither stops her nor is
+// opened.
+TEST(HunterDoors, ADoorAheadThatHerPathDoesNotGoThroughIsLeftAlone) {
+  for (const Twin& t : kTwins) {
+    SCOPED_TRACE(t.name);
+    const Vec3 goal{0, 0, 2.6f};
+    DoorRun r(t, false, goal);
+    bool stopped = false;
+    int framesMeetingIt = 0;
+    for (float s = 0; s < 8; s += kFrame) {
+      r.w.Frame();
+      stopped |= r.agent->speed == 0;
+      const Transform& ray = r.ray->transform();
+      RaycastHit hit;
+      if (r.w.world.GetSystem<PhysicsWorld>()->Raycast(ray.position(), ray.forward(), 4, &hit) &&
+          &hit.gameObject() == r.door.object)
+        ++framesMeetingIt;
+    }
+    EXPECT_GT(framesMeetingIt, 5 * 60) << "her door ray met it";
+    EXPECT_FALSE(stopped);
+    EXPECT_FALSE(r.DoorOpening());
+    EXPECT_EQ(r.door.object->transform().position().y, 1.1f) << "never opened";
+    EXPECT_LT(Flat(r.agent->transform().position(), goal), 0.8f) << "she got where she was going";
   }
 }
 
