@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kTapGap = 0.15;   // seconds between two taps, as a quick thumb
 constexpr double kAimSeconds = 4;  // to bring a target under the centre ray
+constexpr float kLookReach = 30;   // metres: farther than this nothing in the house is seen
 
 const char* const kVerbs[] = {"go",       "use",  "collect", "look",    "turn",
                               "readCode", "dial", "wait",    "waitFor", "quit"};
@@ -213,8 +214,13 @@ void RoutePilot::RunStep(const Json& step) {
   } else if (verb == "look") {
     GameObject* target = Resolve(step["look"]);
     if (!target) return Fail("the target is not in the scene");
-    done = sight_.AimAt(*target);
-    if (!done && Elapsed() > kAimSeconds) return Fail("cannot bring it under the centre of the view");
+    GameObject* cam = world_.FindByPath(setup_.camera);
+    if (!cam) return Fail("no camera");
+    // One out of sight range (the stalker at her home) is watched for with the view held.
+    if (Distance(RouteSight::AimPoint(*target), cam->transform().position()) <= kLookReach)
+      done = sight_.AimAt(*target);
+    if (!done && Elapsed() > step.value("within", kAimSeconds))
+      return Fail("cannot bring it under the centre of the view");
   } else if (verb == "turn") {
     GameObject* cam = world_.FindByPath(setup_.camera);
     if (!cam) return Fail("no camera");

@@ -33,7 +33,9 @@ class World;
 //                                        openable gets the "open" control first, one
 //                                        still out of sight is left; "except": [paths]
 //                                        leaves those under them
-//   {"look": target}, {"turn": degrees}  aim at a target, or turn by an angle
+//   {"look": target, "within": s}        aim at a target (within 4 s); one farther than
+//                                        30 m is waited for with the view held
+//   {"turn": degrees}                    turn by an angle
 //   {"readCode": text widget, "digits": 4, "within": s}   the digits as the text shows them
 //   {"dial": {"positions": [...], "digits": [...], "plus": w, "minus": w}}   dials the code
 //                                        read, reading each position's digit picture

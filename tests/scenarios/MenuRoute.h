@@ -1,0 +1,90 @@
+#pragma once
+// A route played from the menu, as a player starts the game: the runner on the real
+// scenes, its probe lines read back by path.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/AshgroveRun.h"
+
+namespace ash::test {
+
+struct MenuRoute {
+  int status = -1;
+  std::string err, log, out, prefs;  // prefs: the preference file after the run
+  ProbesByPath probes;
+
+  const std::vector<ProbeSample>& operator[](const std::string& path) { return probes[path]; }
+};
+
+// Plays tests/scenarios/<script> from "Menu" for at most seconds of game time, probing
+// every `every` seconds.
+inline MenuRoute RunFromMenu(const std::string& script, int seed, double seconds, double every,
+                             const std::vector<std::string>& probes, const std::string& tag) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> args = {"--headless",
+                                   "--scene",
+                                   "Menu",
+                                   "--seed",
+                                   std::to_string(seed),
+                                   "--seconds",
+                                   std::to_string(seconds),
+                                   "--probe-every",
+                                   std::to_string(every),
+                                   "--script",
+                                   std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/" + script,
+                                   "--log",
+                                   (dir / "log").string(),
+                                   "--prefs",
+                                   (dir / "prefs.json").string()};
+  for (const std::string& p : probes) args.insert(args.end(), {"--probe", p});
+  const AshgroveRun run = RunAshgrove(args, dir);
+  MenuRoute r{run.status,      run.err, ReadFile(dir / "log"), run.out, ReadFile(dir / "prefs.json"),
+              GroupProbes(run)};
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+// First sample at or after `from` whose value satisfies pred; null when none.
+template <typename P>
+const ProbeSample* First(const std::vector<ProbeSample>& samples, P pred, double from = 0) {
+  for (const ProbeSample& s : samples)
+    if (s.t >= from && pred(s.value)) return &s;
+  return nullptr;
+}
+
+inline bool IsTrue(const nlohmann::json& v) { return v.is_boolean() && v.get<bool>(); }
+inline bool IsFalse(const nlohmann::json& v) { return v.is_boolean() && !v.get<bool>(); }
+
+// The sample of path taken at time t (the runner prints every probe at each sample).
+inline const nlohmann::json& At(const std::vector<ProbeSample>& samples, double t) {
+  static const nlohmann::json none;
+  for (const ProbeSample& s : samples)
+    if (std::fabs(s.t - t) < 1e-6) return s.value;
+  return none;
+}
+
+// The sample of path taken just before time t; null before the first.
+inline const nlohmann::json& Before(const std::vector<ProbeSample>& samples, double t) {
+  static const nlohmann::json none;
+  const nlohmann::json* last = &none;
+  for (const ProbeSample& s : samples) {
+    if (s.t >= t - 1e-6) break;
+    last = &s.value;
+  }
+  return *last;
+}
+
+inline float Flat(const nlohmann::json& a, const nlohmann::json& b) {
+  return std::hypot(a[0].get<float>() - b[0].get<float>(), a[2].get<float>() - b[2].get<float>());
+}
+
+}  // namespace ash::test
