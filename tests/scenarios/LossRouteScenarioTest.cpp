@@ -71,6 +71,8 @@ const Loss kLosses[] = {
      }},
     {"the stalker's gaze", "loss_stalker_gaze.json", 12, 60,
      [](MenuRoute& r, double death) {
+       // The route leaves the mother out by a set once the house is up: no option does,
+       // and she would find him first while he waits for the stalker in the living room.
        // She came to a spot near him, at his height; looking at her drained 7.5 a check
        // (difficulty 4) until he died, less than a second later.
        const ProbeSample* looked = First(r[kSeen], IsTrue);
