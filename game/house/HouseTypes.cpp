@@ -9,6 +9,7 @@
 #include "game/house/CollisinIgnorer.h"
 #include "game/house/EndTrigger.h"
 #include "game/house/KistKeyCounter.h"
+#include "game/house/MapFloors.h"
 #include "game/house/ObjectSounds.h"
 #include "game/house/OpenCloseMap.h"
 #include "game/house/RandomizedOP.h"
@@ -30,5 +31,6 @@ void RegisterHouseTypes(ash::TypeRegistry& t) {
   t.Add<TextInactive, ash::Behaviour>("TextInactive");
   t.Add<RandomizedOP, ash::Behaviour>("RandomizedOP");
   t.Add<OpenCloseMap, ash::Behaviour>("OpenCloseMap");
+  t.Add<MapFloors, ash::Behaviour>("MapFloors");
   t.Add<CollisinIgnorer, ash::Behaviour>("CollisinIgnorer");
 }

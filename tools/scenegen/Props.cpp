@@ -15,10 +15,18 @@ constexpr const char* kCameraPath = "/Player/CameraHolder/Camera";
 
 Json Color(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
 
-// "MasterBedroom" as the map writes it: "Master bedroom".
-std::string Spaced(const std::string& name) {
+// "MasterBedroom" as the map writes it: "Master bedroom". The map shows one floor at a
+// time, so a floor's word is left out: "UpperBathroom" is "Bathroom" upstairs.
+std::string MapName(const std::string& name) {
+  std::string words = name;
+  for (const char* floor : {"Upper", "Cellar"}) {
+    const std::string prefix = floor;
+    if (words.size() > prefix.size() && words.rfind(prefix, 0) == 0 &&
+        std::isupper(static_cast<unsigned char>(words[prefix.size()])))
+      words = words.substr(prefix.size());
+  }
   std::string out;
-  for (char c : name) {
+  for (char c : words) {
     if (std::isupper(static_cast<unsigned char>(c)) && !out.empty()) {
       out += ' ';
       c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -124,36 +132,35 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
                                {"MomHeadIndepent", neckFree.Path()},
                                {"MomHead", neck.Path()}});
 
-  // The map: the floor plan drawn in rooms, opened from a button at the top left and
-  // closed from its own button; not while a tool is carried.
+  // The map: one floor at a time, opened from a button at the top left and closed from
+  // its own button; not while a tool is carried. A floor fills the screen's height so
+  // that its rooms' names read on a 5-inch phone; the floor switch stands left of it,
+  // under the map button, and the pause button stays clear on the right.
   Node& canvas = *ctx.graph.Find("/Canvas");
   Node& map = canvas.Child("Map").Active(false);
-  Rect(map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1820, 760});
+  Rect(map, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   map.Add("Image", {{"color", Color(0.05f, 0.05f, 0.06f, 0.85f)}, {"raycastTarget", false}});
   const FloorPlan& plan = *ctx.plan;
-  // The three floors side by side, cellar on the left; north up.
-  constexpr float kPixelsPerMetre = 28;
-  const float panelWidth = plan.outline.width() * kPixelsPerMetre;
-  struct Panel {
+  constexpr float kPixelsPerMetre = 70;
+  Node& drawing = map.Child("Plan");
+  Rect(drawing, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 0},
+       {plan.outline.width() * kPixelsPerMetre, plan.outline.depth() * kPixelsPerMetre});
+  struct Storey {
     Level level;
     const char *name, *title;
   };
-  const Panel levels[] = {{Level::Cellar, "Cellar", "Cellar"},
-                          {Level::Ground, "GroundFloor", "Ground floor"},
-                          {Level::Upper, "UpperFloor", "Upper floor"}};
+  const Storey storeys[] = {{Level::Cellar, "Cellar", "Cellar"},
+                            {Level::Ground, "GroundFloor", "Ground floor"},
+                            {Level::Upper, "UpperFloor", "Upper floor"}};
+  Json floors = Json::array(), switches = Json::array(), from = Json::array();
   for (int i = 0; i < 3; ++i) {
-    const float left = (float(i) - 1) * (panelWidth + 30);
-    Node& floor = map.Child(levels[i].name);
-    Rect(floor, {0.5f, 0.5f}, {0.5f, 0.5f}, {left, -10},
-         {panelWidth, plan.outline.depth() * kPixelsPerMetre});
-    Node& title = floor.Child("Title");
-    Rect(title, {0.5f, 1}, {0.5f, 1}, {0, 34}, {panelWidth, 50});
-    title.Add("Text", {{"text", levels[i].title},
-                       {"fontSize", 36},
-                       {"alignment", 4},
-                       {"color", Color(1.0f, 0.85f, 0.55f, 1)}});
+    // North up, the drawing's centre at the outline's.
+    Node& floor = drawing.Child(storeys[i].name).Active(i == 1);
+    Rect(floor, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    float floorY = 0;
     for (const Room& r : plan.rooms) {
-      if (r.level != levels[i].level) continue;
+      if (r.level != storeys[i].level) continue;
+      floorY = r.floorY;
       Node& n = floor.Child(r.name);
       Rect(n, {0.5f, 0.5f}, {0.5f, 0.5f},
            {(r.area.cx() - plan.outline.cx()) * kPixelsPerMetre,
@@ -162,16 +169,50 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
       n.Add("Image", {{"color", Color(0.45f, 0.4f, 0.34f, 0.6f)}, {"raycastTarget", false}});
       Node& name = n.Child("Name");
       Rect(name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-      name.Add("Text", {{"text", Spaced(r.name)},
-                        {"fontSize", 15},
+      name.Add("Text", {{"text", MapName(r.name)},
+                        {"fontSize", 33},
                         {"alignment", 4},
                         {"color", Color(0.95f, 0.92f, 0.85f, 1)}});
     }
+    floors.push_back(floor.Path());
+    // Halfway up the stairs to a floor, the player counts as on it (his position is
+    // about a metre above his feet).
+    from.push_back(floorY - 0.5f);
+
+    // The switch, the upper floor on top.
+    Node& key = map.Child(std::string(storeys[i].name) + "Switch");
+    Rect(key, {0.5f, 0.5f}, {0.5f, 0.5f}, {-800, -125.0f + 180 * float(i)}, {280, kTouchTarget});
+    key.Add("Image", {{"sprite", "assets/ui/button.png"}, {"color", Color(0.3f, 0.08f, 0.07f, 0.95f)}});
+    key.Add("Button", {{"onClick", Json::array({Bind("/Canvas/Map#MapFloors", "ShowFloor", i)})}});
+    Node& shown = key.Child("Shown").Active(i == 1);
+    Rect(shown, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    shown.Add("Image", {{"sprite", "assets/ui/button.png"},
+                        {"color", Color(0.85f, 0.45f, 0.15f, 0.9f)},
+                        {"raycastTarget", false}});
+    Node& caption = key.Child("Caption");
+    Rect(caption, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    caption.Add("Text", {{"text", storeys[i].title},
+                         {"fontSize", 38},
+                         {"alignment", 4},
+                         {"color", Color(0.95f, 0.92f, 0.88f, 1)}});
+    switches.push_back(shown.Path());
   }
+  // Where the player stands, over the rooms of his own floor.
+  Node& marker = drawing.Child("Marker").Active(false);
+  Rect(marker, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+  marker.Add(
+      "Image",
+      {{"sprite", "assets/ui/disc.png"}, {"color", Color(0.95f, 0.25f, 0.12f, 1)}, {"raycastTarget", false}});
+  map.Add("MapFloors", {{"Floors", floors},
+                        {"Switches", switches},
+                        {"floorFrom", from},
+                        {"Player", "/Player"},
+                        {"Marker", marker.Ref("RectTransform")},
+                        {"centre", Json::array({plan.outline.cx(), 0, plan.outline.cz()})},
+                        {"pixelsPerMetre", kPixelsPerMetre}});
   Node& close = map.Child("Close");
-  // Below the floors, a finger high.
-  TextButton(close, "Close", {0, -450}, {Bind("/Canvas/MapButton#OpenCloseMap", "CloseMap")});
-  close.Find("RectTransform")->fields["sizeDelta"] = Json::array({300, kTouchTarget});
+  TextButton(close, "Close", {-800, -365}, {Bind("/Canvas/MapButton#OpenCloseMap", "CloseMap")});
+  close.Find("RectTransform")->fields["sizeDelta"] = Json::array({280, kTouchTarget});
 
   Node& button = canvas.Child("MapButton");
   Rect(button, {0, 1}, {0, 1}, {115, -115}, {kTouchTarget, kTouchTarget});

@@ -12,12 +12,16 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/Font.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/HiddenSign.h"
 #include "game/enemies/HideTriggers.h"
+#include "game/house/MapFloors.h"
+#include "game/house/OpenCloseMap.h"
 #include "game/player/JoystickScript.h"
 #include "game/player/TouchpadScript.h"
 #include "game/state/FirstRunHint.h"
@@ -109,16 +113,83 @@ TEST(PhoneScreen, TextIsReadableOnAFiveInchPhone) {
       auto* text = o.GetComponent<Text>();
       auto* rect = o.GetComponent<RectTransform>();
       if (!text || !rect) return;
-      // The map draws the house's three floors at once; its rooms' names are too small
-      // for a phone and wait for a map that shows one floor at a time.
-      if (path.rfind("/Canvas/Map/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "/Name")
-        return;
       // The canvas scale: screen pixels per canvas unit, from the widget's own rectangle.
       const float scale = rect->rect().height > 0 ? rect->ScreenRect().height / rect->rect().height : 1;
       EXPECT_GE(float(text->fontSize) * scale * phone.MmPerPixel(), kLeastMm)
           << path << " at " << text->fontSize;
     });
   }
+}
+
+// One floor at a time: the player's own when the map opens, with a marker where he
+// stands; the switch shows the others. Each room's name fits inside its room.
+TEST(PhoneScreen, TheMapOpensOnThePlayersFloorAndTheSwitchShowsTheOthers) {
+  Loaded house("Scene1");
+  for (const char* enemy : {"/Mom", "/Vorna", "/Ilvane", "/IlvaneCrawler"})
+    if (GameObject* o = house.world.FindByPath(enemy)) o->SetActive(false);
+  auto* map = house.Get("/Canvas/MapButton").GetComponent<OpenCloseMap>();
+  auto* floors = house.Get("/Canvas/Map").GetComponent<MapFloors>();
+  ASSERT_TRUE(map && floors);
+  const char* names[] = {"Cellar", "GroundFloor", "UpperFloor"};
+  auto shown = [&] {
+    std::string out;
+    for (int i = 0; i < 3; ++i) {
+      const bool drawn = house.Get(std::string("/Canvas/Map/Plan/") + names[i]).activeInHierarchy();
+      EXPECT_EQ(house.Get(std::string("/Canvas/Map/") + names[i] + "Switch/Shown").activeSelf(), drawn)
+          << names[i];
+      if (drawn) out += (out.empty() ? "" : "+") + std::string(names[i]);
+    }
+    return out;
+  };
+  GameObject& marker = house.Get("/Canvas/Map/Plan/Marker");
+  GameObject& player = house.Get("/Player");
+
+  // The player starts upstairs.
+  map->OpenMap();
+  house.world.Step(kFrame);
+  EXPECT_EQ(shown(), "UpperFloor");
+  EXPECT_TRUE(marker.activeInHierarchy());
+  // The marker over the room he stands in.
+  const Vec3 feet = player.transform().position();
+  const Vec2 at = marker.GetComponent<RectTransform>()->ScreenRect().center();
+  bool inside = false;
+  for (Transform* room : house.Get("/Canvas/Map/Plan/UpperFloor").transform().children())
+    if (room->gameObject().GetComponent<RectTransform>()->ScreenRect().Contains(at))
+      inside = room->gameObject().name() == "Bedroom";
+  EXPECT_TRUE(inside) << "at (" << feet.x << ", " << feet.z << ")";
+
+  // Pressed like a finger would: the ground floor's switch.
+  house.Get("/Canvas/Map/GroundFloorSwitch").GetComponent<Button>()->onClick.Invoke();
+  house.world.Step(kFrame);
+  EXPECT_EQ(shown(), "GroundFloor");
+  EXPECT_FALSE(marker.activeInHierarchy()) << "he is not on it";
+  EXPECT_THROW(floors->ShowFloor(3), std::out_of_range);
+  EXPECT_EQ(shown(), "GroundFloor");
+
+  // Closed, and opened again down in the cellar.
+  map->CloseMap();
+  house.world.Step(kFrame);
+  player.transform().SetPosition({7.5f, -2.0f, 10.0f});
+  house.world.Step(kFrame);
+  map->OpenMap();
+  house.world.Step(kFrame);
+  EXPECT_EQ(shown(), "Cellar");
+  EXPECT_TRUE(marker.activeInHierarchy());
+
+  auto font = Font::Default(house.world.DataPath(""));
+  ASSERT_TRUE(font);
+  int rooms = 0;
+  for (const char* floor : names)
+    for (Transform* room : house.Get(std::string("/Canvas/Map/Plan/") + floor).transform().children()) {
+      GameObject* name = room->gameObject().FindChild("Name");
+      if (!name) continue;
+      ++rooms;
+      const Text& text = *name->GetComponent<Text>();
+      const float width = font->Layout(text.text, float(text.fontSize), nullptr);
+      EXPECT_LE(width, room->gameObject().GetComponent<RectTransform>()->rect().width)
+          << floor << "/" << room->gameObject().name() << ": \"" << text.text << "\"";
+    }
+  EXPECT_GE(rooms, 12);
 }
 
 TEST(PhoneScreen, AnUprightPhoneGetsTheTurnScreenAndTheHousePauses) {
