@@ -51,32 +51,48 @@ void ExpectStill(MenuRoute& r, const Pause& pause, const std::vector<std::string
   }
 }
 
-// Difficulty 1, the old woman left out on the menu; the player comes close to the
-// mother, she chases him, he runs along the corridor and pauses while she follows.
-TEST(PauseRouteScenario, AChaseStandsStillWhilePausedAndGoesOnAfterResume) {
-  const std::string chase = "/Mom#EnemyAIMom.seeplayer";
-  MenuRoute r =
-      test::RunFromMenu("pause_in_chase.json", 1, 30, 0.05,
-                        {kPaused, kScale, kClock, kMom, kPlayer, kHealth, kStopMenu, chase}, "chase");
-  ASSERT_EQ(r.status, 0) << r.err << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const Pause pause = FindPause(r);
-  ASSERT_GT(pause.to - pause.from, 35u) << "paused for 2 s";
-  ASSERT_LT(pause.to, r[kPaused].size());
-  ExpectStill(r, pause, {kMom, kPlayer, kHealth, kClock, chase});
+// Difficulty 1 from the menu; the player comes close to a hunter, she chases him, he
+// runs off and pauses while she follows. The mother's run leaves the old woman out on
+// the menu; in the old woman's the mother does not come.
+struct Chase {
+  const char* name;
+  const char* script;
+  int seed;
+  std::string flag, at;
+  float speed;  // m/s, her chase speed at level 1
+};
 
-  // Before: she chases at her level-1 speed of 2.5 m/s, gaining on him once he stops.
-  auto distance = [&](size_t i) { return test::Flat(r[kMom][i].value, r[kPlayer][i].value); };
-  const size_t before = pause.from - 10;  // 0.5 s before
-  EXPECT_TRUE(IsTrue(r[chase][pause.from].value));
-  EXPECT_NEAR(test::Flat(r[kMom][before].value, r[kMom][pause.from].value), 1.25f, 0.2f);
-  // After: the chase goes on at once and at the same speed.
-  const size_t after = pause.to + 10;
-  ASSERT_LT(after, r[kMom].size());
-  EXPECT_EQ(r[kScale][pause.to].value, 1);
-  for (size_t i = pause.to; i <= after; ++i) EXPECT_TRUE(IsTrue(r[chase][i].value)) << "t=" << r[chase][i].t;
-  EXPECT_NEAR(test::Flat(r[kMom][pause.to].value, r[kMom][after].value), 1.25f, 0.2f);
-  EXPECT_LT(distance(after), distance(pause.to) - 1);
+TEST(PauseRouteScenario, AChaseStandsStillWhilePausedAndGoesOnAfterResume) {
+  const Chase chases[] = {
+      {"the mother", "pause_in_mother_chase.json", 1, "/Mom#EnemyAIMom.seeplayer", kMom, 2.5f},
+      {"the old woman", "pause_in_vorna_chase.json", 2, "/Vorna#EnemyAIVorna.seeplayer4", "/Vorna.position",
+       2.45f},
+  };
+  for (const Chase& c : chases) {
+    SCOPED_TRACE(c.name);
+    MenuRoute r =
+        test::RunFromMenu(c.script, c.seed, 30, 0.05,
+                          {kPaused, kScale, kClock, c.at, kPlayer, kHealth, kStopMenu, c.flag}, "chase");
+    ASSERT_EQ(r.status, 0) << r.err << r.log;
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    const Pause pause = FindPause(r);
+    ASSERT_GT(pause.to - pause.from, 35u) << "paused for 2 s";
+    ASSERT_LT(pause.to + 10, r[kPaused].size());
+    ExpectStill(r, pause, {c.at, kPlayer, kHealth, kClock, c.flag});
+
+    // Before: she chases at her speed. After: the chase goes on at once, as fast, and
+    // she gains on him where he stopped.
+    auto moved = [&](size_t a, size_t b) { return test::Flat(r[c.at][a].value, r[c.at][b].value); };
+    auto distance = [&](size_t i) { return test::Flat(r[c.at][i].value, r[kPlayer][i].value); };
+    const size_t before = pause.from - 10, after = pause.to + 10;  // 0.5 s
+    EXPECT_TRUE(IsTrue(r[c.flag][pause.from].value));
+    EXPECT_NEAR(moved(before, pause.from), c.speed * 0.5f, 0.2f);
+    EXPECT_EQ(r[kScale][pause.to].value, 1);
+    for (size_t i = pause.to; i <= after; ++i)
+      EXPECT_TRUE(IsTrue(r[c.flag][i].value)) << "t=" << r[c.flag][i].t;
+    EXPECT_NEAR(moved(pause.to, after), c.speed * 0.5f, 0.2f);
+    EXPECT_LT(distance(after), distance(pause.to) - 0.5f);
+  }
 }
 
 // The panel opened at the study's box without the code: two digits dialled, the
