@@ -120,7 +120,14 @@ TEST(Scene1Controls, UseAndTakeShowAtWhatTheyActOnAndNowhereElse) {
        false},
       {"the disc player, speaking", "/DiscPlayer/Cabinet", [&] { generator->CanPlay = false; }, false, false},
       {"the code box's keypad", "/CodeBox/Keypad", none, true, false},
-      {"the coffin, six keys", "/Coffin/Lid", [&] { counter->AllKeys = 6; }, false, false},
+      // The open panel stops the clock: the fade runs on unscaled time.
+      {"the keypad, its panel open", "/CodeBox/Keypad", [&] { generator->OpenCodeMenu(); }, false, false},
+      {"the coffin, six keys", "/Coffin/Lid",
+       [&] {
+         generator->CloseCodeMenu();
+         counter->AllKeys = 6;
+       },
+       false, false},
       {"the coffin, all seven", "/Coffin/Lid", [&] { counter->AllKeys = 7; }, true, false},
       {"a wall", "/Coffin/SideLeft", none, false, false},
   };

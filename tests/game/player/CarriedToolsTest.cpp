@@ -5,11 +5,15 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/house/openable/OpenCloseObjects.h"
+#include "game/player/ContextButton.h"
 #include "game/player/DropItems.h"
 #include "game/player/FollowTransform.h"
 #include "game/player/HandInteract.h"
@@ -238,6 +242,42 @@ TEST(CarriedTools, TheHintsFollowTheTagAhead) {
     w.Frames(1);
     EXPECT_EQ(w.Hints(), c.hints);
   }
+}
+
+// A control fades in while a binding would act and out otherwise; one bound to an
+// operation that cannot tell ahead (here the drop) never hides.
+TEST(CarriedTools, AContextControlShowsWhileABindingWouldActAndFades) {
+  ToolWorld w;
+  auto control = [&](const char* name, std::vector<std::pair<Component*, const char*>> ops) {
+    GameObject* o = w.world.CreateObject(name);
+    auto* button = o->AddComponent<Button>();
+    for (auto [target, op] : ops) {
+      Binding b;
+      b.target = target;
+      b.operation = target->Type()->FindOperation(op);
+      EXPECT_TRUE(b.operation) << op;
+      button->onClick.bindings.push_back(b);
+    }
+    o->AddComponent<Image>()->color = Color{1, 1, 1, 0.8f};
+    return o->AddComponent<ContextButton>();
+  };
+  ContextButton* take = control("Take", {{w.take, "Take"}});
+  ContextButton* drop = control("Drop", {{w.take, "Take"}, {w.drop, "DropObject"}});
+  w.Frames(30);
+  EXPECT_EQ(take->shown(), 0.0f) << "nothing ahead";
+  EXPECT_EQ(drop->shown(), 1.0f);
+
+  w.Tool("Crowbar", "crowbar", {0, 0.6f, 1.5f});
+  w.Frames(3);
+  EXPECT_GT(take->shown(), 0.0f);
+  EXPECT_LT(take->shown(), 1.0f) << "fading in";
+  w.Frames(12);
+  EXPECT_EQ(take->shown(), 1.0f);
+  EXPECT_FLOAT_EQ(take->GetComponent<Image>()->color.a, 0.8f);
+  w.take->Take();
+  w.Frames(15);
+  EXPECT_EQ(take->shown(), 0.0f) << "taken: nothing ahead again";
+  EXPECT_EQ(take->GetComponent<Image>()->color.a, 0.0f);
 }
 
 TEST(CarriedTools, TheHandControlOpensOnlyWhatItsRayHits) {
