@@ -15,8 +15,6 @@ namespace ash {
 
 namespace {
 
-constexpr int kMinRate = 1000, kMaxRate = 192000;
-
 uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
@@ -28,7 +26,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> samples, in
                                                   std::string name) {
   auto c = std::make_shared<AudioClip>();
   c->channels_ = channels == 2 ? 2 : 1;
-  c->sampleRate_ = std::clamp(sampleRate, kMinRate, kMaxRate);
+  c->sampleRate_ = std::clamp(sampleRate, OggDecoder::kMinRate, OggDecoder::kMaxRate);
   c->frames_ = samples.size() / size_t(c->channels_);
   samples.resize(c->frames_ * size_t(c->channels_));
   for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
@@ -71,7 +69,7 @@ Result<std::shared_ptr<AudioClip>> AudioClip::FromWav(const std::vector<unsigned
   if (!data) return Refuse(name, "no data chunk");
   if (channels != 1 && channels != 2)
     return Refuse(name, "only mono and stereo are supported, not " + std::to_string(channels) + " channels");
-  if (rate < uint32_t(kMinRate) || rate > uint32_t(kMaxRate))
+  if (rate < uint32_t(OggDecoder::kMinRate) || rate > uint32_t(OggDecoder::kMaxRate))
     return Refuse(name, "unsupported sample rate " + std::to_string(rate));
   bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   bool flt = format == 3 && bits == 32;

@@ -11,8 +11,6 @@ namespace ash {
 
 namespace {
 
-constexpr int kMinRate = 1000, kMaxRate = 192000;
-
 struct Memory {
   const unsigned char* data;
   size_t size;
@@ -56,7 +54,7 @@ std::string Layout(const vorbis_info* vi) {
   if (!vi) return "no stream information";
   if (vi->channels != 1 && vi->channels != 2)
     return "only mono and stereo are supported, not " + std::to_string(vi->channels) + " channels";
-  if (vi->rate < kMinRate || vi->rate > kMaxRate)
+  if (vi->rate < OggDecoder::kMinRate || vi->rate > OggDecoder::kMaxRate)
     return "unsupported sample rate " + std::to_string(vi->rate);
   return {};
 }

@@ -10,6 +10,9 @@ namespace ash {
 // small file cannot ask for gigabytes.
 class OggDecoder {
  public:
+  // The sample rates a clip may have, Hz.
+  static constexpr int kMinRate = 1000, kMaxRate = 192000;
+
   struct Pcm {
     std::vector<float> samples;  // interleaved, -1..1
     int sampleRate = 0;          // Hz

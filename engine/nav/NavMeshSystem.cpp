@@ -55,13 +55,6 @@ constexpr int kShortcutEvery = 6;
 
 float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-struct CrowdDeleter {
-  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
-struct QueryDeleter {
-  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-};
-
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string ParseSettings(const nlohmann::json& j, NavBakeSettings& s, LoadContext& ctx) {
@@ -109,6 +102,13 @@ std::string ParseSettings(const nlohmann::json& j, NavBakeSettings& s, LoadConte
 }  // namespace
 
 struct NavMeshSystem::Impl {
+  struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+  };
+  struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+  };
+
   NavBakeSettings settings;
   NavMeshPtr mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;

@@ -10,15 +10,13 @@
 
 namespace ash {
 
-namespace {
-constexpr int kMaxPath = 1024;
-constexpr int kMaxCorners = 256;
-struct QueryDeleter {
-  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-};
-}  // namespace
-
 struct NavPathFinder::Impl {
+  static constexpr int kMaxPath = 1024;
+  static constexpr int kMaxCorners = 256;
+  struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+  };
+
   NavMeshPtr mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   dtQueryFilter filter;
@@ -58,9 +56,9 @@ bool NavPathFinder::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners, boo
   dtPolyRef a, b;
   Vec3 pa, pb;
   if (!impl_->Nearest(from, 0.5f, &a, &pa) || !impl_->Nearest(to, 0.5f, &b, &pb)) return false;
-  std::vector<dtPolyRef> path(kMaxPath);
+  std::vector<dtPolyRef> path(Impl::kMaxPath);
   int n = 0;
-  dtStatus st = impl_->query->findPath(a, b, &pa.x, &pb.x, &impl_->filter, path.data(), &n, kMaxPath);
+  dtStatus st = impl_->query->findPath(a, b, &pa.x, &pb.x, &impl_->filter, path.data(), &n, Impl::kMaxPath);
   if (dtStatusFailed(st) || n == 0) return false;
   if (partial) *partial = path[size_t(n - 1)] != b;
   if (path[size_t(n - 1)] != b) {
@@ -70,14 +68,14 @@ bool NavPathFinder::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>* corners, boo
       return false;
     pb = {nearest[0], nearest[1], nearest[2]};
   }
-  float points[kMaxCorners * 3];
+  float points[Impl::kMaxCorners * 3];
   int count = 0;
   if (dtStatusFailed(impl_->query->findStraightPath(&pa.x, &pb.x, path.data(), n, points, nullptr, nullptr,
-                                                    &count, kMaxCorners)))
+                                                    &count, Impl::kMaxCorners)))
     return false;
   corners->clear();
   for (int i = 0; i < count; ++i) corners->push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
-  if (count == kMaxCorners) corners->push_back(pb);
+  if (count == Impl::kMaxCorners) corners->push_back(pb);
   return true;
 }
 

@@ -7,7 +7,7 @@
 using namespace ash;
 
 namespace {
-constexpr OptionSwitchTwin kTwin{"Darker"};
+constexpr OptionSwitchTwin kDarkerTwin{"Darker"};
 }  // namespace
 
 void ExtraOptionsToggles::Describe(ash::TypeBuilder<ExtraOptionsToggles>& t) {
@@ -16,7 +16,7 @@ void ExtraOptionsToggles::Describe(ash::TypeBuilder<ExtraOptionsToggles>& t) {
 }
 
 void ExtraOptionsToggles::Start() {
-  StartOptionSwitch(kTwin, *this, Darker, [this](bool on) { ToggleDarker(on); });
+  StartOptionSwitch(kDarkerTwin, *this, Darker, [this](bool on) { ToggleDarker(on); });
 }
 
-void ExtraOptionsToggles::ToggleDarker(bool DarkerOn) { StoreOptionSwitch(kTwin, world(), DarkerOn); }
+void ExtraOptionsToggles::ToggleDarker(bool DarkerOn) { StoreOptionSwitch(kDarkerTwin, world(), DarkerOn); }

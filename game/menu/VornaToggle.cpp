@@ -7,7 +7,7 @@
 using namespace ash;
 
 namespace {
-constexpr OptionSwitchTwin kTwin{"Vorna"};
+constexpr OptionSwitchTwin kVornaTwin{"Vorna"};
 }  // namespace
 
 void VornaToggle::Describe(ash::TypeBuilder<VornaToggle>& t) {
@@ -16,7 +16,7 @@ void VornaToggle::Describe(ash::TypeBuilder<VornaToggle>& t) {
 }
 
 void VornaToggle::Start() {
-  StartOptionSwitch(kTwin, *this, Darker, [this](bool on) { ToggleDarker(on); });
+  StartOptionSwitch(kVornaTwin, *this, Darker, [this](bool on) { ToggleDarker(on); });
 }
 
-void VornaToggle::ToggleDarker(bool DarkerOn) { StoreOptionSwitch(kTwin, world(), DarkerOn); }
+void VornaToggle::ToggleDarker(bool DarkerOn) { StoreOptionSwitch(kVornaTwin, world(), DarkerOn); }

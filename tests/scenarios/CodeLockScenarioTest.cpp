@@ -39,14 +39,6 @@ void Press(Json& script, double t, const std::string& widget) {
   script.push_back({{"t", t}, {"press", widget}, {"id", 1}});
 }
 
-const Json& At(const std::vector<test::ProbeSample>& samples, double t) {
-  for (auto& s : samples)
-    if (std::fabs(s.t - t) < 1e-3) return s.value;
-  static const Json none;
-  ADD_FAILURE() << "no probe at t=" << t;
-  return none;
-}
-
 TEST(CodeLockScenario, FuelTheGeneratorHearTheCodeDialItAndTheBoxOpens) {
   const std::filesystem::path dir =
       std::filesystem::path(::testing::TempDir()) / ("scene1-code-" + std::to_string(getpid()));

@@ -16,14 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Json& At(const std::vector<test::ProbeSample>& samples, double t) {
-  for (auto& s : samples)
-    if (std::fabs(s.t - t) < 1e-3) return s.value;
-  static const Json none;
-  ADD_FAILURE() << "no probe at t=" << t;
-  return none;
-}
-
 // Heading of a world rotation probe, in -180..180.
 float Yaw(const Json& euler) { return std::remainder(euler[1].get<float>(), 360.0f); }
 

@@ -26,7 +26,7 @@ std::string Script(const std::string& name) {
 }
 
 // Probe lines by path, in time order.
-ProbesByPath RunScenario(const std::vector<std::string>& args, int* status) {
+ProbesByPath ChaseProbes(const std::vector<std::string>& args, int* status) {
   const std::filesystem::path dir =
       std::filesystem::path(::testing::TempDir()) / ("hunter-chase-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -48,7 +48,7 @@ TEST(HunterScenario, OldWomanSeesChasesAndLosesTheHiddenPlayer) {
   const std::string player = "/Player.position";
   int status = 0;
   ProbesByPath probes =
-      RunScenario({"--headless",
+      ChaseProbes({"--headless",
                    "--scene",
                    "Scene1",
                    "--seed",
@@ -112,7 +112,7 @@ TEST(HunterScenario, MotherSeesThePlayerInTheKitchenAndRunsAtHim) {
   const std::string log = ::testing::TempDir() + "/mother-sees-" + std::to_string(getpid()) + ".log";
   int status = 0;
   // The old woman is taken out; the mother stands in the kitchen for her first idle wait.
-  ProbesByPath probes = RunScenario({"--headless",
+  ProbesByPath probes = ChaseProbes({"--headless",
                                      "--scene",
                                      "Scene1",
                                      "--seed",

@@ -34,14 +34,6 @@ ProbesByPath RunScenario(const std::vector<std::string>& args, int* status) {
   return test::GroupProbes(run);
 }
 
-const Json& At(const std::vector<Sample>& samples, double t) {
-  for (auto& s : samples)
-    if (std::fabs(s.t - t) < 1e-3) return s.value;
-  static const Json none;
-  ADD_FAILURE() << "no probe at t=" << t;
-  return none;
-}
-
 TEST(Scene1Scenario, JoystickWalksAndTouchpadTurnsTheHeading) {
   int status = 0;
   auto probes = RunScenario(

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the real ashgrove executable from a test and reads what it printed.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +69,15 @@ inline ProbesByPath GroupProbes(const AshgroveRun& run) {
   for (const auto& j : run.lines)
     if (j.is_object() && j.contains("path")) probes[j["path"]].push_back({j["t"].get<double>(), j["value"]});
   return probes;
+}
+
+// The value probed at time t; a test failure (and null) when no sample was taken then.
+inline const nlohmann::json& At(const std::vector<ProbeSample>& samples, double t) {
+  for (auto& s : samples)
+    if (std::fabs(s.t - t) < 1e-3) return s.value;
+  static const nlohmann::json none;
+  ADD_FAILURE() << "no probe at t=" << t;
+  return none;
 }
 
 }  // namespace ash::test

@@ -11,7 +11,6 @@
 namespace figuregen {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 using figurerig::Joint;
 
 // Euler degrees turned as the engine does: z, then x, then y.

@@ -9,8 +9,6 @@ namespace {
 using figurerig::Build;
 using figurerig::Joint;
 
-constexpr float kPi = 3.14159265f;
-
 // How each woman differs: her dress, her hair, her hands.
 struct Look {
   float hemRadius;     // the skirt's radius at the hem

@@ -7,6 +7,8 @@
 
 namespace figuregen {
 
+inline constexpr float kPi = 3.14159265f;
+
 struct V {
   float x = 0, y = 0, z = 0;
 };

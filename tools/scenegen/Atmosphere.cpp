@@ -12,12 +12,6 @@ namespace {
 constexpr const char* kNightmareWallpaper = "assets/textures/nightmare_wallpaper.png";
 constexpr const char* kNightmarePlanks = "assets/textures/nightmare_planks.png";
 
-Json Sky(std::array<float, 4> top, std::array<float, 4> horizon) {
-  return {{"shader", "sky"},
-          {"color", Json::array({top[0], top[1], top[2], top[3]})},
-          {"horizonColor", Json::array({horizon[0], horizon[1], horizon[2], horizon[3]})}};
-}
-
 Json Loop(const std::string& clip, bool playOnAwake = true) {
   return {{"clip", clip}, {"playOnAwake", playOnAwake}, {"loop", true}, {"volume", 1.0f}};
 }

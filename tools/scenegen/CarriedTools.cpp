@@ -8,10 +8,6 @@
 namespace scenegen {
 namespace {
 
-constexpr const char* kCameraPath = "/Player/CameraHolder/Camera";
-
-Json Color(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
-
 // A loose tool: collider, 1 kg body and tag on the root; meshes below without colliders.
 Node& Tool(SceneGraph& graph, const std::string& name, const std::string& tag, V3 at, float yaw, V3 size) {
   Node& tool = graph.Root(name).Tag(tag).At(at).Rot({0, yaw, 0});

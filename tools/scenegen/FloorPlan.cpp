@@ -47,9 +47,9 @@ const char* LevelName(Level level) {
 }
 
 // Subtracts a hole from a rectangle: up to four pieces (south, north, west, east strips).
-std::vector<Rect> Subtract(const Rect& r, const Rect& hole) {
+std::vector<PlanRect> Subtract(const PlanRect& r, const PlanRect& hole) {
   if (hole.x1 <= r.x0 || hole.x0 >= r.x1 || hole.z1 <= r.z0 || hole.z0 >= r.z1) return {r};
-  std::vector<Rect> out;
+  std::vector<PlanRect> out;
   const float hz0 = std::max(r.z0, hole.z0), hz1 = std::min(r.z1, hole.z1);
   if (hz0 > r.z0) out.push_back({r.x0, r.z0, r.x1, hz0});
   if (hz1 < r.z1) out.push_back({r.x0, hz1, r.x1, r.z1});
@@ -173,7 +173,7 @@ void FloorPlan::Derive() {
   for (const Doorway& d : doorways) {
     const Room* a = FindRoom(d.a);
     if (!a) Fail("doorway " + d.name + ": no room " + d.a);
-    const Rect& ra = a->area;
+    const PlanRect& ra = a->area;
     bool alongX = false;
     float at = 0;
     if (d.b == "Outside") {
@@ -190,7 +190,7 @@ void FloorPlan::Derive() {
     } else {
       const Room* b = FindRoom(d.b);
       if (!b || b->level != a->level) Fail("doorway " + d.name + ": no room " + d.b + " on its level");
-      const Rect& rb = b->area;
+      const PlanRect& rb = b->area;
       if (Near(ra.x1, rb.x0) || Near(ra.x0, rb.x1)) {
         at = Near(ra.x1, rb.x0) ? ra.x1 : ra.x0;
       } else if (Near(ra.z1, rb.z0) || Near(ra.z0, rb.z1)) {
@@ -225,26 +225,26 @@ void FloorPlan::Derive() {
 
   // Floors: slabs 0.2 m thick under each room, open over the flights that arrive there.
   for (const Room& r : rooms) {
-    std::vector<Rect> pieces = {r.area};
+    std::vector<PlanRect> pieces = {r.area};
     for (const Flight& f : flights) {
       const float high = std::max(f.fromY, f.toY);
       if (!Near(high, r.floorY)) continue;
-      std::vector<Rect> next;
-      for (const Rect& p : pieces)
-        for (const Rect& q : Subtract(p, f.area)) next.push_back(q);
+      std::vector<PlanRect> next;
+      for (const PlanRect& p : pieces)
+        for (const PlanRect& q : Subtract(p, f.area)) next.push_back(q);
       pieces = std::move(next);
     }
-    for (const Rect& p : pieces)
+    for (const PlanRect& p : pieces)
       if (p.width() > 0.01f && p.depth() > 0.01f) floors.push_back({r.name, p, r.floorY - 0.2f, r.floorY});
-    std::vector<Rect> above = {r.area};
+    std::vector<PlanRect> above = {r.area};
     for (const Flight& f : flights) {
       if (!Near(std::max(f.fromY, f.toY), r.ceilingY + 0.2f)) continue;
-      std::vector<Rect> next;
-      for (const Rect& p : above)
-        for (const Rect& q : Subtract(p, f.area)) next.push_back(q);
+      std::vector<PlanRect> next;
+      for (const PlanRect& p : above)
+        for (const PlanRect& q : Subtract(p, f.area)) next.push_back(q);
       above = std::move(next);
     }
-    for (const Rect& p : above)
+    for (const PlanRect& p : above)
       if (p.width() > 0.01f && p.depth() > 0.01f)
         ceilings.push_back({r.name, p, r.ceilingY - 0.02f, r.ceilingY});
   }
@@ -298,7 +298,7 @@ FloorPlan Build() {
   FloorPlan p;
   p.outline = {-10, 0, 10, 14};
   p.yard = {-26, -18, 26, 32};
-  auto room = [&](const char* name, Rect a, Level level, const char* reverb) {
+  auto room = [&](const char* name, PlanRect a, Level level, const char* reverb) {
     const float y = level == Level::Ground ? kGround : level == Level::Upper ? kUpper : kCellar;
     p.rooms.push_back({name, a, level, y, y + 2.8f, reverb});
   };

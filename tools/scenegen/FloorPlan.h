@@ -9,7 +9,7 @@
 
 namespace scenegen {
 
-struct Rect {
+struct PlanRect {
   float x0, z0, x1, z1;
   float cx() const { return (x0 + x1) / 2; }
   float cz() const { return (z0 + z1) / 2; }
@@ -22,7 +22,7 @@ enum class Level { Cellar, Ground, Upper };
 
 struct Room {
   std::string name;  // object name of the room's group: "LivingRoom"
-  Rect area;
+  PlanRect area;
   Level level = Level::Ground;
   float floorY = 0;
   float ceilingY = 2.8f;
@@ -72,13 +72,13 @@ struct Window {
 // of travel (+z or -z), each tread `run` deep.
 struct Flight {
   std::string name;
-  Rect area;
+  PlanRect area;
   float fromY, toY;
   int risers;
   bool north;  // travel (and rise or fall) towards +z
   // Derived: tread rectangles and their tops, first tread first.
   struct Tread {
-    Rect area;
+    PlanRect area;
     float topY, baseY;
   };
   std::vector<Tread> Treads() const;
@@ -108,17 +108,17 @@ struct FloorPlan {
   std::vector<Flight> flights;
   std::vector<Furniture> furniture;
   std::vector<Place> places;
-  std::vector<Rect> rugs;
+  std::vector<PlanRect> rugs;
   std::vector<float> rugY;
-  Rect outline;  // the house's footprint
-  Rect yard;     // outdoor ground around it
+  PlanRect outline;  // the house's footprint
+  PlanRect yard;     // outdoor ground around it
   std::vector<Place> momWaypoints, vornaWaypoints;
 
   // Derived by Derive().
   std::vector<Wall> walls;
   struct Slab {
     std::string room;
-    Rect area;
+    PlanRect area;
     float bottomY, topY;
   };
   std::vector<Slab> floors;    // room floors less the stairwell holes

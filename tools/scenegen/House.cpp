@@ -23,7 +23,7 @@ constexpr int kFloorLayerIndex = 11;
 
 // One solid piece of wall a..b along it, y0..y1; outer walls are two leaves, wallpaper
 // inside and plaster out, so each face gets its own texture.
-void AddWall(Node& parent, const Wall& w, const Rect& outline, const std::string& inner, int& piece) {
+void AddWall(Node& parent, const Wall& w, const PlanRect& outline, const std::string& inner, int& piece) {
   auto box = [&](float a, float b, float y0, float y1, float offset, float thickness,
                  const std::string& mat) {
     if (b - a < 0.01f || y1 - y0 < 0.01f) return;
@@ -87,12 +87,12 @@ void scenegen::BuildScene1House(SceneContext& ctx) {
   // It rings the house, leaving the cellar's ceiling and the stairwells open, and its
   // top lies 5 cm under the floors, which it would otherwise flicker through.
   Node& yard = ctx.graph.Root("Yard");
-  const Rect& o = plan.outline;
-  const Rect& y = plan.yard;
-  const Rect strips[] = {
+  const PlanRect& o = plan.outline;
+  const PlanRect& y = plan.yard;
+  const PlanRect strips[] = {
       {y.x0, y.z0, y.x1, o.z0}, {y.x0, o.z1, y.x1, y.z1}, {y.x0, o.z0, o.x0, o.z1}, {o.x1, o.z0, y.x1, o.z1}};
   int i = 0;
-  for (const Rect& s : strips) {
+  for (const PlanRect& s : strips) {
     Node& n = yard.Child("Ground" + std::to_string(i++)).Layer(kFloorLayer).At({s.cx(), -0.15f, s.cz()});
     MakeBox(n, {s.width(), 0.2f, s.depth()}, SurfaceMaterial("yard", s.width() / 3, s.depth() / 3));
   }
@@ -175,7 +175,7 @@ void scenegen::BuildScene1House(SceneContext& ctx) {
   Node& rugs = house.Child("Rugs");
   i = 0;
   for (size_t k = 0; k < plan.rugs.size(); ++k) {
-    const Rect& r = plan.rugs[k];
+    const PlanRect& r = plan.rugs[k];
     // Thin, but with a collider of its own so the player stands on it rather than the floor.
     Node& n = rugs.Child("Rug" + std::to_string(i++))
                   .Layer(kFloorLayer)

@@ -14,7 +14,6 @@ namespace {
 // body; hiding-spot volumes are triggers, which rays pass anyway.
 constexpr const char* kEnemyLayer = "Enemy";
 constexpr int kEnemyLayerIndex = 9;
-constexpr const char* kCamera = "/Player/CameraHolder/Camera";
 
 // Pinpoints deep in her sockets: dull while she walks, red while she hunts.
 void Eyes(Node& parent, const std::string& kind, std::array<float, 4> color) {
@@ -43,7 +42,7 @@ Json HunterFields(const Node& root, const Json& waypoints) {
           {"MomRay", root.Path() + "/MomRay"},
           {"MomBlood", "/Canvas/MomBlood#Image"},
           {"GameController", "/GameController"},
-          {"cameraTransform", kCamera},
+          {"cameraTransform", kCameraPath},
           {"headTransform", root.Path() + "/Head"},
           {"MomAnimation", root.Ref("Animation")}};
 }
@@ -58,7 +57,7 @@ Json EyeFields(const Node& root, const std::string& hunterType, const std::strin
           {"PlayerMask", Json::array({"Player"})},
           {"ObstacleMask", Json::array({"Default", "Floor"})},
           {"myTransform", root.Path() + "/Eye"},
-          {"target", kCamera}};
+          {"target", kCameraPath}};
 }
 
 void Agent(Node& root, float speed) {
@@ -140,7 +139,7 @@ void scenegen::BuildScene1Hunters(SceneContext& ctx) {
   arrow.Add("AudioSource", LoopingSound("assets/sounds/vorna_whisper.wav", 0.6f));
   MakePointLight(arrow, {0.75f, 0.8f, 0.55f}, 0.5f, 2.2f);
   Eyes(*vorna.FindChild("Head"), "vorna", {0.7f, 0.68f, 0.5f, 1});
-  vorna.FindChild("Head")->Add("LookAtConstraint", {{"target", kCamera}, {"weight", 1.0f}});
+  vorna.FindChild("Head")->Add("LookAtConstraint", {{"target", kCameraPath}, {"weight", 1.0f}});
   vorna.FindChild("Head")->Find("LookAtConstraint")->enabled = false;
   vorna.FindChild("Head")->Find("LookAtConstraint")->enabledSet = true;
   vorna.Child("MomRay").At({0, 1.1f, 0.25f});

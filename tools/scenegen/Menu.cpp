@@ -58,12 +58,6 @@ void PinTo(Node& node, float ax, V2 pos) {
   rect["anchoredPosition"] = Json::array({pos[0], pos[1]});
 }
 
-Json Sky(std::array<float, 4> top, std::array<float, 4> horizon) {
-  return {{"shader", "sky"},
-          {"color", Json::array({top[0], top[1], top[2], top[3]})},
-          {"horizonColor", Json::array({horizon[0], horizon[1], horizon[2], horizon[3]})}};
-}
-
 }  // namespace
 }  // namespace scenegen
 

@@ -15,7 +15,7 @@
 namespace scenegen {
 namespace {
 
-constexpr const char* kCamera = "/Player/CameraHolder/Camera#Camera";
+constexpr const char* kCameraComponent = "/Player/CameraHolder/Camera#Camera";
 constexpr const char* kNeedToolText = "/Canvas/Messages/NeedCrowbar";
 constexpr const char* kKeyUsedText = "/Canvas/Messages/KeyUsed";
 constexpr float kDoorHeight = 2.05f, kDoorThickness = 0.05f;
@@ -40,7 +40,7 @@ void Openable(Node& n, const std::string& clips, const std::string& openSound, c
                                              "assets/clips/" + clips + "Close.json"})},
                       {"playAutomatically", false}});
   n.Add("AudioSource", Sound());
-  Json fields = {{"Camera", kCamera},
+  Json fields = {{"Camera", kCameraComponent},
                  {"Open", "assets/sounds/" + openSound + ".wav"},
                  {"Close", "assets/sounds/" + closeSound + ".wav"},
                  {"LockedSound", "assets/sounds/box_locked.wav"},
@@ -135,8 +135,8 @@ void scenegen::BuildScene1Openables(SceneContext& ctx) {
     const Doorway& d = plan.Door(k.doorway);
     const Room& a = *plan.FindRoom(d.a);
     const Room* b = d.b == "Outside" ? nullptr : plan.FindRoom(d.b);
-    const Rect& into = b ? b->area : a.area;
-    const Rect& from = a.area;
+    const PlanRect& into = b ? b->area : a.area;
+    const PlanRect& from = a.area;
     // The wall the doorway is in, and which side of it the leaf swings to.
     bool alongX;
     float at;

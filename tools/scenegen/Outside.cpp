@@ -168,7 +168,7 @@ void scenegen::BuildScene1Outside(SceneContext& ctx) {
   constexpr float kSection = 3.0f;
   FenceModel(fence, kSection);
   const std::string fenceMesh = MeshFile(ctx, "fence", fence);
-  const Rect f{-18, -15, 18, 24};
+  const PlanRect f{-18, -15, 18, 24};
   auto side = [&](float x0, float z0, float x1, float z1, float yaw) {
     const float len = std::hypot(x1 - x0, z1 - z0);
     const int n = int(std::round(len / kSection));

@@ -11,10 +11,6 @@
 namespace scenegen {
 namespace {
 
-constexpr const char* kCameraPath = "/Player/CameraHolder/Camera";
-
-Json Color(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
-
 // "MasterBedroom" as the map writes it: "Master bedroom". The map shows one floor at a
 // time, so a floor's word is left out: "UpperBathroom" is "Bathroom" upstairs.
 std::string MapName(const std::string& name) {

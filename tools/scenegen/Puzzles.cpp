@@ -10,9 +10,6 @@
 namespace scenegen {
 namespace {
 
-constexpr const char* kCameraPath = "/Player/CameraHolder/Camera";
-
-Json Color(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
 Json Arr(V3 v) { return Json::array({v[0], v[1], v[2]}); }
 
 Json SpatialSound(const std::string& clip, bool loop, float volume) {

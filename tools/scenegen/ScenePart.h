@@ -10,6 +10,7 @@
 //   }
 //
 // declare it below and give it its line in the list.
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,16 @@ struct SceneContext {
   // ("assets/meshes/house/bed.mesh.json"), with their text.
   std::map<std::string, std::string> files;
 };
+
+// Shared by the parts.
+inline constexpr const char* kCameraPath = "/Player/CameraHolder/Camera";
+inline Json Color(float r, float g, float b, float a) { return Json::array({r, g, b, a}); }
+// A sky material: top and horizon colours, RGBA.
+inline Json Sky(std::array<float, 4> top, std::array<float, 4> horizon) {
+  return {{"shader", "sky"},
+          {"color", Json::array({top[0], top[1], top[2], top[3]})},
+          {"horizonColor", Json::array({horizon[0], horizon[1], horizon[2], horizon[3]})}};
+}
 
 void BuildMenuScreen(SceneContext& ctx);                  // Menu.cpp
 void BuildMenuCaptionsOption(SceneContext& ctx);          // CaptionsOption.cpp

@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kStalkerLayer = "Stalker";
 constexpr int kStalkerLayerIndex = 10;
-constexpr const char* kCamera = "/Player/CameraHolder/Camera";
 // The player's transform rests this high above the floor; her pivot stands as high.
 constexpr float kPivotHeight = 0.92f;
 constexpr V3 kHome{0, -20, 0};
@@ -107,7 +106,7 @@ void scenegen::BuildScene1Stalker(SceneContext& ctx) {
 
   ilvane.Add("IlvaneAI", {{"player", "/Player"},
                           {"Cam", "/Canvas/Touchpad#TouchpadScript"},
-                          {"cameraTransform", kCamera},
+                          {"cameraTransform", kCameraPath},
                           {"collisionMask", Json::array({"Default", kStalkerLayer})},
                           {"lookSpeed", 2.0f},
                           {"HealthCs", "/GameController#Health"},
@@ -116,7 +115,7 @@ void scenegen::BuildScene1Stalker(SceneContext& ctx) {
                           {"CameraShakeAnim", player.Ref("Animation")}});
 
   // The gaze and its sounds, on the camera.
-  Node& camera = *ctx.graph.Find(kCamera);
+  Node& camera = *ctx.graph.Find(kCameraPath);
   Node& see = camera.Child("SoundSee").Active(false);
   see.Add("AudioSource", Sound("assets/sounds/stalker_see.wav", true, 1.0f));
   Node& seeFar = camera.Child("SoundSee2").Active(false);

@@ -10,11 +10,10 @@
 #include "tests/support/Frames.h"
 
 using namespace ash;
+using namespace ash::test;
 using Kind = AudioEvent::Kind;
 
 namespace {
-
-constexpr float kDt = ash::test::kFrameTime;
 
 // A constant level: the mixed peak then equals level × gain.
 AudioClipPtr Dc(const std::string& name, float seconds, float level = 0.5f, int rate = 8000) {

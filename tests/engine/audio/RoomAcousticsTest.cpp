@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/PreferenceStore.h"
+#include "tests/support/Frames.h"
 #include "tests/support/SoundMeasures.h"
 
 using namespace ash;
@@ -20,7 +21,6 @@ using namespace ash::test;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
 constexpr double kRate = AudioSystem::kOutputRate;
 
 AudioClipPtr Noise(float seconds, float level) {
@@ -63,7 +63,7 @@ struct Room {
   }
   size_t Run(float seconds) {
     const size_t at = audio.captured().size() / 2;
-    for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world.Step(kDt);
+    for (int i = 0, n = int(std::lround(seconds / kFrameTime)); i < n; ++i) world.Step(kFrameTime);
     return at;
   }
 };
@@ -201,10 +201,10 @@ TEST(RoomAcoustics, PitchSetsThePaceOfTheClipAndItsEnd) {
     s->clip = AudioClip::FromSamples(std::vector<float>(24000, 0.2f), 48000);
     s->pitch = c.pitch;
     s->Play();
-    r.Run(c.endsAfter - 2 * kDt);
+    r.Run(c.endsAfter - 2 * kFrameTime);
     EXPECT_TRUE(s->isPlaying()) << c.pitch;
     EXPECT_NEAR(r.audio.lastPeakLeft(), 0.2f, 1e-4f) << c.pitch;  // still sounding in the mix
-    r.Run(3 * kDt);
+    r.Run(3 * kFrameTime);
     EXPECT_FALSE(s->isPlaying()) << c.pitch;
   }
 }

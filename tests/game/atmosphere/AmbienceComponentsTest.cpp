@@ -15,20 +15,20 @@
 #include "game/atmosphere/SoundTakes.h"
 #include "game/enemies/EnemyAIMom.h"
 #include "game/enemies/EnemyAIVorna.h"
+#include "tests/support/Frames.h"
 
 using namespace ash;
+using namespace ash::test;
 using Kind = AudioEvent::Kind;
 
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 AudioClipPtr Clip(const std::string& name, float seconds) {
   return AudioClip::FromSamples(std::vector<float>(size_t(seconds * 8000), 0.1f), 8000, 1, name);
 }
 
 void Advance(World& w, float seconds) {
-  for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) w.Step(kDt);
+  for (int i = 0, n = int(std::lround(seconds / kFrameTime)); i < n; ++i) w.Step(kFrameTime);
 }
 
 TEST(SoundTakes, PlaysRandomTakesNeverTheSameTwiceRunningAtSlightlyDifferentPitches) {
@@ -43,7 +43,7 @@ TEST(SoundTakes, PlaysRandomTakesNeverTheSameTwiceRunningAtSlightlyDifferentPitc
   takes->pitchSpread = 0.05f;
   std::set<float> pitches;
   for (int i = 0; i < 60 * 30; ++i) {
-    w.Step(kDt);
+    w.Step(kFrameTime);
     if (source->isPlaying()) {
       EXPECT_NEAR(source->pitch, 1, 0.05f + 1e-6f);
       pitches.insert(source->pitch);
@@ -68,7 +68,7 @@ TEST(SoundTakes, PlaysRandomTakesNeverTheSameTwiceRunningAtSlightlyDifferentPitc
   voice->SetActive(true);
   bool resumed = false;
   for (int i = 0; i < 60; ++i) {
-    w.Step(kDt);
+    w.Step(kFrameTime);
     resumed = resumed || source->isPlaying();
   }
   EXPECT_TRUE(resumed);
@@ -96,7 +96,7 @@ TEST(AmbientSounds, PlaysAtSeededRandomIntervalsFromTheSpots) {
     AudioRecorder& rec = w.GetSystem<AudioSystem>()->recorder();
     for (int i = 0; i < 60 * 120; ++i) {
       const size_t before = rec.Count(Kind::Started);
-      w.Step(kDt);
+      w.Step(kFrameTime);
       if (rec.Count(Kind::Started) > before) {
         frames.push_back(w.time().frameCount);
         ys.insert(creaks->transform().position().y);

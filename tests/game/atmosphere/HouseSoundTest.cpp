@@ -17,6 +17,7 @@
 #include "game/atmosphere/SoundTakes.h"
 #include "game/enemies/EnemyAIMom.h"
 #include "game/enemies/EnemyAIVorna.h"
+#include "tests/support/Frames.h"
 #include "tests/support/SoundMeasures.h"
 
 using namespace ash;
@@ -24,7 +25,6 @@ using namespace ash::test;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
 constexpr double kRate = AudioSystem::kOutputRate;
 
 struct House {
@@ -71,7 +71,7 @@ struct House {
   // Runs the frames and returns the captured frame at which they began.
   size_t Run(float seconds) {
     const size_t at = audio.captured().size() / 2;
-    for (int i = 0, n = int(std::lround(seconds / kDt)); i < n; ++i) world.Step(kDt);
+    for (int i = 0, n = int(std::lround(seconds / kFrameTime)); i < n; ++i) world.Step(kFrameTime);
     return at;
   }
 };

@@ -22,8 +22,6 @@
 namespace ash::test {
 namespace {
 
-constexpr float kDt = kFrameTime;
-
 TexturePtr Tex(const char* name) { return Texture::Solid(Color::White(), name); }
 
 struct TextureWorld {
@@ -42,7 +40,7 @@ struct TextureWorld {
     swap->normalTextureTertiary = Tex("n2");
     swap->nightmareTextureMain = Tex("m0"), swap->nightmareTextureSecondary = Tex("m1");
     swap->nightmareTextureTertiary = Tex("m2");
-    world.Step(kDt);
+    world.Step(kFrameTime);
   }
   std::string Names() const {
     std::string s;
@@ -78,7 +76,7 @@ TEST(ChangeTexturesNightmare, WithMenuOnItFollowsTheStoreEveryFrameAndOtherwiseO
   TextureWorld menu(0, 3, true), house(0, 3, false);
   for (TextureWorld* t : {&menu, &house}) {
     t->world.prefs().SetInt("Nightmare", 1);
-    t->world.Step(kDt);
+    t->world.Step(kFrameTime);
   }
   EXPECT_EQ(menu.Names(), "m0 m1 m2");
   EXPECT_EQ(house.Names(), "n0 n1 n2");
@@ -125,7 +123,7 @@ TEST(ChangeNightmareTextures, FirstMaterialOfTheMeshOrElseTheSkinnedRendererAbse
     swap->Normal = Tex("normal");
     swap->Nightmare = Tex("nightmare");
     LogCapture log;
-    world.Step(kDt);
+    world.Step(kFrameTime);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     if (mesh) {
       EXPECT_EQ(mesh->materials[0]->mainTexture->name(), c.meshTexture);
@@ -163,14 +161,14 @@ struct MusicWorld {
 
 TEST(ChangeMusicNightmare, EachChangeOfModeRestartsTheMusicOnce) {
   MusicWorld t(true);
-  t.world.Step(kDt);
+  t.world.Step(kFrameTime);
   EXPECT_TRUE(t.Starts().empty()) << "no key: nothing";
   t.world.prefs().SetInt("Nightmare", 1);
-  for (int i = 0; i < 5; ++i) t.world.Step(kDt);
+  for (int i = 0; i < 5; ++i) t.world.Step(kFrameTime);
   t.world.prefs().SetInt("Nightmare", 0);
-  for (int i = 0; i < 5; ++i) t.world.Step(kDt);
+  for (int i = 0; i < 5; ++i) t.world.Step(kFrameTime);
   t.world.prefs().SetInt("Nightmare", 1);
-  t.world.Step(kDt);
+  t.world.Step(kFrameTime);
   EXPECT_EQ(t.Starts(), (std::vector<std::string>{"nightmare", "normal", "nightmare"}));
   EXPECT_EQ(t.source->clip->name(), "nightmare");
   EXPECT_TRUE(t.music->Played);
@@ -180,7 +178,7 @@ TEST(ChangeMusicNightmare, EachChangeOfModeRestartsTheMusicOnce) {
 TEST(ChangeMusicNightmare, WithMenuOffItOnlyFindsItsSource) {
   MusicWorld t(false);
   t.world.prefs().SetInt("Nightmare", 1);
-  for (int i = 0; i < 3; ++i) t.world.Step(kDt);
+  for (int i = 0; i < 3; ++i) t.world.Step(kFrameTime);
   EXPECT_EQ(t.music->Sound.Get(), t.source);
   EXPECT_TRUE(t.Starts().empty());
   EXPECT_EQ(t.source->clip, nullptr);
@@ -232,7 +230,7 @@ TEST(FadeMusics, ChaseMusicFadesInWhileEitherHunterSeesThePlayerAndBack) {
   for (bool byMom : {true, false}) {
     SCOPED_TRACE(byMom ? "the mother" : "the old woman");
     ChaseWorld t;
-    t.Run(kDt);
+    t.Run(kFrameTime);
     EXPECT_EQ(float(t.hunting->volume), 0) << "on creation";
     EXPECT_EQ(float(t.normal->volume), 1);
     EXPECT_FALSE(t.huntingObjectPtr->activeSelf());
@@ -256,7 +254,7 @@ TEST(FadeMusics, ChaseMusicFadesInWhileEitherHunterSeesThePlayerAndBack) {
 
 TEST(FadeMusics, AChaseThatEndsMidFadeReversesBothFromWhereTheyStand) {
   ChaseWorld t;
-  t.Run(kDt);
+  t.Run(kFrameTime);
   t.mom->seeplayer = true;
   t.Run(1.0f);
   const float hunting = t.hunting->volume, normal = t.normal->volume;
@@ -272,7 +270,7 @@ TEST(FadeMusics, AChaseThatEndsMidFadeReversesBothFromWhereTheyStand) {
 
 TEST(FadeMusics, ADestroyedHunterChasesNobodyAndAnUnsetOneIsAnError) {
   ChaseWorld t;
-  t.Run(kDt);
+  t.Run(kFrameTime);
   t.mom->seeplayer = true;
   t.Run(2);
   LogCapture log;
@@ -282,7 +280,7 @@ TEST(FadeMusics, ADestroyedHunterChasesNobodyAndAnUnsetOneIsAnError) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
   EXPECT_EQ(float(t.hunting->volume), 0) << "the chase music fades out after the ending";
   t.fade->Vorna.Reset();
-  t.Run(kDt);
+  t.Run(kFrameTime);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Vorna"));
 }
 

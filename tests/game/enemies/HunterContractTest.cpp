@@ -31,7 +31,7 @@ const std::vector<std::string> kEyeFields = {"Ilvane: reference",
 
 // The twins list their shared fields in different orders: the old woman's
 // isPlayerVisible comes first, the mother's after MomWalk.
-const TypeContract kContracts[] = {
+const TypeContract kHunterContracts[] = {
     {"EnemyAIMom",
      {"opacity2: number",
       "hizYolunda: number",
@@ -94,7 +94,7 @@ const TypeContract kContracts[] = {
      {}},
 };
 
-TEST(HunterContract, FieldsOperationsAndSequencesByName) { ExpectContracts(kContracts, Arity::kNone); }
+TEST(HunterContract, FieldsOperationsAndSequencesByName) { ExpectContracts(kHunterContracts, Arity::kNone); }
 
 }  // namespace
 }  // namespace ash::test

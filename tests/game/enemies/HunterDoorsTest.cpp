@@ -13,8 +13,6 @@ using namespace hunters_test;
 
 namespace {
 
-float Speed(NavMeshAgent* agent) { return agent->velocity().Length(); }
-
 // A door across the way at z = 4: it swings out of the way (up) when its clip plays.
 struct Door {
   GameObject* object;

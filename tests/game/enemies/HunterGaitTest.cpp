@@ -20,8 +20,6 @@ struct Gait {
 constexpr Gait kVornaChase[4] = {{2.45f, 1.0f}, {3.85f, 1.35f}, {4.35f, 2.25f}, {5.0f, 4.05f}};
 constexpr Gait kMomChase[4] = {{2.5f, 1.05f}, {3.25f, 1.25f}, {4.0f, 1.55f}, {4.5f, 2.05f}};
 
-float Speed(NavMeshAgent* agent) { return agent->velocity().Length(); }
-
 // One world per hunter; the level changes mid-chase, so each row also shows that the
 // level is read anew at each use.
 TEST(HunterGait, ChaseSpeedsFollowTheDifficultyLevelAtEachUse) {

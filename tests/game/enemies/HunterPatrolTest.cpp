@@ -11,8 +11,6 @@ using namespace hunters_test;
 
 namespace {
 
-float Speed(NavMeshAgent* agent) { return agent->velocity().Length(); }
-
 TEST(HunterCreation, MotherIdlesOneWaitBeforeHerFirstWalk) {
   HunterWorld w;
   Transform* far = w.AddWaypoint({8, 0, 0});

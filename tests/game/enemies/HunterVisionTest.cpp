@@ -17,17 +17,17 @@ using namespace hunters_test;
 
 namespace {
 
-constexpr Vec3 kEye{0, 1.6f, 0};
+constexpr Vec3 kHunterEye{0, 1.6f, 0};
 
 // The player's camera at distance r from the eye, `degrees` off the eye's forward (+z)
 // toward +x, level with the eye.
 void PlaceCamera(HunterWorld& w, float r, float degrees) {
   float rad = degrees * std::numbers::pi_v<float> / 180;
-  Vec3 cam = kEye + Vec3{std::sin(rad), 0, std::cos(rad)} * r;
+  Vec3 cam = kHunterEye + Vec3{std::sin(rad), 0, std::cos(rad)} * r;
   w.PlacePlayer(cam - Vec3{0, 1.6f, 0});
 }
 
-// An eye for each hunter at kEye, looking along +z. The hunters stand in a corner,
+// An eye for each hunter at kHunterEye, looking along +z. The hunters stand in a corner,
 // out of every probe's proximity, and never move: an agent at speed 0 that stands
 // still is never given a speed by the frame steps.
 struct VisionRig {
@@ -36,8 +36,8 @@ struct VisionRig {
     vorna = w.AddVorna({-13, 0, -9});
     mom.agent->speed = 0;
     vorna.agent->speed = 0;
-    momEye = w.AddMomEye(mom.ai, kEye, {0, 0, 1});
-    vornaEye = w.AddVornaEye(vorna.ai, kEye, {0, 0, 1});
+    momEye = w.AddMomEye(mom.ai, kHunterEye, {0, 0, 1});
+    vornaEye = w.AddVornaEye(vorna.ai, kHunterEye, {0, 0, 1});
     w.Frame();
   }
   HunterWorld w;
@@ -154,8 +154,8 @@ TEST(HunterVision, SightRayAndItsDebugLineStopAtTheViewRadius) {
     EXPECT_EQ(rig.vorna.ai->seeplayer4, cut);
     ASSERT_EQ(lines.size(), 2u);
     for (const Line& l : lines) {
-      EXPECT_LT(Distance(l.from, kEye), 1e-4f);
-      EXPECT_LT(Distance(l.to, kEye + Vec3{0, 0, std::min(radius, 10.0f)}), 1e-3f);
+      EXPECT_LT(Distance(l.from, kHunterEye), 1e-4f);
+      EXPECT_LT(Distance(l.to, kHunterEye + Vec3{0, 0, std::min(radius, 10.0f)}), 1e-3f);
       EXPECT_EQ(l.color, Color::Red());
       EXPECT_EQ(l.seconds, 1.0f);
     }

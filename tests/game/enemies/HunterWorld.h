@@ -19,6 +19,8 @@ namespace hunters_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
+inline float Speed(ash::NavMeshAgent* agent) { return agent->velocity().Length(); }
+
 struct MomRig {
   ash::GameObject* object = nullptr;
   EnemyAIMom* ai = nullptr;

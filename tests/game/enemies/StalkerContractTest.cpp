@@ -11,7 +11,7 @@
 namespace ash::test {
 namespace {
 
-const TypeContract kContracts[] = {
+const TypeContract kStalkerContracts[] = {
     {"Health",
      {"BloodScreen: reference", "maxHealth: number", "gameController: reference", "Ilvane: reference",
       "Mom: reference", "Vorna: reference", "currentHealth: number", "lookingSomeone: bool", "Died: bool",
@@ -65,7 +65,7 @@ const TypeContract kContracts[] = {
      {}},
 };
 
-TEST(StalkerContract, FieldsOperationsAndSequencesByName) { ExpectContracts(kContracts); }
+TEST(StalkerContract, FieldsOperationsAndSequencesByName) { ExpectContracts(kStalkerContracts); }
 
 }  // namespace
 }  // namespace ash::test

@@ -17,16 +17,17 @@ using namespace hunters_test;
 
 namespace {
 
-struct LevelRow {
+struct StalkerLevel {
   int stored;  // 0: nothing stored
   int intervalMin, intervalMax;
   float period, rate;
 };
 // A level outside 1..4, or none stored, plays as level 1.
-const LevelRow kLevels[] = {{1, 50, 119, 1.0f, 1.25f}, {2, 45, 74, 0.75f, 1.75f}, {3, 35, 64, 0.195f, 2.0f},
-                            {4, 30, 59, 0.195f, 2.5f}, {0, 50, 119, 1.0f, 1.25f}, {9, 50, 119, 1.0f, 1.25f}};
+const StalkerLevel kLevels[] = {{1, 50, 119, 1.0f, 1.25f}, {2, 45, 74, 0.75f, 1.75f},
+                                {3, 35, 64, 0.195f, 2.0f}, {4, 30, 59, 0.195f, 2.5f},
+                                {0, 50, 119, 1.0f, 1.25f}, {9, 50, 119, 1.0f, 1.25f}};
 
-void StoreLevel(StalkerWorld& w, const LevelRow& row) {
+void StoreLevel(StalkerWorld& w, const StalkerLevel& row) {
   if (row.stored == 0)
     EXPECT_TRUE(w.world.prefs().Load()) << "an empty store in memory";
   else
@@ -34,7 +35,7 @@ void StoreLevel(StalkerWorld& w, const LevelRow& row) {
 }
 
 TEST(Stalker, CreationDrawsAWholeIntervalByLevelAndStartsTheCountdownFromIt) {
-  for (const LevelRow& row : kLevels) {
+  for (const StalkerLevel& row : kLevels) {
     SCOPED_TRACE(row.stored);
     StalkerWorld w(1, false);
     StoreLevel(w, row);
@@ -60,7 +61,7 @@ TEST(Stalker, CreationDrawsAWholeIntervalByLevelAndStartsTheCountdownFromIt) {
 // While looked at she pulls: on a pull frame the touchpad is off, the player's heading
 // faces her at once and the camera turns toward her by rate x frame time.
 TEST(Stalker, ThePullsPeriodAndRateFollowTheLevel) {
-  for (const LevelRow& row : kLevels) {
+  for (const StalkerLevel& row : kLevels) {
     SCOPED_TRACE(row.stored);
     StalkerWorld w(1, false);
     StoreLevel(w, row);

@@ -113,11 +113,11 @@ struct StrikeWorld : StalkerWorld {
   GameObject* crowbar = nullptr;
 };
 
-struct LevelRow {
+struct StrikeLevel {
   int level;
   float period, damage;
 };
-const LevelRow kRows[] = {
+const StrikeLevel kRows[] = {
     {1, 0.5f, 7.5f}, {2, 0.35f, 17.5f}, {3, 0.27f, 25}, {4, 0.25f, 42.5f}, {7, 0.5f, 7.5f}};
 
 // Frames in which health dropped, and by how much each time.
@@ -139,7 +139,7 @@ Blows Watch(StrikeWorld& w, float seconds) {
 }
 
 TEST(MotherStrike, BlowsComeAtTheLevelsPeriodAndDamageWhileThePlayerStandsInside) {
-  for (const LevelRow& row : kRows) {
+  for (const StrikeLevel& row : kRows) {
     SCOPED_TRACE(row.level);
     StrikeWorld w(row.level);
     w.Run(0.2f);
@@ -187,7 +187,7 @@ TEST(MotherStrike, NoBlowsOutsideWithoutIsBatOrAfterThePlayerLeaves) {
 }
 
 TEST(OldWomanStrike, APlainVolumeDealsOneBlowPerEntry) {
-  for (const LevelRow& row : kRows) {
+  for (const StrikeLevel& row : kRows) {
     SCOPED_TRACE(row.level);
     StrikeWorld w(row.level);
     w.Frame();

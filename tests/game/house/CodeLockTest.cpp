@@ -18,12 +18,10 @@
 #include "game/house/CodePlatta.h"
 #include "game/house/SpokenCodeCaptions.h"
 #include "game/player/InventoryController.h"
+#include "tests/game/house/HouseTestWorld.h"
 
 namespace ash::test {
 namespace {
-
-constexpr float kFrame = 0.05f;
-constexpr int kPlayerLayer = 8;
 
 AnimationClipPtr Clip(const std::string& name, float seconds) {
   auto clip = std::make_shared<AnimationClip>();

@@ -15,12 +15,10 @@
 #include "engine/ui/Image.h"
 #include "game/house/EndTrigger.h"
 #include "game/house/KistKeyCounter.h"
+#include "tests/game/house/HouseTestWorld.h"
 
 namespace ash::test {
 namespace {
-
-constexpr float kFrame = 0.05f;
-constexpr int kPlayerLayer = 8;
 
 AnimationClipPtr Clip(const std::string& name) {
   auto clip = std::make_shared<AnimationClip>();

@@ -7,13 +7,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "game/house/openable/OpenCloseObjects.h"
+#include "tests/game/house/HouseTestWorld.h"
 
 namespace ash::test {
 namespace {
 
-constexpr float kFrame = 0.05f;
 constexpr float kClipSeconds = 1.0f;
-constexpr int kPlayerLayer = 8;
 
 AnimationClipPtr SwingClip(const std::string& name, float from, float to) {
   auto clip = std::make_shared<AnimationClip>();

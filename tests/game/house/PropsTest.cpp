@@ -25,14 +25,13 @@
 #include "game/house/SkyBoxMove.h"
 #include "game/house/TextInactive.h"
 #include "game/player/InventoryController.h"
+#include "tests/support/Frames.h"
 
 namespace ash::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 void RunFor(World& world, float seconds) {
-  for (float t = 0; t < seconds - 1e-4f; t += kFrame) world.Step(kFrame);
+  for (float t = 0; t < seconds - 1e-4f; t += kFrameTime) world.Step(kFrameTime);
 }
 
 // A floor tagged "House" with a navigation mesh, the old woman's pieces that a noise
@@ -98,7 +97,7 @@ TEST(ObjectSounds, AHitOnTheHouseSoundsAndSendsTheOldWomanUntaggedFurnitureIsSil
     w.prop->transform().SetPosition(c.dropFrom);
     bool played = false;
     for (int i = 0; i < 60; ++i) {
-      w.world.Step(kFrame);
+      w.world.Step(kFrameTime);
       played |= w.noise->isPlaying();
     }
     EXPECT_EQ(played, c.sounds);
@@ -124,7 +123,7 @@ TEST(RandomizedOP, PicksFromStartfUpAndRefusesAStartfOutsideTheList) {
       ops.back()->SetActive(false);
       op->Ops.push_back(ops.back());
     }
-    world.Step(kFrame);
+    world.Step(kFrameTime);
     int active = 0;
     for (int i = 0; i < 3; ++i)
       if (ops[size_t(i)]->activeSelf()) {
@@ -145,7 +144,7 @@ TEST(RandomizedOP, PicksFromStartfUpAndRefusesAStartfOutsideTheList) {
       op->Ops.back()->SetActive(false);
     }
     LogCapture log;
-    world.Step(kFrame);
+    world.Step(kFrameTime);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Startf"));
     for (auto& o : op->Ops) EXPECT_FALSE(o->activeSelf());
   }
@@ -167,20 +166,20 @@ TEST(OpenCloseMap, TakingAToolClosesTheMapAndLocksItsButtonUntilDropped) {
   map->MapOn = world.CreateObject("MapOn");
   map->MapOff = world.CreateObject("MapOff");
   map->CloseMap();
-  world.Step(kFrame);
+  world.Step(kFrameTime);
 
   map->OpenMap();
   EXPECT_TRUE(map->Map->activeSelf() && map->MapOn->activeSelf() && !map->MapOff->activeSelf());
   inventory->HaveCrowbar = true;  // taken
-  world.Step(kFrame);             // HaveSomething follows; the map acts in the same frame or the next
-  world.Step(kFrame);
+  world.Step(kFrameTime);         // HaveSomething follows; the map acts in the same frame or the next
+  world.Step(kFrameTime);
   EXPECT_FALSE(map->Map->activeSelf());
   EXPECT_FALSE(map->MapOn->activeSelf());
   EXPECT_TRUE(map->MapOff->activeSelf());
   EXPECT_FALSE(button->interactable);
   inventory->Reset();  // dropped
-  world.Step(kFrame);
-  world.Step(kFrame);
+  world.Step(kFrameTime);
+  world.Step(kFrameTime);
   EXPECT_TRUE(button->interactable);
 }
 
@@ -223,13 +222,13 @@ TEST(AnimationLookAt, LooksUnderOneParentAndRestsUnderTheOther) {
   look->rotationSpeed = 5;
   look->lookAtTarget = &head->transform();  // the target at its own position
   look->isLook = true;
-  world.Step(kFrame);
+  world.Step(kFrameTime);
   EXPECT_EQ(head->transform().parent(), &free->transform());
-  for (int i = 0; i < 120; ++i) world.Step(kFrame);
+  for (int i = 0; i < 120; ++i) world.Step(kFrameTime);
   EXPECT_LT(Angle(head->transform().localRotation(), Quat::Identity()), 0.5f) << "zero direction: identity";
 
   look->isLook = false;
-  for (int i = 0; i < 120; ++i) world.Step(kFrame);
+  for (int i = 0; i < 120; ++i) world.Step(kFrameTime);
   EXPECT_EQ(head->transform().parent(), &neck->transform());
   EXPECT_LT(Angle(head->transform().localRotation(), look->initialRotation), 0.5f);
   EXPECT_NEAR(Angle(look->initialRotation, Quat::Identity()), 30, 0.01f);

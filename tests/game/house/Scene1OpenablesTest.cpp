@@ -24,8 +24,8 @@
 namespace ash::test {
 namespace {
 
-struct Scene1 {
-  Scene1() {
+struct OpenablesScene {
+  OpenablesScene() {
     std::string error;
     ash::Result<> loaded = world.LoadSceneNow("Scene1");
     error = loaded.error();
@@ -44,7 +44,7 @@ std::string Kind(const OpenCloseObjects& o) {
 }
 
 TEST(Scene1Openables, EveryKindIsThereWithItsColliderClipsSoundAndMessages) {
-  Scene1 s;
+  OpenablesScene s;
   std::map<std::string, int> kinds;
   int forHunters = 0;
   for (GameObject* root : s.world.Roots())
@@ -78,7 +78,7 @@ TEST(Scene1Openables, EveryKindIsThereWithItsColliderClipsSoundAndMessages) {
 }
 
 TEST(Scene1Openables, ToolsAreLooseBodiesAndTheHandHeldModelsCatchNoRays) {
-  Scene1 s;
+  OpenablesScene s;
   for (auto [path, tag] : {std::pair{"/Crowbar", "crowbar"}, {"/Bensin", "bensindunk"}}) {
     GameObject* tool = s.world.FindByPath(path);
     ASSERT_TRUE(tool) << path;
@@ -107,7 +107,7 @@ TEST(Scene1Openables, ToolsAreLooseBodiesAndTheHandHeldModelsCatchNoRays) {
 }
 
 TEST(Scene1Openables, TheControlsAreBoundToTheHandlers) {
-  Scene1 s;
+  OpenablesScene s;
   const std::pair<const char*, const char*> bound[] = {{"/Canvas/Controls/HandButton", "HandInteract.Click"},
                                                        {"/Canvas/Controls/TakeButton", "TakeItems.Take"},
                                                        {"/Canvas/Controls/DropText", "DropItems.DropObject"}};
@@ -126,7 +126,7 @@ TEST(Scene1Openables, TheControlsAreBoundToTheHandlers) {
 // A thrown tool starts where DropPoint puts it: for the player pressed against a wall
 // and facing it, no part of either tool's box overlaps a collider.
 TEST(Scene1Openables, TheDropPointIsClearOfThePlayerAndOfWalls) {
-  Scene1 s;
+  OpenablesScene s;
   GameObject* player = s.world.FindByPath("/Player");
   auto* cc = player->GetComponent<CharacterController>();
   Transform& dropPoint = s.world.FindByPath("/Player/DropPoint")->transform();
@@ -164,7 +164,7 @@ TEST(Scene1Openables, TheDropPointIsClearOfThePlayerAndOfWalls) {
 
 TEST(Scene1Openables, TheSceneRunsWithoutErrors) {
   LogCapture log;
-  Scene1 s;
+  OpenablesScene s;
   for (int i = 0; i < 120; ++i) s.world.Step(1.0f / 60);
   EXPECT_EQ(log.Count(LogLevel::Error), 0u)
       << (log.Messages(LogLevel::Error).empty() ? "" : log.Messages(LogLevel::Error)[0]);

@@ -19,8 +19,8 @@
 namespace ash::test {
 namespace {
 
-struct Scene1 {
-  explicit Scene1(uint64_t seed = 1) : world(Options(seed)) {
+struct PlayableScene {
+  explicit PlayableScene(uint64_t seed = 1) : world(Options(seed)) {
     ash::Result<> loaded = world.LoadSceneNow("Scene1");
     EXPECT_TRUE(loaded) << loaded.error();
     nav = world.GetSystem<NavMeshSystem>();
@@ -76,7 +76,7 @@ DoorSpan SpanOf(GameObject& frame) {
 }
 
 TEST(Scene1Playability, EveryKeyToolDoorAndTheCoffinIsReachableFromTheStart) {
-  Scene1 s;
+  PlayableScene s;
   const Vec3 start = s.PlayerFeet();
   std::vector<std::pair<std::string, Vec3>> targets;
   for (GameObject* key : s.world.FindObjectsWithTag("kistKey"))  // the two places of the last key too
@@ -100,7 +100,7 @@ TEST(Scene1Playability, EveryKeyToolDoorAndTheCoffinIsReachableFromTheStart) {
 }
 
 TEST(Scene1Playability, EveryDoorwayJoinsItsRoomsDirectly) {
-  Scene1 s;
+  PlayableScene s;
   int doors = 0;
   for (Transform* door : s.Get("/Doors").transform().children()) {
     if (door->gameObject().name() == "FrontDoor") continue;
@@ -116,7 +116,7 @@ TEST(Scene1Playability, EveryDoorwayJoinsItsRoomsDirectly) {
 }
 
 TEST(Scene1Playability, DoorwaysAreAMetreClearOfFurniture) {
-  Scene1 s;
+  PlayableScene s;
   std::set<const Collider*> furniture;
   for (GameObject* root : {&s.Get("/House/Furniture"), &s.Get("/House/HidingSpots")})
     for (Collider* c : root->GetComponentsInChildren<Collider>(true)) furniture.insert(c);
@@ -137,7 +137,7 @@ TEST(Scene1Playability, DoorwaysAreAMetreClearOfFurniture) {
 }
 
 TEST(Scene1Playability, EveryWaypointIsReachableByBothHuntersAndNoTwoOfOneAreWithinTwoMetres) {
-  Scene1 s;
+  PlayableScene s;
   auto* mom = s.world.FindComponent<EnemyAIMom>();
   auto* vorna = s.world.FindComponent<EnemyAIVorna>();
   ASSERT_TRUE(mom && vorna);
@@ -169,7 +169,7 @@ TEST(Scene1Playability, EveryWaypointIsReachableByBothHuntersAndNoTwoOfOneAreWit
 }
 
 TEST(Scene1Playability, ThePlayerWakesInAQuietRoomWithBothHuntersFarAndOutOfSight) {
-  Scene1 s;
+  PlayableScene s;
   const Vec3 start = s.PlayerFeet();
   const Vec3 eye = s.Get("/Player/CameraHolder/Camera").transform().position();
   LayerMask walls;
@@ -192,7 +192,7 @@ TEST(Scene1Playability, ThePlayerWakesInAQuietRoomWithBothHuntersFarAndOutOfSigh
 
 // What an old woman standing in the player's way guards: a doorway, a stair's end, a
 // key, a tool or a part of the way out.
-std::vector<Vec3> PlacesThatMatter(Scene1& s) {
+std::vector<Vec3> PlacesThatMatter(PlayableScene& s) {
   std::vector<Vec3> out;
   for (Transform* door : s.Get("/Doors").transform().children())
     out.push_back(SpanOf(door->gameObject()).centre);
@@ -211,7 +211,7 @@ std::vector<Vec3> PlacesThatMatter(Scene1& s) {
 TEST(Scene1Playability, TheOldWomansFirstWalkEndsWhereSheStandsInHisWay) {
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE(seed);
-    Scene1 s(seed);
+    PlayableScene s(seed);
     const std::vector<Vec3> places = PlacesThatMatter(s);
     auto* vorna = s.world.FindComponent<EnemyAIVorna>();
     for (int frame = 0; frame < 30; ++frame) s.world.Step(1.0f / 60);
@@ -226,7 +226,7 @@ TEST(Scene1Playability, TheOldWomansFirstWalkEndsWhereSheStandsInHisWay) {
 // The keys in the two locked boxes are the puzzles' prizes: a look from above the
 // closed box must meet its lid, not the key through it.
 TEST(Scene1Playability, AKeyInALockedBoxCannotBeReachedThroughItsLid) {
-  Scene1 s;
+  PlayableScene s;
   for (const char* box : {"/CrowbarBox", "/CodeBox"}) {
     SCOPED_TRACE(box);
     const Vec3 key = s.Get(std::string(box) + "/Key").transform().position();

@@ -25,8 +25,8 @@
 namespace ash::test {
 namespace {
 
-struct Scene1 {
-  Scene1() {
+struct PuzzlesScene {
+  PuzzlesScene() {
     // Neither mode: the house has a sky (darker mode takes it away).
     world.prefs().SetInt("Darker", 0);
     world.prefs().SetInt("Nightmare", 0);
@@ -59,7 +59,7 @@ std::vector<std::string> Runs(World& world, const std::string& path) {
 }
 
 TEST(Scene1Puzzles, TheGeneratorDiscPlayerAndPanelAreWiredAsTheComponentsExpect) {
-  Scene1 s;
+  PuzzlesScene s;
   auto* generator = s.Find<CodeGenerator>();
   ASSERT_TRUE(generator);
   for (GameObject* target : {generator->putGasCollider.Get(), generator->putSoundCollider.Get(),
@@ -101,7 +101,7 @@ TEST(Scene1Puzzles, TheGeneratorDiscPlayerAndPanelAreWiredAsTheComponentsExpect)
 }
 
 TEST(Scene1Puzzles, SevenKeysEightCountPicturesAndTheCoffinThatNeedsThemAll) {
-  Scene1 s;
+  PuzzlesScene s;
   std::vector<GameObject*> keys = s.world.FindObjectsWithTag("kistKey");
   int shown = 0;
   for (GameObject* key : keys) {
@@ -128,7 +128,7 @@ TEST(Scene1Puzzles, SevenKeysEightCountPicturesAndTheCoffinThatNeedsThemAll) {
 }
 
 TEST(Scene1Puzzles, LoosePropsRestSilentlyAndTheSkyTurns) {
-  Scene1 s;
+  PuzzlesScene s;
   std::vector<AudioSource*> noises;
   for (GameObject* root : s.world.Roots())
     for (auto* prop : root->GetComponentsInChildren<ObjectSounds>(true)) {

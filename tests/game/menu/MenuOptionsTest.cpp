@@ -19,12 +19,11 @@
 #include "game/menu/QualitySettingsManager.h"
 #include "game/menu/VolumeSlider.h"
 #include "game/menu/VornaToggle.h"
+#include "tests/support/Frames.h"
 #include "tests/support/PrefsWorld.h"
 
 namespace ash::test {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 struct StoreWorld : PrefsWorld {
   StoreWorld() : PrefsWorld("menu") {}
@@ -80,7 +79,7 @@ TEST(DiffcultySetting, ShowsTheStoredLevelAndStoresWhatItShows) {
     StoreWorld s;
     if (c.stored >= 0) s.world.prefs().SetInt("Difficulty", c.stored);
     Levels l(s, false, c.sceneOn);
-    s.world.Step(kDt);
+    s.world.Step(kFrameTime);
     EXPECT_EQ(l.On(), c.shown);
     EXPECT_EQ(s.Saved().GetInt("Difficulty", -1), c.saved);
   }
@@ -89,7 +88,7 @@ TEST(DiffcultySetting, ShowsTheStoredLevelAndStoresWhatItShows) {
 TEST(DiffcultySetting, EveryChangeIsStoredAndTurningOneOffAloneWritesNothing) {
   StoreWorld s;
   Levels l(s);
-  s.world.Step(kDt);
+  s.world.Step(kFrameTime);
   l.toggles[2]->SetIsOn(true);  // without a group: 2 and 3 on, the higher wins
   EXPECT_EQ(s.Saved().GetInt("Difficulty"), 3);
   l.toggles[2]->SetIsOn(false);
@@ -103,7 +102,7 @@ TEST(DiffcultySetting, InAnExclusiveGroupTheStoredLevelIsShownWhateverTheGroupTu
   StoreWorld s;
   s.world.prefs().SetInt("Difficulty", 3);
   Levels l(s, true);
-  s.world.Step(kDt);
+  s.world.Step(kFrameTime);
   EXPECT_EQ(l.On(), "0010");
   l.toggles[0]->SetIsOn(true);
   EXPECT_EQ(l.On(), "1000");
@@ -125,7 +124,7 @@ TEST(QualitySettingsManager, ShowsStoresAndAppliesTheStoredLevelOnCreationOnly) 
     for (int i = 0; i < 3; ++i) t.push_back(s.NewToggle("Q" + std::to_string(i + 1)));
     auto* q = s.world.CreateObject("Quality")->AddComponent<QualitySettingsManager>();
     q->toggleQuality1 = t[0], q->toggleQuality2 = t[1], q->toggleQuality3 = t[2];
-    s.world.Step(kDt);
+    s.world.Step(kFrameTime);
     std::string shown;
     for (Toggle* x : t) shown += x->isOn ? '1' : '0';
     EXPECT_EQ(shown, c.shown);
@@ -144,10 +143,10 @@ TEST(GraphicsSettings, AppliesTheStoredQualityEveryFrameAndZeroWithoutIt) {
   World world;
   world.CreateObject("Graphics")->AddComponent<GraphicsSettings>();
   QualitySettings::SetQualityLevel(world, 2);
-  world.Step(kDt);
+  world.Step(kFrameTime);
   EXPECT_EQ(QualitySettings::GetQualityLevel(world), 0);
   world.prefs().SetInt("Quality", 3);
-  world.Step(kDt);
+  world.Step(kFrameTime);
   EXPECT_EQ(QualitySettings::GetQualityLevel(world), 3);
 }
 
@@ -163,7 +162,7 @@ TEST(NightmareToggle, AnAbsentKeyIsWrittenAsZeroUnsavedAndEveryChangeIsSaved) {
     Toggle* toggle = s.NewToggle("Nightmare", true);
     auto* n = s.world.CreateObject("Options")->AddComponent<NightmareToggle>();
     n->nightmareToggle = toggle;
-    s.world.Step(kDt);
+    s.world.Step(kFrameTime);
     EXPECT_EQ(toggle->isOn, c.shown);
     EXPECT_EQ(s.world.prefs().GetInt("Nightmare", -1), c.stored < 0 ? 0 : c.stored)
         << "written back only when absent";
@@ -190,7 +189,7 @@ void CheckOnOffTwin(const char* key) {
     Toggle* toggle = s.NewToggle("Toggle", !c.shown);
     auto* twin = s.world.CreateObject("Options")->AddComponent<Twin>();
     twin->Darker = toggle;
-    s.world.Step(kDt);
+    s.world.Step(kFrameTime);
     EXPECT_EQ(toggle->isOn, c.shown);
     EXPECT_EQ(s.Saved().GetInt(key, -1), c.saved);
     toggle->SetIsOn(!c.shown);
@@ -206,7 +205,7 @@ TEST(OnOffToggles, VornaToggleAndExtraOptionsTogglesShowNormaliseAndSaveTheirKey
   StoreWorld s;  // and neither touches the other's key
   auto* vorna = s.world.CreateObject("V")->AddComponent<VornaToggle>();
   vorna->Darker = s.NewToggle("T");
-  s.world.Step(kDt);
+  s.world.Step(kFrameTime);
   EXPECT_FALSE(s.world.prefs().HasKey("Darker"));
 }
 
@@ -227,11 +226,11 @@ TEST(LoadVorna, ShowsOrHidesTheOldWomanOnceInTheHouseAndEveryFrameInTheMenu) {
       auto* load = world.CreateObject("Load")->AddComponent<LoadVorna>();
       load->Menu = menu;
       load->Enemy = vorna;
-      world.Step(kDt);
+      world.Step(kFrameTime);
       EXPECT_EQ(vorna->activeSelf(), c.activeAfter);
       // A change of the store afterwards reaches only the menu's copy.
       world.prefs().SetInt("Vorna", c.activeAfter ? 0 : 1);
-      world.Step(kDt);
+      world.Step(kFrameTime);
       EXPECT_EQ(vorna->activeSelf(), menu ? !c.activeAfter : c.activeAfter);
     }
   }
@@ -243,14 +242,14 @@ TEST(VolumeSlider, ShowsTheStoredVolumeWritesEveryChangeAndSavesOnceWhenTheMenuG
   auto* slider = s.world.CreateObject("Volume")->AddComponent<Slider>();
   slider->minValue = 0, slider->maxValue = 1;
   s.world.FindByPath("/Volume")->AddComponent<VolumeSlider>()->slider = slider;
-  s.world.Step(kDt);
+  s.world.Step(kFrameTime);
   EXPECT_FLOAT_EQ(slider->value, 0.4f);
   slider->SetValue(0.7f);
   slider->SetValue(0.25f);
   EXPECT_FLOAT_EQ(s.world.prefs().GetFloat("Volume"), 0.25f);
   EXPECT_FALSE(s.Saved().HasKey("Volume")) << "not one file write per drag step";
   s.world.Destroy(s.world.FindByPath("/Volume"));
-  s.world.Step(kDt);
+  s.world.Step(kFrameTime);
   EXPECT_FLOAT_EQ(s.Saved().GetFloat("Volume"), 0.25f);
 }
 

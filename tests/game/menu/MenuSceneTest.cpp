@@ -9,12 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/enemies/EnemyEyeVorna.h"
+#include "tests/support/Frames.h"
 #include "tests/support/PrefsWorld.h"
 
 namespace ash::test {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 // The menu after its first frame on a fresh store.
 struct MenuRun : PrefsWorld {
@@ -23,7 +22,7 @@ struct MenuRun : PrefsWorld {
     ash::Result<> loaded = world.LoadSceneNow("Menu");
     error = loaded.error();
     EXPECT_TRUE(loaded) << error;
-    world.Step(kDt);
+    world.Step(kFrameTime);
   }
   Toggle& ToggleAt(const char* path) { return *world.FindByPath(path)->GetComponent<Toggle>(); }
 };
@@ -53,7 +52,7 @@ TEST(MenuScene, TogglesChangeWhatIsStoredAndThePreviewFollows) {
   m.ToggleAt("/Canvas/Options/Vorna").SetIsOn(false);
   m.ToggleAt("/Canvas/Options/Nightmare").SetIsOn(true);
   m.ToggleAt("/Canvas/Options/Difficulty/Level4").SetIsOn(true);
-  m.world.Step(kDt);
+  m.world.Step(kFrameTime);
   EXPECT_FALSE(m.world.FindByPath("/VornaPreview")->activeSelf()) << "the old woman leaves the menu";
   EXPECT_FALSE(m.ToggleAt("/Canvas/Options/Difficulty/Level2").isOn) << "one level at a time";
   const PreferenceStore saved = m.Saved();
@@ -71,7 +70,7 @@ TEST(MenuScene, StartOpensTheHouseAtTheMenusLevelTwo) {
   m.world.FindByPath("/Canvas/Start")->GetComponent<Button>()->onClick.Invoke();
   EXPECT_TRUE(m.world.FindByPath("/Canvas/Loading")->activeSelf());
   EXPECT_EQ(m.world.time().timeScale, 1);
-  m.world.Step(kDt);
+  m.world.Step(kFrameTime);
   ASSERT_EQ(m.world.SceneName(), "Scene1") << m.world.LastLoadError();
   const float radius = HouseViewRadius(m.world);
   for (int level : {1, 2}) {

@@ -25,7 +25,6 @@
 namespace ash::test {
 namespace {
 
-constexpr float kFrame = kFrameTime;
 constexpr int kPlayerLayer = 8;
 
 struct ToolWorld {
