@@ -18,11 +18,11 @@ namespace ash {
 using namespace route;
 
 namespace {
-constexpr double kReplanEvery = 0.5;  // seconds
-constexpr double kStuckSeconds = 3;   // no headway for this long: stuck
-constexpr double kAimSeconds = 4;     // to bring a door under the centre ray
-constexpr float kDoorProbe = 1.1f;    // metres ahead in which a closed door is in the way
-constexpr float kArrived = 0.3f;      // flat metres from the end of the path
+constexpr double kReplanEvery = 0.5;   // seconds
+constexpr double kStuckSeconds = 3;    // no headway for this long: stuck
+constexpr double kDoorAimSeconds = 4;  // to bring a door under the centre ray
+constexpr float kDoorProbe = 1.1f;     // metres ahead in which a closed door is in the way
+constexpr float kArrived = 0.3f;       // flat metres from the end of the path
 }  // namespace
 
 RouteWalker::RouteWalker(World& world, const RouteSetup& setup, RouteFingers& fingers, RouteSight& sight,
@@ -266,7 +266,7 @@ void RouteWalker::OpenDoor(double now) {
     if (std::string e = fingers_.Press(setup_.open); !e.empty()) return fail_(e);
     ++doorTries_;
     doorTime_ = now;
-  } else if (now - doorTime_ > kAimSeconds) {
+  } else if (now - doorTime_ > kDoorAimSeconds) {
     doorTries_ = 2;
   }
 }

@@ -186,7 +186,7 @@ void Animation::Bind(State& s) {
   }
 }
 
-void Animation::Start(State& s, float weight) {
+void Animation::StartState(State& s, float weight) {
   if (!s.bound) Bind(s);
   s.playing = true;
   s.fresh = true;
@@ -200,7 +200,7 @@ void Animation::Play(const std::string& name) {
   State* target = StateOf(*clip);
   for (auto& s : states_)
     if (s.get() != target) s->playing = false, s->weight = 0;
-  Start(*target, 1);
+  StartState(*target, 1);
   target->targetWeight = 1;
 }
 
@@ -213,7 +213,7 @@ void Animation::CrossFade(const std::string& name, float fadeSeconds) {
   }
   const float rate = 1.0f / fadeSeconds;
   State* target = StateOf(*clip);
-  if (!target->playing) Start(*target, 0);
+  if (!target->playing) StartState(*target, 0);
   target->targetWeight = 1;
   target->fadeRate = rate;
   for (auto& s : states_) {

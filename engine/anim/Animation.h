@@ -71,7 +71,7 @@ class Animation : public Behaviour {
   const State* ExistingState(const AnimationClip& clip) const;
   void Bind(State& s);
   size_t ChannelFor(const void* target, int kind, const FieldInfo* field);
-  void Start(State& s, float weight);
+  void StartState(State& s, float weight);
 
   std::vector<std::unique_ptr<State>> states_;
   std::vector<std::unique_ptr<Channel>> channels_;

@@ -102,27 +102,28 @@ TEST(CodeLockScenario, FuelTheGeneratorHearTheCodeDialItAndTheBoxOpens) {
   EXPECT_EQ(LoggedCode(logText), code) << "the same seed draws the same code";
   auto probes = test::GroupProbes(run);
 
-  EXPECT_EQ(At(probes["/GameController#InventoryController.HaveBensin"], 1.0), true) << "the can in hand";
-  EXPECT_EQ(At(probes["/Generator#CodeGenerator.gasCanPutted"], 1.5), true);
-  EXPECT_EQ(At(probes["/GameController#InventoryController.HaveBensin"], 1.5), false);
-  EXPECT_EQ(At(probes["/Generator#CodeGenerator.CanPlay"], 2.0), false) << "speaking";
+  EXPECT_EQ(ProbeAt(probes["/GameController#InventoryController.HaveBensin"], 1.0), true)
+      << "the can in hand";
+  EXPECT_EQ(ProbeAt(probes["/Generator#CodeGenerator.gasCanPutted"], 1.5), true);
+  EXPECT_EQ(ProbeAt(probes["/GameController#InventoryController.HaveBensin"], 1.5), false);
+  EXPECT_EQ(ProbeAt(probes["/Generator#CodeGenerator.CanPlay"], 2.0), false) << "speaking";
   // Captions, each digit as it is spoken: 1.7 s + 2.25 s, then every 1.25 s.
   const auto& caption = probes["/Canvas/Captions/Line#Text.text"];
   std::string expected = "Disc: ";
   expected += code[0];
-  EXPECT_EQ(At(caption, 4.0), expected);
+  EXPECT_EQ(ProbeAt(caption, 4.0), expected);
   for (size_t i = 1; i < 4; ++i) expected += std::string("  ") + code[i];
-  EXPECT_EQ(At(caption, 8.0), expected);
-  EXPECT_EQ(At(probes["/Generator#CodeGenerator.CanPlay"], 9.0), true);
+  EXPECT_EQ(ProbeAt(caption, 8.0), expected);
+  EXPECT_EQ(ProbeAt(probes["/Generator#CodeGenerator.CanPlay"], 9.0), true);
 
   const auto& panel = probes["/Canvas/CodePanel.active"];
   const auto& opened = probes["/CodeBox#BoxCodeLockedOpen.Opened"];
-  EXPECT_EQ(At(opened, 9.0), code == "0000");
+  EXPECT_EQ(ProbeAt(opened, 9.0), code == "0000");
   if (code != "0000") {
-    EXPECT_EQ(At(panel, 9.5), true) << "the panel is up";
+    EXPECT_EQ(ProbeAt(panel, 9.5), true) << "the panel is up";
   }
-  EXPECT_EQ(At(panel, 12.5), false) << "closed by the match";
-  EXPECT_EQ(At(opened, 12.5), true);
+  EXPECT_EQ(ProbeAt(panel, 12.5), false) << "closed by the match";
+  EXPECT_EQ(ProbeAt(opened, 12.5), true);
   EXPECT_NE(logText.find("Doğru kod girildi!"), std::string::npos);
 }
 

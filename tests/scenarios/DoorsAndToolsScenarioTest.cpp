@@ -51,32 +51,32 @@ TEST(DoorsAndToolsScenario, OpenADoorTakeTheCrowbarPryTheBoxAndThrowIt) {
   const auto& door = probes["/Doors/LivingRoomDoor/Door.rotation"];
 
   // Walked along the corridor to the door, which faces the corridor closed.
-  EXPECT_NEAR(At(player, 1.0)[0].get<float>(), 2.25f, 0.2f);
-  EXPECT_NEAR(std::fabs(Yaw(At(door, 1.5))), 180, 0.5f);
-  EXPECT_EQ(At(probes["/Canvas/Hints/Hand.active"], 1.5), true) << "the hand hint on the door";
+  EXPECT_NEAR(ProbeAt(player, 1.0)[0].get<float>(), 2.25f, 0.2f);
+  EXPECT_NEAR(std::fabs(Yaw(ProbeAt(door, 1.5))), 180, 0.5f);
+  EXPECT_EQ(ProbeAt(probes["/Canvas/Hints/Hand.active"], 1.5), true) << "the hand hint on the door";
   // The hand control swung it open into the living room, over its 1.2 s clip.
-  const float halfway = Yaw(At(door, 2.0));
+  const float halfway = Yaw(ProbeAt(door, 2.0));
   EXPECT_LT(halfway, 170);
   EXPECT_GT(halfway, 100);
-  EXPECT_NEAR(Yaw(At(door, 3.0)), 90, 0.5f);
+  EXPECT_NEAR(Yaw(ProbeAt(door, 3.0)), 90, 0.5f);
   // The open doorway lets the player through.
-  EXPECT_LT(At(player, 3.5)[2].get<float>(), 6.0f);
+  EXPECT_LT(ProbeAt(player, 3.5)[2].get<float>(), 6.0f);
 
   // The crowbar taken: the loose one gone, the hand-held one shown with the drop control.
-  EXPECT_EQ(At(probes["/Crowbar.active"], 4.0), true);
-  EXPECT_EQ(At(probes["/Crowbar.active"], 4.5), false);
-  EXPECT_EQ(At(probes["/Hand/CrowbarHand.active"], 4.5), true);
-  EXPECT_EQ(At(probes["/Canvas/Controls/DropText.active"], 4.5), true);
+  EXPECT_EQ(ProbeAt(probes["/Crowbar.active"], 4.0), true);
+  EXPECT_EQ(ProbeAt(probes["/Crowbar.active"], 4.5), false);
+  EXPECT_EQ(ProbeAt(probes["/Hand/CrowbarHand.active"], 4.5), true);
+  EXPECT_EQ(ProbeAt(probes["/Canvas/Controls/DropText.active"], 4.5), true);
   // The box opens with it, for good; its lid swings up and back.
-  EXPECT_EQ(At(probes["/CrowbarBox#OpenCloseObjects.isBroked"], 4.5), false);
-  EXPECT_EQ(At(probes["/CrowbarBox#OpenCloseObjects.isBroked"], 5.5), true);
-  const Json& lid = At(probes["/CrowbarBox/Lid.rotation"], 6.5);
+  EXPECT_EQ(ProbeAt(probes["/CrowbarBox#OpenCloseObjects.isBroked"], 4.5), false);
+  EXPECT_EQ(ProbeAt(probes["/CrowbarBox#OpenCloseObjects.isBroked"], 5.5), true);
+  const Json& lid = ProbeAt(probes["/CrowbarBox/Lid.rotation"], 6.5);
   EXPECT_NEAR(std::fabs(lid[0].get<float>() - 280), 0, 1.0f) << lid;
   // Thrown: the crowbar is back in the room, flying, then at rest near the box.
-  EXPECT_EQ(At(probes["/GameController#InventoryController.HaveCrowbar"], 7.0), false);
-  EXPECT_EQ(At(probes["/Hand/CrowbarHand.active"], 7.0), false);
-  EXPECT_EQ(At(probes["/Crowbar.active"], 7.0), true);
-  const Json& thrown = At(probes["/Crowbar.position"], 7.5);
+  EXPECT_EQ(ProbeAt(probes["/GameController#InventoryController.HaveCrowbar"], 7.0), false);
+  EXPECT_EQ(ProbeAt(probes["/Hand/CrowbarHand.active"], 7.0), false);
+  EXPECT_EQ(ProbeAt(probes["/Crowbar.active"], 7.0), true);
+  const Json& thrown = ProbeAt(probes["/Crowbar.position"], 7.5);
   EXPECT_LT(std::hypot(thrown[0].get<float>() - 8.3f, thrown[2].get<float>() - 4.45f), 1.0f) << thrown;
 }
 

@@ -20,12 +20,13 @@ using test::MenuRoute;
 using test::ProbeSample;
 
 constexpr double kEvery = 0.05;
-const std::string kDied = "/GameController#Health.Died", kHealth = "/GameController#Health.currentHealth",
-                  kOver = "/Canvas/GameOver.active", kMenu = "/Main Camera.active",
-                  kTouchpad = "/Canvas/Touchpad.active", kSeen = "/Ilvane#IlvaneAI.seeIlvane",
-                  kStrike = "/Vorna#HitFlyMom1.Died", kVoice = "/Vorna#AudioSource.playingClip",
-                  kKilled = "/GameController#Health.VornaKilled", kStalker = "/Ilvane.position",
-                  kPlayer = "/Player.position";
+using test::kHealth;
+using test::kPlayer;
+const std::string kDied = "/GameController#Health.Died", kOver = "/Canvas/GameOver.active",
+                  kMenu = "/Main Camera.active", kTouchpad = "/Canvas/Touchpad.active",
+                  kSeen = "/Ilvane#IlvaneAI.seeIlvane", kStrike = "/Vorna#HitFlyMom1.Died",
+                  kVoice = "/Vorna#AudioSource.playingClip", kKilled = "/GameController#Health.VornaKilled",
+                  kStalker = "/Ilvane.position";
 
 // Health falls only by whole blows of `blow` (a sample may take in several).
 void ExpectFallsByWholeBlows(const std::vector<ProbeSample>& health, float blow, double until) {

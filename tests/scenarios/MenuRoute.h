@@ -15,6 +15,9 @@
 
 namespace ash::test {
 
+// Probe paths the route scenarios share.
+inline const std::string kPlayer = "/Player.position", kHealth = "/GameController#Health.currentHealth";
+
 struct MenuRoute {
   int status = -1;
   std::string err, log, out, prefs;  // prefs: the preference file after the run

@@ -16,12 +16,13 @@ using Json = nlohmann::json;
 using test::First;
 using test::IsFalse;
 using test::IsTrue;
+using test::kHealth;
+using test::kPlayer;
 using test::MenuRoute;
 using test::ProbeSample;
 
 const std::string kPaused = "/GameController#GameController.menuEnabled", kScale = "time:scale",
-                  kClock = "time:time", kMom = "/Mom.position", kPlayer = "/Player.position",
-                  kHealth = "/GameController#Health.currentHealth", kStopMenu = "/Canvas/StopMenu.active";
+                  kClock = "time:time", kMom = "/Mom.position", kStopMenu = "/Canvas/StopMenu.active";
 
 // The samples from the first one with the pause screen up to the last before Resume.
 struct Pause {

@@ -51,20 +51,21 @@ TEST(Scene1Scenario, JoystickWalksAndTouchpadTurnsTheHeading) {
 
   // At the corridor's west end facing east, then 1.45 s of full forward: about 7 m
   // along it.
-  const Json& start = At(position, 0.5);
-  const Json& walked = At(position, 2.5);
+  const Json& start = ProbeAt(position, 0.5);
+  const Json& walked = ProbeAt(position, 2.5);
   EXPECT_GT(walked[0].get<float>() - start[0].get<float>(), 6.0f);
   EXPECT_NEAR(walked[2].get<float>(), start[2].get<float>(), 0.05f) << "straight ahead";
-  EXPECT_EQ(At(probes["/Player#FirstPersonController.isWalkingAnim"], 1.5), true);
+  EXPECT_EQ(ProbeAt(probes["/Player#FirstPersonController.isWalkingAnim"], 1.5), true);
 
   // Three moves of 100 px at "Sen" 65 (sensitivity 2.6) in frames of 1/60 s: 13 degrees.
-  EXPECT_NEAR(At(yaw, 3.0).get<float>(), 90.0f + 13.0f, 0.05f);
-  EXPECT_NEAR(At(rotation, 3.0)[1].get<float>(), 90.0f + 13.0f, 0.05f);
-  EXPECT_NEAR(At(position, 3.0)[0].get<float>(), walked[0].get<float>(), 0.01f) << "turning does not walk";
+  EXPECT_NEAR(ProbeAt(yaw, 3.0).get<float>(), 90.0f + 13.0f, 0.05f);
+  EXPECT_NEAR(ProbeAt(rotation, 3.0)[1].get<float>(), 90.0f + 13.0f, 0.05f);
+  EXPECT_NEAR(ProbeAt(position, 3.0)[0].get<float>(), walked[0].get<float>(), 0.01f)
+      << "turning does not walk";
 
   // The second walk follows the new heading.
-  const Json& before = At(position, 3.0);
-  const Json& after = At(position, 4.0);
+  const Json& before = ProbeAt(position, 3.0);
+  const Json& after = ProbeAt(position, 4.0);
   const float dx = after[0].get<float>() - before[0].get<float>();
   const float dz = after[2].get<float>() - before[2].get<float>();
   EXPECT_GT(dx, 1.0f);
@@ -86,23 +87,23 @@ TEST(Scene1Scenario, PauseScreenStopsTimeSetsSensitivityAndLeavesToTheMenu) {
   const auto& paused = probes["/GameController#GameController.menuEnabled"];
   const auto& sensitivity = probes["/Player#FirstPersonController.sensitivity"];
 
-  EXPECT_EQ(At(shown, 0.75), false);
-  EXPECT_EQ(At(sensitivity, 0.75), 2.6) << "the slider's 65 from a fresh store";
+  EXPECT_EQ(ProbeAt(shown, 0.75), false);
+  EXPECT_EQ(ProbeAt(sensitivity, 0.75), 2.6) << "the slider's 65 from a fresh store";
   // Paused with the joystick still held: the screen shows and nothing moves.
-  EXPECT_EQ(At(shown, 1.25), true);
-  EXPECT_EQ(At(paused, 1.25), true);
-  EXPECT_EQ(At(position, 1.25), At(position, 1.75));
-  EXPECT_NEAR(At(sensitivity, 1.75).get<float>(), 4.0f, 1e-5f) << "\"Sen\" 100 is read while paused";
+  EXPECT_EQ(ProbeAt(shown, 1.25), true);
+  EXPECT_EQ(ProbeAt(paused, 1.25), true);
+  EXPECT_EQ(ProbeAt(position, 1.25), ProbeAt(position, 1.75));
+  EXPECT_NEAR(ProbeAt(sensitivity, 1.75).get<float>(), 4.0f, 1e-5f) << "\"Sen\" 100 is read while paused";
   // Resumed: the screen hides and the held joystick walks again.
-  EXPECT_EQ(At(shown, 2.25), false);
-  EXPECT_EQ(At(paused, 2.25), false);
-  EXPECT_GT(At(position, 2.25)[2].get<float>(), At(position, 1.75)[2].get<float>() + 0.5f);
+  EXPECT_EQ(ProbeAt(shown, 2.25), false);
+  EXPECT_EQ(ProbeAt(paused, 2.25), false);
+  EXPECT_GT(ProbeAt(position, 2.25)[2].get<float>(), ProbeAt(position, 1.75)[2].get<float>() + 0.5f);
   // Main menu, then its start button: a new house at time scale 1, sensitivity kept.
-  EXPECT_TRUE(At(position, 3.25).is_null()) << "the menu has no player";
-  EXPECT_EQ(At(probes["/Canvas/Start.active"], 3.25), true);
-  EXPECT_EQ(At(paused, 4.0), false);
-  EXPECT_NEAR(At(sensitivity, 4.0).get<float>(), 4.0f, 1e-5f);
-  EXPECT_GT(At(position, 4.5)[2].get<float>(), At(position, 4.0)[2].get<float>() + 1.5f)
+  EXPECT_TRUE(ProbeAt(position, 3.25).is_null()) << "the menu has no player";
+  EXPECT_EQ(ProbeAt(probes["/Canvas/Start.active"], 3.25), true);
+  EXPECT_EQ(ProbeAt(paused, 4.0), false);
+  EXPECT_NEAR(ProbeAt(sensitivity, 4.0).get<float>(), 4.0f, 1e-5f);
+  EXPECT_GT(ProbeAt(position, 4.5)[2].get<float>(), ProbeAt(position, 4.0)[2].get<float>() + 1.5f)
       << "time runs in the new house";
 }
 

@@ -72,7 +72,7 @@ inline ProbesByPath GroupProbes(const AshgroveRun& run) {
 }
 
 // The value probed at time t; a test failure (and null) when no sample was taken then.
-inline const nlohmann::json& At(const std::vector<ProbeSample>& samples, double t) {
+inline const nlohmann::json& ProbeAt(const std::vector<ProbeSample>& samples, double t) {
   for (auto& s : samples)
     if (std::fabs(s.t - t) < 1e-3) return s.value;
   static const nlohmann::json none;
