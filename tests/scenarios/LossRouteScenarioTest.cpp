@@ -95,8 +95,8 @@ TEST(LossRouteScenario, EachLossEndsInGameOverThenTheMenuAndRepeats) {
   for (const Loss& loss : kLosses) {
     SCOPED_TRACE(loss.name);
     MenuRoute r = test::RunFromMenu(loss.script, loss.seed, loss.seconds, kEvery, probes, "loss");
-    ASSERT_EQ(r.status, 0) << r.err << r.log;
-    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    ASSERT_EQ(r.status, 0) << r.Trouble();
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.Trouble();
     const ProbeSample* died = First(r[kDied], IsTrue);
     ASSERT_NE(died, nullptr) << "he never died";
     const double death = died->t;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ struct MenuRoute {
   ProbesByPath probes;
 
   const std::vector<ProbeSample>& operator[](const std::string& path) { return probes[path]; }
+  // The log lines that tell how a run went wrong: the route's steps, warnings, errors.
+  std::string Trouble() const {
+    std::string lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("route:") != std::string::npos || line.rfind("[warning]", 0) == 0 ||
+          line.rfind("[error]", 0) == 0)
+        lines += line + "\n";
+    return err + lines;
+  }
 };
 
 // Plays tests/scenarios/<script> from "Menu" for at most seconds of game time, probing

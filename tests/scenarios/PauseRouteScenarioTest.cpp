@@ -22,7 +22,8 @@ using test::MenuRoute;
 using test::ProbeSample;
 
 const std::string kPaused = "/GameController#GameController.menuEnabled", kScale = "time:scale",
-                  kClock = "time:time", kMom = "/Mom.position", kStopMenu = "/Canvas/StopMenu.active";
+                  kClock = "time:time", kMom = "/Mom.position", kStopMenu = "/Canvas/StopMenu.active",
+                  kHeadBob = "/Player/CameraHolder#Animation.playing";
 
 // The samples from the first one with the pause screen up to the last before Resume.
 struct Pause {
@@ -59,27 +60,29 @@ struct Chase {
   const char* name;
   const char* script;
   int seed;
-  std::string flag, at;
+  std::string flag, at, clips;
   float speed;  // m/s, her chase speed at level 1
 };
 
 TEST(PauseRouteScenario, AChaseStandsStillWhilePausedAndGoesOnAfterResume) {
   const Chase chases[] = {
-      {"the mother", "pause_in_mother_chase.json", 1, "/Mom#EnemyAIMom.seeplayer", kMom, 2.5f},
+      {"the mother", "pause_in_mother_chase.json", 1, "/Mom#EnemyAIMom.seeplayer", kMom,
+       "/Mom#Animation.playing", 2.5f},
       {"the old woman", "pause_in_vorna_chase.json", 2, "/Vorna#EnemyAIVorna.seeplayer4", "/Vorna.position",
-       2.45f},
+       "/Vorna#Animation.playing", 2.45f},
   };
   for (const Chase& c : chases) {
     SCOPED_TRACE(c.name);
-    MenuRoute r =
-        test::RunFromMenu(c.script, c.seed, 30, 0.05,
-                          {kPaused, kScale, kClock, c.at, kPlayer, kHealth, kStopMenu, c.flag}, "chase");
-    ASSERT_EQ(r.status, 0) << r.err << r.log;
-    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    MenuRoute r = test::RunFromMenu(
+        c.script, c.seed, 30, 0.05,
+        {kPaused, kScale, kClock, c.at, kPlayer, kHealth, kStopMenu, c.flag, c.clips, kHeadBob}, "chase");
+    ASSERT_EQ(r.status, 0) << r.Trouble();
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.Trouble();
     const Pause pause = FindPause(r);
     ASSERT_GT(pause.to - pause.from, 35u) << "paused for 2 s";
     ASSERT_LT(pause.to + 10, r[kPaused].size());
-    ExpectStill(r, pause, {c.at, kPlayer, kHealth, kClock, c.flag});
+    // Her clips and the player's head bob hold their frames too.
+    ExpectStill(r, pause, {c.at, kPlayer, kHealth, kClock, c.flag, c.clips, kHeadBob});
 
     // Before: she chases at her speed. After: the chase goes on at once, as fast, and
     // she gains on him where he stopped.
@@ -105,8 +108,8 @@ TEST(PauseRouteScenario, TheCodePanelKeepsItsDigitsThroughAPauseAndTakesMore) {
   std::vector<std::string> probes = {kPaused, kScale, kMom, kPlayer, kStopMenu, panel, digit2};
   for (int i = 1; i <= 4; ++i) probes.push_back("/GameController#CodeNumbers.CodeNum" + std::to_string(i));
   MenuRoute r = test::RunFromMenu("pause_in_code_panel.json", 3, 40, 0.05, probes, "panel");
-  ASSERT_EQ(r.status, 0) << r.err << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  ASSERT_EQ(r.status, 0) << r.Trouble();
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.Trouble();
   auto digits = [&](size_t i) {
     std::string d;
     for (int k = 1; k <= 4; ++k)
@@ -154,8 +157,8 @@ TEST(PauseRouteScenario, ANightmareEpisodeFreezesWhilePausedAndKeepsItsTiming) {
   MenuRoute r =
       test::RunFromMenu("pause_in_nightmare.json", 1, 90, frame / 2,
                         {kPaused, kScale, kClock, kMom, kStopMenu, active, profile, house}, "nightmare");
-  ASSERT_EQ(r.status, 0) << r.err << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  ASSERT_EQ(r.status, 0) << r.Trouble();
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.Trouble();
   auto contrast = [&](size_t i) { return r[profile][i].value["colorGrading"]["contrast"].get<float>(); };
   auto clock = [&](size_t i) { return r[kClock][i].value.get<double>(); };
 
@@ -225,8 +228,8 @@ TEST(PauseRouteScenario, LeavingToTheMenuAndStartingAgainKeepsTheOptions) {
   for (auto& [path, _] : toggles) probes.push_back(path + "#Toggle.isOn");
   for (auto& [path, _] : inEffect) probes.push_back(path);
   MenuRoute r = test::RunFromMenu("menu_restart_options_kept.json", 1, 30, 0.05, probes, "restart");
-  ASSERT_EQ(r.status, 0) << r.err << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  ASSERT_EQ(r.status, 0) << r.Trouble();
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.Trouble();
 
   // The two houses: the samples with a player, split where the menu came back.
   const std::vector<ProbeSample>& player = r[kPlayer];
