@@ -1,6 +1,7 @@
 // Small things of Scene1: loose props that call the old woman when they hit the house,
 // a doll whose head follows the player, the map and its button, and the swinging sky.
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -163,12 +164,40 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
             (r.area.cz() - plan.outline.cz()) * kPixelsPerMetre},
            {r.area.width() * kPixelsPerMetre - 6, r.area.depth() * kPixelsPerMetre - 6});
       n.Add("Image", {{"color", Color(0.45f, 0.4f, 0.34f, 0.6f)}, {"raycastTarget", false}});
+      // The name at the room's centre, or beside the stairs drawn over it.
+      float z0 = r.area.z0, z1 = r.area.z1;
+      for (const Flight& f : plan.flights) {
+        const bool here = std::fabs(f.fromY - r.floorY) < 0.01f || std::fabs(f.toY - r.floorY) < 0.01f;
+        if (!here || !f.area.Contains(r.area.cx(), r.area.cz())) continue;
+        if (r.area.z1 - f.area.z1 > f.area.z0 - r.area.z0)
+          z0 = f.area.z1;
+        else
+          z1 = f.area.z0;
+      }
       Node& name = n.Child("Name");
-      Rect(name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+      Rect(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, ((z0 + z1) / 2 - r.area.cz()) * kPixelsPerMetre},
+           {r.area.width() * kPixelsPerMetre - 6, (z1 - z0) * kPixelsPerMetre - 6});
       name.Add("Text", {{"text", MapName(r.name)},
                         {"fontSize", 33},
                         {"alignment", 4},
                         {"color", Color(0.95f, 0.92f, 0.85f, 1)}});
+    }
+    // The stairs, on both floors they join: a dark flight crossed by its treads.
+    for (const Flight& f : plan.flights) {
+      if (std::fabs(f.fromY - floorY) > 0.01f && std::fabs(f.toY - floorY) > 0.01f) continue;
+      Node& flight = floor.Child(f.name);
+      Rect(flight, {0.5f, 0.5f}, {0.5f, 0.5f},
+           {(f.area.cx() - plan.outline.cx()) * kPixelsPerMetre,
+            (f.area.cz() - plan.outline.cz()) * kPixelsPerMetre},
+           {f.area.width() * kPixelsPerMetre - 6, f.area.depth() * kPixelsPerMetre});
+      flight.Add("Image", {{"color", Color(0.2f, 0.17f, 0.15f, 0.95f)}, {"raycastTarget", false}});
+      int k = 0;
+      for (const Flight::Tread& t : f.Treads()) {
+        Node& edge = flight.Child("Tread" + std::to_string(k++));
+        Rect(edge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, (t.area.z0 - f.area.cz()) * kPixelsPerMetre},
+             {f.area.width() * kPixelsPerMetre - 14, 3});
+        edge.Add("Image", {{"color", Color(0.6f, 0.55f, 0.48f, 0.9f)}, {"raycastTarget", false}});
+      }
     }
     floors.push_back(floor.Path());
     // Halfway up the stairs to a floor, the player counts as on it (his position is
