@@ -270,19 +270,11 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   Node& endText = canvas.Child("EndText").Active(false);
   Label(endText, "You are out. She has not finished with you.", 60, {0, 0}, {1600, 100});
 
-  Json enemies = Json::array();
-  for (const char* path : {"/Mom", "/Vorna", "/Ilvane", "/IlvaneCrawler"})
-    if (ctx.graph.Find(path)) enemies.push_back(path);
-  Json ui = Json::array();
-  for (const char* path : {"/Canvas/Touchpad", "/Canvas/Joystick", "/Canvas/PauseButton", "/Canvas/Controls",
-                           "/Canvas/Hints", "/Canvas/Messages", "/Canvas/KeyCount"})
-    if (ctx.graph.Find(path)) ui.push_back(path);
-  for (const char* later : {"/Canvas/MapButton", "/Canvas/Map"}) ui.push_back(later);  // the props part's
   Node& volume = ctx.graph.Root("EndVolume").Layer("Ignore Raycast").At({c[0], c[1] + 1.0f, c[2] + 0.8f});
   volume.Add("BoxCollider", {{"isTrigger", true}, {"size", Json::array({1.2f, 2.4f, 0.9f})}});
   volume.Add("EndTrigger", {{"Camera", kCameraPath},
-                            {"Enemy", enemies},
-                            {"UI", ui},
+                            {"Enemy", Json::array()},  // filled last (LateLists.cpp)
+                            {"UI", Json::array()},     // filled last (LateLists.cpp)
                             {"End1", end1.Path()},
                             {"Coffin", coffinLid.Ref("Animation")},
                             {"Keys", count.Ref("Image")},

@@ -25,15 +25,16 @@ const std::vector<ScenePart>& Parts() {
       {"Scene1", "Puzzles", &BuildScene1Puzzles},
       {"Scene1", "Props", &BuildScene1Props},
       {"Scene1", "Stalker", &BuildScene1Stalker},
-      // After every part that adds on-screen controls: their lists hide them all.
       {"Scene1", "Strikes", &BuildScene1Strikes},
       {"Scene1", "Health", &BuildScene1Health},
       {"Scene1", "Settings", &BuildScene1Settings},
       {"Scene1", "Sound", &BuildScene1Sound},
       // After every part with static geometry: the bake covers their renderers.
       {"Scene1", "Lightmaps", &BuildScene1Lightmaps},
-      // Last: the turn screen lies over everything.
+      // The turn screen lies over everything.
       {"Scene1", "PhoneScreen", &BuildScene1PhoneScreen},
+      // Last: the lists that name objects of every part.
+      {"Scene1", "LateLists", &BuildScene1LateLists},
   };
   return parts;
 }

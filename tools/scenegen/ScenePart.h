@@ -61,6 +61,7 @@ void BuildMenuSound(SceneContext& ctx);                   // Sound.cpp
 void BuildScene1PhoneScreen(SceneContext& ctx);           // PhoneScreen.cpp
 void BuildMenuPhoneScreen(SceneContext& ctx);             // PhoneScreen.cpp
 void BuildScene1Lightmaps(SceneContext& ctx);             // Lightmaps.cpp
+void BuildScene1LateLists(SceneContext& ctx);             // LateLists.cpp
 
 using PartBuilder = void (*)(SceneContext&);
 struct ScenePart {

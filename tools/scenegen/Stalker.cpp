@@ -1,8 +1,8 @@
 // The stalker's share of Scene1: her figure and collider on a layer of her own, at a
 // home sealed under the yard that no view reaches; the gaze on the camera with its
 // sounds; the camera shake player; a crawl trigger at the attic's door with its
-// crawling figure; then health on the controller object with the blood overlay, the
-// game-over text and the list of on-screen controls it hides.
+// crawling figure; then health on the controller object with the blood overlay and the
+// game-over text.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -128,6 +128,7 @@ void scenegen::BuildScene1Stalker(SceneContext& ctx) {
                            {"viewAngle", 45.0f},
                            {"ControlTime", 0.05f},
                            {"SoundSee2", seeFar.Path()},
+                           {"Hand", "/Hand#FollowTransform"},
                            {"SoundSee", see.Path()},
                            {"SoundLooking", looking.Path()},
                            {"GameController", "/GameController#Health"},
@@ -152,10 +153,8 @@ void scenegen::BuildScene1Stalker(SceneContext& ctx) {
   crawl.Add("IlvaneCrawlTrigger", {{"crawlMan", crawler.Path()}, {"isDoor", false}, {"Door", nullptr}});
 }
 
-// After every part that adds on-screen controls, so that the list holds them all.
 void scenegen::BuildScene1Health(SceneContext& ctx) {
   Node& canvas = *ctx.graph.Find("/Canvas");
-  const Json ui = OnScreenControls(canvas);
 
   // Under every control, so the buttons stay readable as the screen reddens.
   Node& blood = canvas.Child("BloodScreen");
@@ -180,7 +179,7 @@ void scenegen::BuildScene1Health(SceneContext& ctx) {
                             {"Ilvane", "/Ilvane#IlvaneAI"},
                             {"Mom", "/Mom#EnemyAIMom"},
                             {"Vorna", "/Vorna#EnemyAIVorna"},
-                            {"UI", ui},
+                            {"UI", Json::array()},  // filled last (LateLists.cpp)
                             {"GameOverText", over.Path()},
                             {"Player", "/Player"}});
 }

@@ -3,7 +3,6 @@
 // with her voice for the jump-scare and the hit, and her "Hit" clip.
 #include "Builders.h"
 #include "ScenePart.h"
-#include "Widgets.h"
 
 void scenegen::BuildScene1Strikes(SceneContext& ctx) {
   Node& mom = *ctx.graph.Find("/Mom");
@@ -26,7 +25,6 @@ void scenegen::BuildScene1Strikes(SceneContext& ctx) {
                            {"VornaReal", vorna.Ref("EnemyAIVorna")},
                            {"isBat", true}});
 
-  Json ui = OnScreenControls(*ctx.graph.Find("/Canvas"));
   vorna.Find("Animation")->fields["clips"].push_back("assets/clips/VornaHit.json");
   vorna.Add("BoxCollider", {{"isTrigger", true},
                             {"center", Json::array({0.0f, 0.9f, 0.45f})},
@@ -37,7 +35,7 @@ void scenegen::BuildScene1Strikes(SceneContext& ctx) {
                            {"Vorna", vorna.Ref("EnemyAIVorna")},
                            {"Ilvane", "/Ilvane"},
                            {"VornaAnim", vorna.Ref("Animation")},
-                           {"UI", ui},
+                           {"UI", Json::array()},  // filled last (LateLists.cpp)
                            {"Player", "/Player"},
                            {"isBat", true},
                            {"Hit", "assets/sounds/vorna_hit.wav"},

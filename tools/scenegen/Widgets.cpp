@@ -1,6 +1,7 @@
 #include "Widgets.h"
 
 #include <algorithm>
+#include <set>
 
 namespace scenegen {
 
@@ -114,10 +115,11 @@ void PlaceBefore(Node& parent, const std::string& child, const std::string& befo
 namespace scenegen {
 
 Json OnScreenControls(const Node& canvas) {
+  static const std::set<std::string> screens = {"MomBlood", "BloodScreen", "GameOver", "EndText",
+                                                "TurnScreen"};
   Json paths = Json::array();
   for (const auto& child : canvas.children)
-    if (child->name != "MomBlood" && child->name != "BloodScreen" && child->name != "GameOver")
-      paths.push_back(child->Path());
+    if (!screens.count(child->name)) paths.push_back(child->Path());
   return paths;
 }
 

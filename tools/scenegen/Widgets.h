@@ -41,7 +41,8 @@ void PlaceBefore(Node& parent, const std::string& child, const std::string& befo
 namespace scenegen {
 
 // Paths of the canvas's children that a player touches or reads while playing: all but
-// the full-screen overlays (the blood images, the game-over text).
+// the full-screen screens and overlays (the blood images, the game-over and ending
+// texts, the turn screen).
 Json OnScreenControls(const Node& canvas);
 
 }  // namespace scenegen
