@@ -136,38 +136,17 @@ bool RayArgsValid(Vec3 origin, Vec3 direction, float maxDistance) {
   return phys::Finite(origin) && phys::Finite(direction) && maxDistance > 0 && direction.SqrLength() > 1e-12f;
 }
 
-}  // namespace
-
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, LayerMask mask,
-                           TriggerQuery triggers) {
-  if (!RayArgsValid(origin, direction, maxDistance)) return false;
-  maxDistance = std::min(maxDistance, 1e6f);
-  impl_->Sync(false);
-  Vec3 dir = direction.Normalized();
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  RayVisitor visitor(from, to, mask, triggers, true);
-  impl_->broadphase.rayTest(from, to, visitor);
-  if (visitor.collector.hits.empty()) return false;
-  const RayHitRecord& h = visitor.collector.hits.back();
-  if (hit) {
-    hit->distance = h.fraction * maxDistance;
-    hit->point = origin + dir * hit->distance;
-    hit->normal = h.normal;
-    hit->collider = h.body->ColliderAt(h.child);
-  }
-  return true;
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                                 LayerMask mask, TriggerQuery triggers) {
+// The accepted hits along a ray, nearest first; with closestOnly, the nearest alone.
+std::vector<RaycastHit> CastRay(PhysicsWorld::Impl& impl, Vec3 origin, Vec3 direction, float maxDistance,
+                                LayerMask mask, TriggerQuery triggers, bool closestOnly) {
   std::vector<RaycastHit> out;
   if (!RayArgsValid(origin, direction, maxDistance)) return out;
   maxDistance = std::min(maxDistance, 1e6f);
-  impl_->Sync(false);
+  impl.Sync(false);
   Vec3 dir = direction.Normalized();
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-  RayVisitor visitor(from, to, mask, triggers, false);
-  impl_->broadphase.rayTest(from, to, visitor);
+  RayVisitor visitor(from, to, mask, triggers, closestOnly);
+  impl.broadphase.rayTest(from, to, visitor);
   auto& hits = visitor.collector.hits;
   std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
   for (auto& h : hits) {
@@ -179,6 +158,21 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     out.push_back(r);
   }
   return out;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, LayerMask mask,
+                           TriggerQuery triggers) {
+  std::vector<RaycastHit> hits = CastRay(*impl_, origin, direction, maxDistance, mask, triggers, true);
+  if (hits.empty()) return false;
+  if (hit) *hit = hits.front();
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 LayerMask mask, TriggerQuery triggers) {
+  return CastRay(*impl_, origin, direction, maxDistance, mask, triggers, false);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
