@@ -14,31 +14,25 @@
 #include "engine/ui/Screen.h"
 #include "game/state/BackKeyPause.h"
 #include "game/state/GameController.h"
+#include "tests/support/HiddenWindowTest.h"
 
 namespace ash {
 namespace {
 
-class WindowEvents : public testing::Test {
- protected:
-  // One hidden phone window for the suite, kept until the process ends (as the render tests do).
-  static void SetUpTestSuite() {
+class WindowEvents : public test::HiddenWindowTest<WindowEvents> {
+ public:
+  static WindowOptions Options() {
     WindowOptions o;
     o.width = 320;
     o.height = 180;
-    o.hidden = true;
     o.phone = PhoneMode::On;
-    auto opened = Window::Open(o);
-    if (opened)
-      window_ = opened->release();
-    else
-      openError_ = opened.error();
+    return o;
   }
+
+ protected:
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context: " << openError_;
-    WorldOptions o;
-    o.headless = false;
-    world_ = std::make_unique<World>(o);
-    ASSERT_EQ(window_->Attach(*world_).error(), "");
+    HiddenWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     controller_ = world_->CreateObject("GameController")->AddComponent<GameController>();
     controller_->SetEnabled(false);
     stopMenu_ = world_->CreateObject("StopMenu");
@@ -58,10 +52,6 @@ class WindowEvents : public testing::Test {
     back->ResumeButton = resume;
     back->StopMenu = stopMenu_;
     Frame();
-  }
-  void TearDown() override {
-    if (window_) window_->Detach();
-    world_.reset();
   }
   // Events pushed now reach the world in the next frame, as the system's would.
   void Frame() {
@@ -93,9 +83,6 @@ class WindowEvents : public testing::Test {
   }
   bool paused() const { return stopMenu_->activeSelf() && world_->time().timeScale == 0; }
 
-  static inline Window* window_ = nullptr;
-  static inline std::string openError_;
-  std::unique_ptr<World> world_;
   GameController* controller_ = nullptr;
   GameObject* stopMenu_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "tests/support/HiddenWindowTest.h"
 
 namespace ash {
 namespace {
@@ -63,37 +64,24 @@ struct Picture {
   }
 };
 
-// One hidden window (and GL context) for the whole suite; each test gets a fresh world.
-class RenderPicture : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
+// One hidden window for the whole suite; each test gets a fresh world.
+class RenderPicture : public test::HiddenWindowTest<RenderPicture> {
+ public:
+  static WindowOptions Options() {
     WindowOptions o;
     o.width = kW;
     o.height = kH;
-    o.hidden = true;
-    auto opened = Window::Open(o);
-    if (opened)
-      window_ = opened->release();
-    else
-      openError_ = opened.error();
+    return o;
   }
-  // The window stays until the process ends: closing it unloads the GL driver, whose
-  // remaining allocations the leak checker would then blame on unknown code.
+
+ protected:
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context: " << openError_;
-    WorldOptions o;
-    o.headless = false;
-    world_ = std::make_unique<World>(o);
-    Result<> attached = window_->Attach(*world_);
-    ASSERT_EQ(attached.error(), "");
+    HiddenWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     renderer_ = world_->GetSystem<Renderer>();
     renderer_->SetOffscreen(true);
     renderer_->SetViewport(kW, kH);
     QualitySettings::SetQualityLevel(*world_, 2);
-  }
-  void TearDown() override {
-    if (window_) window_->Detach();
-    world_.reset();
   }
   void LoadRoom() {
     std::string err;
@@ -121,9 +109,6 @@ class RenderPicture : public testing::Test {
     lm.lightmaps.assign(4, LightmapData{Texture::Solid(Color::Black())});
   }
 
-  static inline Window* window_ = nullptr;
-  static inline std::string openError_;
-  std::unique_ptr<World> world_;
   Renderer* renderer_ = nullptr;
 };
 
