@@ -18,7 +18,9 @@ struct HunterState {
   ash::Ref<ash::Transform> sonHedef;  // the waypoint drawn last
 
   // Doors and attacks.
-  float NavMeshOldSpeed = 0;  // agent speed when the last door was met
+  // Agent speed when a door was last met; nothing reads it back. Walking on past the door
+  // could not use it: each later frame of a stopped wait stores the 0 set the frame before.
+  float NavMeshOldSpeed = 0;
   // Per door object: whether this hunter has opened it. Entries are never removed.
   std::unordered_map<const ash::GameObject*, bool> doorStates;
   int pendingBreakDoors = 0;     // this door wait's BreakDoor calls still to come
