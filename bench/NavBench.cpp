@@ -70,7 +70,9 @@ void BM_NavBakeScene1(benchmark::State& state) {
 BENCHMARK(BM_NavBakeScene1)->Unit(benchmark::kMillisecond);
 
 // One crowd step of n agents on trips between random points; the cost per agent
-// should stay flat as the crowd grows.
+// should stay flat as the crowd grows. us_per_agent is in the thread's processor time
+// (the benchmark's CPU time; the crowd steps on this thread): other work on the
+// machine is not counted, though what it does to the shared caches still is.
 void BM_CrowdUpdate(benchmark::State& state) {
   const int n = int(state.range(0));
   auto world = Floor();

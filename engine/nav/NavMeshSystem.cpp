@@ -117,9 +117,17 @@ struct NavMeshSystem::Impl {
   int polygons = 0;
   std::vector<NavMeshAgent*> agents;  // enabled agents, registration order
   std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
-  std::vector<Vec3> headings = std::vector<Vec3>(kMaxAgents);  // by crowd index, during SettleMeetings
-  int plansLeft = kPlansPerFrame;                              // full path searches left this frame
-  uint64_t frames = 0;                                         // crowd updates so far
+  // By crowd index, for SettleMeetings: what it reads of each agent and its neighbours,
+  // side by side; a crowd agent is hundreds of bytes, and reading a dense crowd's from
+  // all over them was a large part of its step.
+  struct Meeting {
+    Vec3 heading;  // zero for an agent that is not walking
+    Vec3 position;
+    float radius;
+  };
+  std::vector<Meeting> meetings = std::vector<Meeting>(kMaxAgents);
+  int plansLeft = kPlansPerFrame;  // full path searches left this frame
+  uint64_t frames = 0;             // crowd updates so far
   int64_t searches = 0;
 
   // A bake made while a scene loads, waiting for that scene to become the live one.
@@ -425,30 +433,34 @@ struct NavMeshSystem::Impl {
 
   bool Walking(const NavMeshAgent& a) const { return a.hasPath_ && !a.arrived_ && a.yieldTo_ < 0; }
 
+  // Notes what SettleMeetings reads of an agent, once a frame before it runs.
+  void NoteForMeetings(const NavMeshAgent& a) {
+    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex_);
+    meetings[a.crowdIndex_] = {
+        Walking(a) ? Heading(ag) : Vec3{}, {ag->npos[0], ag->npos[1], ag->npos[2]}, ag->params.radius};
+  }
+
   // Head-on meetings: of two walking agents heading for each other, the one placed
   // later gives way (any order would do; this one is deterministic). It steps off the other's line (backing
   // away first where the mesh leaves no room beside it, as in a narrow doorway) and waits until the other has
   // gone by, then plans its way again.
   void SettleMeetings() {
-    // Each walking agent's heading once, zero for the others: every neighbour asks for it.
-    for (NavMeshAgent* a : agents)
-      if (a->crowdIndex_ >= 0)
-        headings[a->crowdIndex_] = Walking(*a) ? Heading(crowd->getAgent(a->crowdIndex_)) : Vec3{};
     for (NavMeshAgent* a : agents) {
       if (a->crowdIndex_ < 0 || !Walking(*a) || !a->avoidOthers) continue;
       const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
-      Vec3 da = headings[a->crowdIndex_];
+      const Meeting& ma = meetings[a->crowdIndex_];
+      Vec3 da = ma.heading;
       if (da.SqrLength() == 0) continue;
       for (int k = 0; k < ag->nneis; ++k) {
         // A zero heading also stands for a neighbour that is not walking.
         const int idx = ag->neis[k].idx;
-        Vec3 db = headings[idx];
+        const Meeting& mb = meetings[idx];
+        Vec3 db = mb.heading;
         NavMeshAgent* b = byIndex[idx];
         if (!b || db.SqrLength() == 0) continue;
-        const dtCrowdAgent* bg = crowd->getAgent(idx);
-        Vec3 rel{bg->npos[0] - ag->npos[0], 0, bg->npos[2] - ag->npos[2]};
+        Vec3 rel{mb.position.x - ma.position.x, 0, mb.position.z - ma.position.z};
         float d = rel.Length();
-        float reach = ag->params.radius + bg->params.radius;
+        float reach = ma.radius + mb.radius;
         if (d < 1e-4f || d > reach + kYieldReach) continue;
         Vec3 dir = rel * (1 / d);
         if (Dot(da, dir) < 0.8f || Dot(db, dir) > -0.8f) continue;
@@ -458,7 +470,7 @@ struct NavMeshSystem::Impl {
         NavMeshAgent* yielder = !b->avoidOthers || a->crowdIndex_ > b->crowdIndex_ ? a : b;
         NavMeshAgent* other = yielder == a ? b : a;
         yielder->yieldTo_ = other->crowdIndex_;
-        headings[yielder->crowdIndex_] = {};
+        meetings[yielder->crowdIndex_].heading = {};
         yielder->yieldTime_ = 0;
         yielder->yieldAimedAt_ = 0;
         break;
@@ -698,7 +710,8 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
   Impl& m = *impl_;
   if (!m.crowd) return;
   const float dt = world.time().deltaTime;
-  // Copy: warping re-places agents.
+  // Copy: warping re-places agents. A warp changes only that agent, so the meeting
+  // notes are taken in the same pass.
   std::vector<NavMeshAgent*> agents = m.agents;
   for (NavMeshAgent* a : agents) {
     if (a->crowdIndex_ < 0) continue;
@@ -710,6 +723,7 @@ void NavMeshSystem::Step(FramePhase phase, World& world) {
       else
         a->writtenVersion_ = a->transform().Version();
     }
+    if (dt > 0 && a->crowdIndex_ >= 0) m.NoteForMeetings(*a);
   }
   if (dt > 0) m.SettleMeetings();
   // One pass: giving way and replanning change only the agent's own path, which its
