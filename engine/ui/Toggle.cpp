@@ -10,6 +10,7 @@ void Toggle::Describe(ash::TypeBuilder<Toggle>& t) {
   t.Field("group", &Toggle::group);
   t.Field("graphic", &Toggle::graphic);
   t.Field("onValueChanged", &Toggle::onValueChanged);
+  t.Field("onClick", &Toggle::onClick);
   t.Operation("SetIsOn", &Toggle::SetIsOn);
 }
 
@@ -41,7 +42,9 @@ void Toggle::SetGroup(ToggleGroup* newGroup) {
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {
-  if (IsInteractable()) SetIsOn(!isOn);
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+  SetIsOn(!isOn);
 }
 
 void Toggle::OnEnable() {

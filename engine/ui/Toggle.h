@@ -12,7 +12,8 @@ namespace ash {
 // the others off runs theirs first. The optional graphic (the check mark) is enabled
 // exactly while the toggle is on. Write isOn through SetIsOn: a direct write changes
 // the flag only, with no event and no group rule (the check mark follows at the
-// toggle's next frame step).
+// toggle's next frame step). onClick runs only for a click, before the flip: what a
+// press sounds like, kept apart from a change made by code (a menu showing what is stored).
 class Toggle : public Selectable {
  public:
   static void Describe(ash::TypeBuilder<Toggle>& t);
@@ -20,6 +21,7 @@ class Toggle : public Selectable {
   Ref<ToggleGroup> group;
   Ref<Graphic> graphic;
   WidgetEvent<bool> onValueChanged;
+  WidgetEvent<> onClick;
 
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);

@@ -94,6 +94,7 @@ void scenegen::BuildMenuScreen(SceneContext& ctx) {
   // the left, the modes on the right.
   Rect(options, {1, 0.5f}, {1, 0.5f}, {-690, -10}, {1300, 980});
   options.Add("Image", {{"color", Json::array({0.02f, 0.02f, 0.03f, 0.7f})}});
+  // The click answers a finger, not the options showing what is stored as the menu opens.
   const std::vector<Json> click = {Bind(kClick, "ClickSound")};
 
   const float left = -300, right = 340;
@@ -103,7 +104,7 @@ void scenegen::BuildMenuScreen(SceneContext& ctx) {
   difficulty.Add("ToggleGroup", {{"allowSwitchOff", false}});
   for (int level = 1; level <= 4; ++level)
     ToggleWidget(difficulty.Child("Level" + std::to_string(level)), std::to_string(level),
-                 {-255 + 170.0f * (level - 1), 0}, {kTouchTarget, kTouchTarget}, false, difficulty.Path(),
+                 {-255 + 170.0f * (level - 1), 0}, {kTouchTarget, kTouchTarget}, false, difficulty.Path(), {},
                  click);
 
   Label(options.Child("QualityLabel"), "Graphics", 44, {left, 160}, {640, 60});
@@ -114,13 +115,14 @@ void scenegen::BuildMenuScreen(SceneContext& ctx) {
   const char* qualityNames[] = {"Medium", "High", "Ultra"};
   for (int level = 1; level <= 3; ++level)
     ToggleWidget(quality.Child("Level" + std::to_string(level)), qualityNames[level - 1],
-                 {-230 + 230.0f * (level - 1), 0}, {220, kTouchTarget}, false, quality.Path(), click);
+                 {-230 + 230.0f * (level - 1), 0}, {220, kTouchTarget}, false, quality.Path(), {}, click);
 
-  ToggleWidget(options.Child("Nightmare"), "Nightmare mode", {right, 340}, {580, kTouchTarget}, false, {},
+  ToggleWidget(options.Child("Nightmare"), "Nightmare mode", {right, 340}, {580, kTouchTarget}, false, {}, {},
                click);
-  ToggleWidget(options.Child("Darker"), "Darker mode", {right, 160}, {580, kTouchTarget}, false, {}, click);
+  ToggleWidget(options.Child("Darker"), "Darker mode", {right, 160}, {580, kTouchTarget}, false, {}, {},
+               click);
   ToggleWidget(options.Child("Vorna"), "The old woman hunts", {right, -20}, {580, kTouchTarget}, false, {},
-               click);
+               {}, click);
   Label(options.Child("VolumeLabel"), "Volume", 40, {left, -80}, {640, 56});
   SliderWidget(options.Child("Volume"), {left, -180}, {600, kTouchTarget}, 0, 1, 1);
   options.FindChild("Volume")->Add("VolumeSlider", {{"slider", "/Canvas/Options/Volume#Slider"}});

@@ -80,7 +80,7 @@ int LabelFont(const std::string& caption, float width, float height) {
 }  // namespace
 
 void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, bool isOn,
-                  const std::string& group, std::vector<Json> onValueChanged) {
+                  const std::string& group, std::vector<Json> onValueChanged, std::vector<Json> onClick) {
   Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   node.Add("Image", {{"sprite", "assets/ui/button.png"}, {"color", Json::array({0.16f, 0.1f, 0.1f, 0.92f})}});
   const float box = std::min({size[1] * 0.5f, 64.0f, size[0] * 0.22f});
@@ -97,6 +97,7 @@ void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, 
                      {"alignment", 4},
                      {"color", Json::array({0.95f, 0.92f, 0.88f, 1})}});
   Json toggle = {{"isOn", isOn}, {"graphic", check.Ref("Image")}, {"onValueChanged", Json(onValueChanged)}};
+  if (!onClick.empty()) toggle["onClick"] = Json(onClick);
   if (!group.empty()) toggle["group"] = group + "#ToggleGroup";
   node.Add("Toggle", toggle);
 }

@@ -28,9 +28,11 @@ void SliderWidget(Node& node, V2 position, V2 size, float minValue, float maxVal
 namespace scenegen {
 
 // A toggle: a box with a check disc at its left and a caption; in the given group
-// (a node carrying a ToggleGroup) when group is not empty.
+// (a node carrying a ToggleGroup) when group is not empty. onClick runs on a press
+// only, not when code sets the toggle.
 void ToggleWidget(Node& node, const std::string& caption, V2 position, V2 size, bool isOn,
-                  const std::string& group = {}, std::vector<Json> onValueChanged = {});
+                  const std::string& group = {}, std::vector<Json> onValueChanged = {},
+                  std::vector<Json> onClick = {});
 
 // Widgets are hit in reverse drawing order: moves the child named child (drawn later)
 // to just before the one named before, so that one stays on top of it.

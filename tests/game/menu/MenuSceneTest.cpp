@@ -3,7 +3,9 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/PointerEvent.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -59,6 +61,29 @@ TEST(MenuScene, TogglesChangeWhatIsStoredAndThePreviewFollows) {
   EXPECT_EQ(saved.GetInt("Vorna"), 0);
   EXPECT_EQ(saved.GetInt("Nightmare"), 1);
   EXPECT_EQ(saved.GetInt("Difficulty"), 4);
+}
+
+// The options take the stored choices as the menu opens, which is no press: the menu
+// (also after a death) opens without a click, and a finger on an option clicks once.
+TEST(MenuScene, TheMenuOpensSilentlyAndAPressedOptionClicks) {
+  for (bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "levels stored" : "empty store");
+    MenuRun m;
+    if (stored) {
+      m.world.prefs().SetInt("Difficulty", 4);
+      m.world.prefs().SetInt("Nightmare", 1);
+      ASSERT_TRUE(m.world.LoadSceneNow("Menu"));
+      m.world.Step(kFrameTime);
+      ASSERT_TRUE(m.ToggleAt("/Canvas/Options/Difficulty/Level4").isOn);
+    }
+    AudioRecorder& heard = m.world.GetSystem<AudioSystem>()->recorder();
+    m.world.Step(kFrameTime);
+    EXPECT_EQ(heard.Count(AudioEvent::Kind::Started, "/Canvas/Start"), 0u);
+    m.ToggleAt("/Canvas/Options/Nightmare").OnPointerClick(PointerEvent{});
+    m.world.Step(kFrameTime);
+    EXPECT_EQ(heard.Count(AudioEvent::Kind::Started, "/Canvas/Start"), 1u);
+    EXPECT_EQ(m.world.prefs().GetInt("Nightmare"), stored ? 0 : 1) << "the press also flipped it";
+  }
 }
 
 // The old woman's view radius as the house sets it on creation from the stored level.
