@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,18 +19,24 @@
 namespace ash::fuzz {
 
 // The game's registration (as the executable does it), a quiet log and a scratch
-// folder, once per process; every target calls it first.
+// folder, once per process; every target calls it first. The folder goes at exit
+// (the path is never destroyed, so the exit handler can still name it).
 inline const std::filesystem::path& Scratch() {
-  static const std::filesystem::path dir = [] {
+  static const std::filesystem::path* dir = [] {
     Log::SetEchoToStderr(false);
     RegisterEngine();
     RegisterGameTypes(TypeRegistry::Instance());
     RegisterApp();
-    auto d = std::filesystem::temp_directory_path() / ("ashgrove-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(d);
+    auto* d = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                        ("ashgrove-fuzz-" + std::to_string(getpid())));
+    std::filesystem::create_directories(*d);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(Scratch(), ignored);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 inline std::string WriteScratch(const std::string& name, const uint8_t* data, size_t size) {
