@@ -42,11 +42,17 @@ Samples Loop(double length, double overlap, F sample) {
 Samples RoomTone() {
   Noise noise{0x8f1bbcdcbfa53e0bull};
   LowPass rumble(90), rumble2(40);
-  HighPass air(2500);
-  LowPass airTop(7000);
+  HighPass air(2500), mid(300);
+  LowPass airTop(7000), midTop(1400);
   return Loop(12, 0.6, [&](double t) {
     const double n = noise.Next();
-    return 2.2 * rumble2(rumble(n)) + 0.012 * std::sin(2 * kPi * 50 * t) + 0.05 * airTop(air(n));
+    // The mains' overtones and the rooms' own murmur sit where a phone's speaker plays,
+    // so the house is not silent there; the rumble is for headphones.
+    double buzz = 0;
+    for (int h = 2; h <= 8; ++h) buzz += std::sin(2 * kPi * 50 * h * t) / h;
+    const double murmur = 0.7 + 0.3 * std::sin(2 * kPi * t / 6);
+    return 2.2 * rumble2(rumble(n)) + 0.012 * std::sin(2 * kPi * 50 * t) + 0.004 * buzz +
+           0.05 * airTop(air(n)) + 0.09 * murmur * midTop(mid(n));
   });
 }
 
@@ -100,7 +106,10 @@ Samples Knock(int take) {
     const double level = k == knocks - 1 ? 0.8 : 1.0;
     for (size_t i = at; i < s.size(); ++i) {
       const double u = double(i - at) / kRate;
-      s[i] += level * std::exp(-u * 30) * (std::sin(2 * kPi * hz * u) + 0.6 * thud(noise.Next()));
+      // The knuckle on the panel: its ring above the thud is what carries through a house.
+      const double panel = std::exp(-u * 55) *
+                           (0.7 * std::sin(2 * kPi * 4.1 * hz * u) + 0.35 * std::sin(2 * kPi * 9.3 * hz * u));
+      s[i] += level * (std::exp(-u * 30) * (std::sin(2 * kPi * hz * u) + 0.6 * thud(noise.Next())) + panel);
     }
   }
   FadeEdges(s, 0.002, 0.1);
@@ -110,14 +119,24 @@ Samples Knock(int take) {
 // One beat: lub, then a softer dub; looped at pitch 1 it is 75 beats a minute.
 Samples Heartbeat() {
   Samples s(size_t(0.8 * kRate));
+  Noise noise{0x6c8e9cf570932bd5ull};
+  LowPass chestTop(900);
+  HighPass chestLow(250);
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = double(i) / kRate;
-    double v = 0;
+    // The thud in the chest wall, dull noise on each sound.
+    const double chest = chestTop(chestLow(noise.Next()));
+    const double lub = std::exp(-t * 40) * std::min(1.0, t / 0.004);
+    const double d0 = t - 0.22;
+    const double dub = d0 > 0 ? 0.65 * std::exp(-d0 * 50) * std::min(1.0, d0 / 0.004) : 0.0;
+    double v = 2.2 * (lub + dub) * chest;
     if (t < 0.18) v += std::exp(-t * 28) * std::sin(2 * kPi * 52 * t) * std::min(1.0, t / 0.008);
     const double d = t - 0.22;
     if (d > 0 && d < 0.2)
       v += 0.65 * std::exp(-d * 34) * std::sin(2 * kPi * 64 * d) * std::min(1.0, d / 0.008);
-    s[i] = v;
+    // Overdriven, as a heart heard from inside the head: the overtones carry the beat
+    // on a phone's speaker, which plays nothing of 52 Hz itself.
+    s[i] = std::tanh(3.5 * v) / std::tanh(3.5);
   }
   return s;
 }
@@ -150,7 +169,7 @@ Samples Breath(int take, bool hunter) {
 Samples Growl(int take) {
   Noise noise{0x2545f4914f6cdd1dull + uint64_t(take) * 999};
   const double length = 1.8 + 0.3 * take, base = 52 + 7 * take;
-  LowPass body(520 + 60 * take);
+  LowPass body(900 + 90 * take);
   Samples s(size_t(length * kRate));
   double phase = 0;
   for (size_t i = 0; i < s.size(); ++i) {

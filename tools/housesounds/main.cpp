@@ -121,7 +121,9 @@ const HouseSound kSounds[] = {
     {"prop_hit.wav", 0.7, 0.8,
      [](Samples& s, Noise& n) {
        AddKnock(s, n, 0.0, 150, 1.0);
+       AddKnock(s, n, 0.0, 640, 0.45);  // its own hard ring
        AddKnock(s, n, 0.13, 230, 0.35);
+       AddKnock(s, n, 0.13, 910, 0.2);
        AddKnock(s, n, 0.22, 260, 0.15);
      }},
     // Surface noise of an old disc, looped while it turns.
@@ -135,15 +137,19 @@ const HouseSound kSounds[] = {
        FoldTail(s, size_t(0.2 * kRate), Crossfade::kLinear);
      },
      true},
-    // The generator running: mains hum with its harmonics and a rough mechanical beat.
+    // The generator running: mains hum with its harmonics and a rough mechanical beat,
+    // and the engine's firing rattling its sheet metal, the part a phone's speaker plays.
     {"generator_hum.wav", 2.2, 0.5,
      [](Samples& s, Noise& n) {
-       LowPass rumble(180);
+       LowPass rumble(180), rattleTop(2400);
+       HighPass rattleLow(500);
        for (size_t i = 0; i < s.size(); ++i) {
          const double t = double(i) / kRate;
          double v = 0;
          for (int h = 1; h <= 5; ++h) v += std::sin(2 * kPi * 50 * h * t) / h;
-         s[i] = v * (0.8 + 0.2 * std::sin(2 * kPi * 25 * t)) + 0.6 * rumble(n.Next());
+         const double firing = std::fmod(t * 25, 1.0);  // 25 strokes a second, whole over the loop
+         const double rattle = std::exp(-firing * 9) * rattleTop(rattleLow(n.Next()));
+         s[i] = v * (0.8 + 0.2 * std::sin(2 * kPi * 25 * t)) + 0.6 * rumble(n.Next()) + 4.5 * rattle;
        }
        FoldTail(s, size_t(0.2 * kRate), Crossfade::kLinear);
      },

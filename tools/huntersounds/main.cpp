@@ -56,7 +56,7 @@ std::vector<double> Loop(double length, double baseHz, double breathHz, double n
 std::vector<double> Blow(double length, double thumpHz, double crack, uint64_t seed) {
   Noise noise{seed};
   std::vector<double> out(size_t(length * kRate));
-  LowPass dull(900);
+  LowPass dull(2600);
   double phase = 0;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = double(i) / kRate;
@@ -85,17 +85,18 @@ std::vector<double> Screech(uint64_t seed) {
   return out;
 }
 
-constexpr double kPeak = 0.8;  // every sound
+constexpr double kPeak = 0.8;      // every sound
+constexpr double kOneShot = 0.02;  // seconds of fade-out of the sounds that do not loop
 
 std::vector<Sound> Sounds() {
   return {
-      {"hunter_roar.wav", Roar(), kPeak},
+      {"hunter_roar.wav", Roar(), kPeak, kOneShot},
       {"hunter_growl.wav", Loop(2.0, 55, 1.5, 0.9, 500, 0x2545f4914f6cdd1dull), kPeak},
       {"hunter_breath.wav", Loop(3.0, 40, 0.67, 1.2, 900, 0x9e3779b97f4a7c15ull), kPeak},
       {"vorna_whisper.wav", Loop(2.0, 0, 2.0, 1.0, 4000, 0xd1b54a32d192ed03ull), kPeak},
-      {"mom_blow.wav", Blow(0.45, 70, 0.8, 0x8cb92ba72f3d8dd7ull), kPeak},
-      {"vorna_jumpscare.wav", Screech(0x94d049bb133111ebull), kPeak},
-      {"vorna_hit.wav", Blow(0.7, 55, 1.2, 0xbf58476d1ce4e5b9ull), kPeak},
+      {"mom_blow.wav", Blow(0.45, 70, 1.5, 0x8cb92ba72f3d8dd7ull), kPeak, kOneShot},
+      {"vorna_jumpscare.wav", Screech(0x94d049bb133111ebull), kPeak, kOneShot},
+      {"vorna_hit.wav", Blow(0.7, 55, 1.2, 0xbf58476d1ce4e5b9ull), kPeak, kOneShot},
   };
 }
 

@@ -5,6 +5,7 @@
 // a click: each tone completes whole cycles over the loop, each note ends inside it.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "tools/synth/GeneratorMain.h"
@@ -47,12 +48,29 @@ void Drone(std::vector<double>& out, double rootHz, double gain, double detune) 
   }
 }
 
-// The house: a dim drone and a few far, sparse notes.
+// A bowed cluster high above the drone: close tones that beat, each swelling and
+// fading over the loop at its own phase. What a phone's speaker keeps of the music,
+// whose drone it cannot play.
+void Strings(std::vector<double>& out, std::initializer_list<double> hz, double gain, double swells) {
+  int k = 0;
+  for (double f : hz) {
+    const double phase = 2.1 * k++;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const double t = double(i) / kRate;
+      const double swell = 0.5 - 0.5 * std::cos(2 * kPi * swells / kLength * t + phase);
+      const double bow = Sine(f, t) + 0.45 * Sine(2 * f, t) + 0.2 * Sine(3 * f, t);
+      out[i] += gain * swell * bow;
+    }
+  }
+}
+
+// The house: a dim drone, a few far, sparse notes and a thin, uneasy cluster.
 std::vector<double> House() {
   auto out = Silence();
   Drone(out, 55, 0.25, 0.5);
   const double notes[][2] = {{0.5, 220}, {2.75, 207.65}, {4.5, 174.61}, {6.25, 164.81}};
-  for (auto& n : notes) Note(out, n[0], n[1], 1.2, 0.18, 2);
+  for (auto& n : notes) Note(out, n[0], n[1], 1.2, 0.18, 4);
+  Strings(out, {329.63, 349.23, 493.88}, 0.1, 1);
   return out;
 }
 
@@ -67,20 +85,25 @@ std::vector<double> Nightmare() {
     out[i] += 0.05 * (0.5 + 0.5 * Sine(0.5, t)) * air(noise.Next());
   }
   for (double beat = 0.25; beat < kLength - 0.5; beat += 1.0) {
-    Note(out, beat, 48, 9, 0.55, 1);
-    Note(out, beat + 0.28, 44, 11, 0.35, 1);
+    Note(out, beat, 48, 9, 0.55, 5);
+    Note(out, beat + 0.28, 44, 11, 0.35, 5);
   }
+  Strings(out, {293.66, 311.13, 415.3, 622.25}, 0.09, 2);
   return out;
 }
 
 // The chase: driving low pulses at 150 beats a minute with dissonant stabs.
 std::vector<double> Chase() {
   auto out = Silence();
-  Drone(out, 41.25, 0.15, 1.25);
+  Drone(out, 41.25, 0.1, 1.25);
   const double beat = 60.0 / 150;
   for (int b = 0; b * beat < kLength - 0.3; ++b) {
-    Note(out, b * beat, 55, 14, 0.6, 2);
+    Note(out, b * beat, 55, 14, 0.5, 6);
     if (b % 2 == 1) Note(out, b * beat, 110, 18, 0.2, 4);
+    // Strings sawing in eighths between two notes a semitone apart: the urgency a
+    // phone's speaker plays, where the low pulse is lost.
+    for (int half = 0; half < 2; ++half)
+      Note(out, (b + 0.5 * half) * beat, (b / 4) % 2 ? 233.08 : 220, 22, 0.45, 6);
     if (b % 8 == 0) {
       Note(out, b * beat, 311.13, 3, 0.15, 5);
       Note(out, b * beat, 329.63, 3, 0.15, 5);

@@ -19,7 +19,7 @@ std::vector<double> WoodStep(int variant, int ear) {
   Noise noise{0x9e3779b97f4a7c15ull * uint64_t(variant + 1) + uint64_t(ear) * 0x632be59bd9b4e019ull};
   const double length = 0.70 + 0.03 * variant;
   std::vector<double> out(size_t(length * kRate));
-  const double knockHz = 70 + 9 * variant;
+  const double knockHz = 70 + 9 * variant, boardHz = 310 + 35 * variant;
   LowPass body(900 + 120 * variant);
   HighPass click(2500);
   const double creakHz = 380 + 45 * variant;
@@ -35,6 +35,10 @@ std::vector<double> WoodStep(int variant, int ear) {
       const double u = t - starts[k];
       phase[k] += 2 * kPi * knockHz * (1 + 0.6 * std::exp(-u * 60)) / kRate;
       s += (k == 0 ? 0.9 : 0.55) * std::exp(-u * 38) * std::sin(phase[k]);
+      // The board itself rings higher than the knock; it is what a phone's speaker
+      // plays of a step, where the knock's low body is lost.
+      s += (k == 0 ? 0.8 : 0.5) * std::exp(-u * 70) *
+           (std::sin(2 * kPi * boardHz * u) + 0.5 * std::sin(2 * kPi * boardHz * 2.3 * u));
     }
     const double n = noise.Next();
     s += 0.5 * std::exp(-t * 55) * body(n);

@@ -55,8 +55,8 @@ std::vector<double> Looking(double length, uint64_t seed) {
 
 std::vector<Sound> Sounds() {
   return {
-      {"stalker_see.wav", Sting(1.4, 233, 6000, 0x6a09e667f3bcc908ull), 0.85},
-      {"stalker_see_far.wav", Sting(1.8, 117, 1200, 0xbb67ae8584caa73bull), 0.6},
+      {"stalker_see.wav", Sting(1.4, 233, 6000, 0x6a09e667f3bcc908ull), 0.85, 0.05},
+      {"stalker_see_far.wav", Sting(1.8, 156, 2200, 0xbb67ae8584caa73bull), 0.6, 0.05},
       {"stalker_looking.wav", Looking(3.0, 0x3c6ef372fe94f82bull), 0.7},
   };
 }

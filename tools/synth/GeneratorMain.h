@@ -18,18 +18,22 @@
 
 namespace synth {
 
-// One file a generator writes; its last steps are scaling to peak, then the fade-out.
+// One file a generator writes; its last steps are scaling to peak, then the fades.
 struct Sound {
   std::string file;
   Samples samples;     // stereo interleaved
   double peak;         // the loudest sample's magnitude once scaled
-  double fadeOut = 0;  // seconds (see FadeEdges) faded to silence after scaling
+  double fadeOut = 0;  // seconds (see FadeEdges) faded to silence after scaling; 0: a loop
   int channels = 1;
 };
 
+// A one-shot (a sound with a fade-out) also rises from silence over its first 1.5 ms:
+// a noisy attack that starts on a loud sample clicks, whatever it is.
+constexpr double kOneShotFadeIn = 0.0015;
+
 inline std::string FinishedWav(Sound sound) {
   Normalise(sound.samples, sound.peak);
-  if (sound.fadeOut > 0) FadeEdges(sound.samples, 0, sound.fadeOut);
+  if (sound.fadeOut > 0) FadeEdges(sound.samples, kOneShotFadeIn * sound.channels, sound.fadeOut);
   return WavBytes(sound.samples, sound.channels);
 }
 
