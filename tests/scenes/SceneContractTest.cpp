@@ -137,7 +137,9 @@ TEST(SceneContract, EachEndOfTheRunHidesEveryControlAndTheEndingRemovesEveryEnem
     world.Step(1.0f / 60);
     for (Transform* child : canvas.children()) {
       const GameObject& widget = child->gameObject();
-      if (!IsScreen(widget.name())) EXPECT_FALSE(widget.activeSelf()) << widget.Path();
+      if (!IsScreen(widget.name())) {
+        EXPECT_FALSE(widget.activeSelf()) << widget.Path();
+      }
     }
     if (std::string(c.what) == "ending") {
       EXPECT_EQ(world.FindComponent<EnemyAIMom>(), nullptr);
