@@ -50,6 +50,7 @@ RoutePilot::RoutePilot(World& world)
       fingers_(world, setup_),
       sight_(world, setup_, fingers_),
       walker_(world, setup_, fingers_, sight_, [this](const std::string& why) { Fail(why); }),
+      evasion_(world, setup_, fingers_, walker_),
       steps_(std::make_unique<Json>(Json::array())) {}
 RoutePilot::~RoutePilot() = default;
 
@@ -58,10 +59,31 @@ std::string RoutePilot::Check(const Json& route) {
     return "\"route\" takes {\"steps\": [...]} and the widgets it uses";
   for (const char* w : {"joystick", "touchpad", "open", "camera", "player"})
     if (route.contains(w) && !route[w].is_string()) return std::string("\"") + w + "\" takes an object path";
-  if (route.contains("avoid") && !route["avoid"].is_array()) return "\"avoid\" takes a list of object paths";
-  for (const Json& a : route.value("avoid", Json::array()))
-    if (!a.is_string()) return "\"avoid\" takes a list of object paths";
+  for (const char* list : {"avoid", "shut"}) {
+    if (!route.contains(list)) continue;
+    if (!route[list].is_array()) return std::string("\"") + list + "\" takes a list of object paths";
+    for (const Json& a : route[list])
+      if (!a.is_string()) return std::string("\"") + list + "\" takes a list of object paths";
+  }
   if (route.contains("trace") && !route["trace"].is_boolean()) return "\"trace\" takes true or false";
+  if (route.contains("evade")) {
+    const Json& e = route["evade"];
+    const char* shape =
+        "\"evade\" takes {\"hunters\": [{\"body\": path, \"chases\": probe}, ...], \"hides\": [paths]}";
+    if (!e.is_object() || !e.contains("hunters") || !e["hunters"].is_array() || !e.contains("hides") ||
+        !e["hides"].is_array())
+      return shape;
+    for (const Json& h : e["hunters"]) {
+      if (!h.is_object() || !h.contains("body") || !h["body"].is_string() || !h.contains("chases") ||
+          !h["chases"].is_string())
+        return shape;
+      Probe p;
+      if (std::string err = Probe::Parse(h["chases"].get<std::string>(), p); !err.empty())
+        return "\"evade\": " + err;
+    }
+    for (const Json& h : e["hides"])
+      if (!h.is_string()) return shape;
+  }
   const auto kinds = ScriptPlayer::KindNames();
   for (size_t i = 0; i < route["steps"].size(); ++i) {
     const Json& s = route["steps"][i];
@@ -112,8 +134,15 @@ void RoutePilot::Start(const Json& route) {
   setup.camera = route.value("camera", setup.camera);
   setup.player = route.value("player", setup.player);
   for (const Json& a : route.value("avoid", Json::array())) setup.avoid.push_back(a.get<std::string>());
+  for (const Json& a : route.value("shut", Json::array())) setup.shut.push_back(a.get<std::string>());
   setup.trace = route.value("trace", false);
+  if (route.contains("evade")) {
+    for (const Json& h : route["evade"]["hunters"])
+      setup.hunters.push_back({h["body"].get<std::string>(), h["chases"].get<std::string>()});
+    for (const Json& h : route["evade"]["hides"]) setup.hides.push_back(h.get<std::string>());
+  }
   setup_ = std::move(setup);
+  interrupted_ = false;
   *steps_ = route["steps"];
   index_ = 0;
   running_ = !steps_->empty();
@@ -124,6 +153,7 @@ void RoutePilot::Start(const Json& route) {
   current_ = {};
   skipped_.clear();
   done_.clear();
+  if (std::string e = evasion_.Start(); !e.empty() && running_) Fail(e);
 }
 
 double RoutePilot::Elapsed() const { return world_.time().unscaledTime - stepStart_; }
@@ -162,6 +192,7 @@ void RoutePilot::NextStep() {
 
 void RoutePilot::OnSceneUnloading(World&) {
   walker_.OnSceneUnloading();
+  evasion_.OnSceneUnloading();
   current_ = {};
   fingers_.Lift();
 }
@@ -169,7 +200,25 @@ void RoutePilot::OnSceneUnloading(World&) {
 void RoutePilot::Step(FramePhase phase, World&) {
   if (phase != FramePhase::Audio || !running_) return;
   fingers_.Clear();
-  RunStep((*steps_)[index_]);
+  const Json& step = (*steps_)[index_];
+  const std::string verb = VerbOf(step);
+  if (evasion_.Step()) {
+    if (!running_) return;
+    // The step waits meanwhile; the captions are still read.
+    const double dt = world_.time().unscaledDeltaTime;
+    stepStart_ += dt;
+    phaseStart_ += dt;
+    interrupted_ = true;
+    if (verb == "readCode") RunStep(step);
+  } else {
+    if (interrupted_ && (verb == "use" || verb == "collect" || verb == "go") && phase_ < 2) {
+      // Elsewhere now: find the way and the place to stand afresh.
+      phase_ = 0;
+      walker_.LookForStand();
+    }
+    interrupted_ = false;
+    RunStep(step);
+  }
   if (!running_) return;
   sight_.Guard();
   // Time spent looking away is no time spent on the step.
@@ -233,6 +282,8 @@ void RoutePilot::RunStep(const Json& step) {
     Vec3 d = turnTo_ - cam->transform().position();
     done = std::fabs(Wrap(YawOf(d) - YawOf(cam->transform().forward()))) < 2 || Elapsed() > 6;
   } else if (verb == "use") {
+    // Pressed, and gone from the scene: taken.
+    if (!current_.object && phase_ >= 2) return NextStep();
     if (!current_.object) {
       GameObject* t = Resolve(step["use"]);
       if (!running_) return;
@@ -304,11 +355,17 @@ RoutePilot::Reach RoutePilot::ReachAndPress(GameObject& target, float within, co
   return now - phaseStart_ > aimFor ? Reach::Unseen : Reach::Going;
 }
 
-// Walk near, aim, press; one closer try when it cannot be brought under the ray.
+// Walk near, aim, press; other places to stand, then one closer try, when it cannot be
+// brought under the ray.
 bool RoutePilot::StepUse(const Json& step, GameObject* target, const std::string& press) {
   if (phase_ >= 2) return world_.time().unscaledTime - phaseStart_ >= 0.3;
   const float within = tries_ == 0 ? step.value("within", 1.4f) : 0.6f;
   if (ReachAndPress(*target, within, press, kAimSeconds) != Reach::Unseen) return false;
+  // Something else in the way: another place to stand, twice; then once closer.
+  if (walker_.TryAnotherStand(2)) {
+    phase_ = 0;
+    return false;
+  }
   if (tries_++ > 0) {
     GameObject* hit = sight_.RayHit(kRayLength);
     Fail(Str("cannot bring ", target->Path(), " under the centre ray (it hits ",

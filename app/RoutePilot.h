@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RouteEvasion.h"
 #include "app/RouteFingers.h"
 #include "app/RouteSetup.h"
 #include "app/RouteSight.h"
@@ -41,7 +42,12 @@ class World;
 //                                        read, reading each position's digit picture
 //   {"wait": s}, {"waitFor": probe, "is": value, "within": s}, {"quit": true}
 //   and any script event ({"press": w}, {"key": "back"}, {"slider": ...}), played at once.
-// Objects named in "avoid" are looked away from while they stand in view. A step that
+// Objects named in "avoid" are looked away from while they stand in view; doors named
+// in "shut" are never tried (the player knows them locked). With
+//   "evade": {"hunters": [{"body": "/Mom", "chases": "/Mom#EnemyAIMom.seeplayer"}, ...],
+//             "hides": ["/House/HidingSpots/CoatCloset/HideVolume", ...]}
+// a chase interrupts the step: the player runs to a hiding spot, waits there for the
+// chase to end and goes on with the step. A step that
 // cannot be done stops the route with an error (RunnerSession ends the run with it).
 // Fingers 5 (joystick), 6 (touchpad) and 7 (presses) are the pilot's.
 class RoutePilot : public System {
@@ -91,6 +97,8 @@ class RoutePilot : public System {
   RouteFingers fingers_;
   RouteSight sight_;
   RouteWalker walker_;
+  RouteEvasion evasion_;
+  bool interrupted_ = false;  // the step was left for an evasion
   std::unique_ptr<nlohmann::json> steps_;
   size_t index_ = 0;
   bool running_ = false;

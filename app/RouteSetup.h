@@ -13,7 +13,14 @@ struct RouteSetup {
   std::string camera = "/Player/CameraHolder/Camera";
   std::string player = "/Player";
   std::vector<std::string> avoid;  // not to be looked at, and no walls
+  std::vector<std::string> shut;   // doors known never to open for the player
   bool trace = false;              // the pilot's state in the log, for writing routes
+  // Who hunts the player, and what tells that she chases him (a probe that reads true).
+  struct Hunter {
+    std::string body, chases;
+  };
+  std::vector<Hunter> hunters;
+  std::vector<std::string> hides;  // trigger volumes to hide in
 };
 
 }  // namespace ash

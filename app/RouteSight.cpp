@@ -24,6 +24,11 @@ Vec3 RouteSight::AimPoint(GameObject& target) {
   return target.transform().position();
 }
 
+bool RouteSight::Meets(GameObject& hit, GameObject& target) {
+  const Collider* own = target.GetComponent<Collider>();
+  return own && own->enabled() ? &hit == &target : Within(hit, target);
+}
+
 GameObject* RouteSight::MoverOf(GameObject* hit) {
   for (GameObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
     if (o->GetComponent<Animation>()) return o;
@@ -43,7 +48,7 @@ GameObject* RouteSight::RayHit(float length) const {
 // A press made while the view still turns would land beside a small thing.
 bool RouteSight::AimAt(GameObject& target) {
   GameObject* hit = RayHit(kRayLength);
-  if (!(hit && Within(*hit, target))) {
+  if (!(hit && Meets(*hit, target))) {
     steady_ = 0;
     fingers_.Look(AimPoint(target));
     return false;

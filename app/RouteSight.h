@@ -23,6 +23,9 @@ class RouteSight {
 
   // The middle of target's first enabled collider (its position without one).
   static Vec3 AimPoint(GameObject& target);
+  // Whether a ray that hits hit has met target as the controls see it: its own
+  // collider when it has one (a handler acts only on that), else any under it.
+  static bool Meets(GameObject& hit, GameObject& target);
   // The moving object (door, lid, drawer) that a hit belongs to, or null.
   static GameObject* MoverOf(GameObject* hit);
 

@@ -1,6 +1,7 @@
 #include "app/RouteWalker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/RouteFingers.h"
 #include "app/RouteGeometry.h"
@@ -23,6 +24,7 @@ constexpr double kStuckSeconds = 3;    // no headway for this long: stuck
 constexpr double kDoorAimSeconds = 4;  // to bring a door under the centre ray
 constexpr float kDoorProbe = 1.1f;     // metres ahead in which a closed door is in the way
 constexpr float kArrived = 0.3f;       // flat metres from the end of the path
+constexpr float kSharpTurn = 0.5f;     // cosine of the turn at a corner beyond which it is sharp
 }  // namespace
 
 RouteWalker::RouteWalker(World& world, const RouteSetup& setup, RouteFingers& fingers, RouteSight& sight,
@@ -30,9 +32,10 @@ RouteWalker::RouteWalker(World& world, const RouteSetup& setup, RouteFingers& fi
     : world_(world), setup_(setup), fingers_(fingers), sight_(sight), fail_(std::move(fail)) {}
 RouteWalker::~RouteWalker() = default;
 
-void RouteWalker::NewWalk(double now) {
+void RouteWalker::NewWalk(double now) { NewGoal(now); }
+
+void RouteWalker::NewGoal(double now) {
   standFound_ = false;
-  opened_.clear();
   badStands_.clear();
   door_ = {};
   doorTries_ = 0;
@@ -44,6 +47,7 @@ void RouteWalker::NewWalk(double now) {
 
 void RouteWalker::OnSceneUnloading() {
   mesh_.reset();
+  slim_.reset();
   asItStands_.reset();
   shut_.clear();
   opened_.clear();
@@ -60,7 +64,6 @@ void RouteWalker::Hold(double dt) {
 void RouteWalker::StandAt(Vec3 at) {
   standFound_ = true;
   stand_ = at;
-  opened_.clear();
   badStands_.clear();
   path_.clear();
 }
@@ -80,7 +83,7 @@ bool RouteWalker::TryAnotherStand(size_t most) {
 void RouteWalker::ForgetBadStands() { badStands_.clear(); }
 
 bool RouteWalker::EnsureMesh() {
-  if (mesh_ && asItStands_) return true;
+  if (mesh_ && asItStands_ && slim_) return true;
   GameObject* player = world_.FindByPath(setup_.player);
   if (!player) {
     fail_("no player to walk");
@@ -95,6 +98,8 @@ bool RouteWalker::EnsureMesh() {
     s.stepHeight = cc->stepOffset;
   }
   const std::set<std::string> avoid(setup_.avoid.begin(), setup_.avoid.end());
+  for (const std::string& path : setup_.shut)
+    if (GameObject* door = world_.FindByPath(path)) shut_.insert(door);
   // The player is the one walking, and who walks is no wall.
   auto walker = [&](const GameObject& o) {
     return &o == player || avoid.count(o.Path()) || o.GetComponent<NavMeshAgent>() != nullptr;
@@ -108,10 +113,21 @@ bool RouteWalker::EnsureMesh() {
       err = baked.error();
   };
   bake(asItStands_, walker);
-  bake(mesh_, [&](const GameObject& o) {
+  auto throughMovers = [&](const GameObject& o) {
     return walker(o) || (o.GetComponent<Animation>() != nullptr && !shut_.count(&o));
-  });
-  if (!mesh_ || !asItStands_) {
+  };
+  bake(mesh_, throughMovers);
+  // Widths round up to whole cells too, which closes the narrow way into a hiding
+  // spot that the capsule just passes: a slimmer mesh walks the last metres in.
+  NavBakeSettings slim = s;
+  slim.agentRadius = std::max(s.cellSize, std::floor(s.agentRadius / s.cellSize + 1e-3f) * s.cellSize);
+  if (!slim_) {
+    if (auto baked = NavPathFinder::Bake(world_.Roots(), slim, throughMovers))
+      slim_ = std::move(*baked);
+    else
+      err = baked.error();
+  }
+  if (!mesh_ || !asItStands_ || !slim_) {
     fail_("no walkable mesh for the player: " + err);
     return false;
   }
@@ -125,13 +141,24 @@ bool RouteWalker::EnsureMesh() {
 
 bool RouteWalker::FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers) const {
   *throughMovers = false;
-  if (asItStands_->FindPath(from, to, corners)) {
-    // The mesh as it stands may end short of a goal behind a closed door.
+  auto reaches = [&](const std::vector<Vec3>& way, Vec3 goal) {
     Vec3 end;
-    if (mesh_->Nearest(to, 0.5f, &end) && Flat(corners->back(), end) < 0.3f) return true;
-  }
+    return !way.empty() && mesh_->Nearest(goal, 0.5f, &end) && Flat(way.back(), end) < 0.3f;
+  };
+  // The mesh as it stands may end short of a goal behind a closed door.
+  if (asItStands_->FindPath(from, to, corners) && reaches(*corners, to)) return true;
   *throughMovers = true;
-  return mesh_->FindPath(from, to, corners);
+  if (!mesh_->FindPath(from, to, corners)) return false;
+  // That way goes as if every door stood open, through the leaves of open ones too:
+  // as far along it as the house as it stands leads, the way round them.
+  std::vector<Vec3> head;
+  for (size_t k = corners->size() - 1; k-- > 1;)
+    if (asItStands_->FindPath(from, (*corners)[k], &head) && reaches(head, (*corners)[k])) {
+      head.insert(head.end(), corners->begin() + long(k) + 1, corners->end());
+      *corners = std::move(head);
+      break;
+    }
+  return true;
 }
 
 float RouteWalker::WayLength(Vec3 from, Vec3 to) const {
@@ -145,6 +172,41 @@ float RouteWalker::WayLength(Vec3 from, Vec3 to) const {
     prev = c;
   }
   return length;
+}
+
+bool RouteWalker::Way(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers) const {
+  return FindWay(from, to, corners, throughMovers);
+}
+
+bool RouteWalker::WayInto(Vec3 from, Vec3 to, float most, Vec3* entry) const {
+  std::vector<Vec3> corners;
+  if (!slim_->FindPath(from, to, &corners) || corners.empty()) return false;
+  corners.insert(corners.begin(), from);
+  // Back from the goal, a little at a time, to the first place the player's mesh holds.
+  float walked = 0;
+  for (size_t i = corners.size() - 1; i > 0; --i) {
+    const Vec3 a = corners[i], b = corners[i - 1];
+    const float leg = Flat(a, b);
+    for (float s = 0; s <= leg; s += 0.25f) {
+      const Vec3 q = a + (b - a) * (s / std::max(leg, 1e-3f));
+      Vec3 on;
+      if (mesh_->NearestWithin(q, {0.15f, 1.0f, 0.15f}, &on) && Flat(on, q) < 0.15f) {
+        *entry = on;
+        return true;
+      }
+      if (walked + s > most) return false;
+    }
+    walked += leg;
+  }
+  return false;
+}
+
+bool RouteWalker::OnSlimMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const {
+  return slim_ && slim_->NearestWithin(point, halfExtents, on);
+}
+
+float RouteWalker::SlimWayLength(Vec3 from, Vec3 to) const {
+  return slim_ ? slim_->PathLength(from, to) : -1;
 }
 
 bool RouteWalker::WalkNear(GameObject& target, float within) {
@@ -191,7 +253,7 @@ bool RouteWalker::StandPoint(GameObject& target, Vec3* at) {
       for (const RaycastHit& h : physics->RaycastAll(eye, d.Normalized(), d.Length() + 0.3f)) {
         GameObject& o = h.gameObject();
         if (Within(o, *player)) continue;
-        sees = Within(o, target);
+        sees = RouteSight::Meets(o, target);
         GameObject* mover = RouteSight::MoverOf(&o);
         inside = !sees && mover && Within(target, *mover);
         break;
@@ -216,7 +278,7 @@ bool RouteWalker::StandPoint(GameObject& target, Vec3* at) {
       const Vec3 d = aim - eye;
       for (const RaycastHit& h : physics->RaycastAll(eye, d.Normalized(), d.Length() + 0.3f)) {
         if (Within(h.gameObject(), *player)) continue;
-        if (Within(h.gameObject(), target))
+        if (RouteSight::Meets(h.gameObject(), target))
           ++seen;
         else if (logged)
           Log::Info(Str("route trace: from (", on.x, ", ", on.y, ", ", on.z, ") the eye meets ",
@@ -231,7 +293,14 @@ bool RouteWalker::StandPoint(GameObject& target, Vec3* at) {
   return false;
 }
 
+bool RouteWalker::StandsOpen(const GameObject& mover) const {
+  auto it = opened_.find(&mover);
+  return it != opened_.end() &&
+         Distance(RouteSight::AimPoint(const_cast<GameObject&>(mover)), it->second) > 0.15f;
+}
+
 void RouteWalker::MeetDoor(GameObject* mover, Vec3 dir, double now) {
+  if (setup_.trace) Log::Info(Str("route trace: ", mover->Path(), " in the way"));
   door_ = mover;
   doorDir_ = dir;
   doorPose_ = RouteSight::AimPoint(*mover);
@@ -245,10 +314,12 @@ void RouteWalker::OpenDoor(double now) {
   fingers_.Look(RouteSight::AimPoint(*door_));
   if (doorTries_ > 0 && Distance(RouteSight::AimPoint(*door_), doorPose_) > 0.15f) {
     if (now - doorTime_ < 1.5) return;  // let it swing all the way
-    opened_.insert(door_.Get());        // for this walk
+    opened_[door_.Get()] = doorPose_;
     door_ = {};
     asItStands_.reset();
     path_.clear();
+    // A place to stand found with it shut may lie where it now stands open.
+    standFound_ = false;
     return;
   }
   if (doorTries_ > 0 && now - doorTime_ < 1.5) return;
@@ -271,7 +342,7 @@ void RouteWalker::OpenDoor(double now) {
   }
 }
 
-bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name) {
+bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name, bool slim) {
   if (!EnsureMesh()) return false;
   GameObject* player = world_.FindByPath(setup_.player);
   GameObject* cam = world_.FindByPath(setup_.camera);
@@ -292,31 +363,52 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name) {
     progressTime_ = now;
   }
   if (path_.empty() || now - pathTime_ >= kReplanEvery || Flat(pathGoal_, g) > 0.3f) {
-    if (!FindWay(p, g, &path_, &throughMovers_)) {
-      // A drop the mesh does not join (a ledge higher than a step): as far as it
-      // goes, then straight on.
-      bool partial = false;
-      throughMovers_ = true;
-      if (!mesh_->FindPath(p, g, &path_, &partial) || Flat(path_.back(), g) > 3) {
-        fail_(Str("no way on the player's mesh from (", p.x, ", ", p.z, ") to ", name));
+    throughMovers_ = false;
+    if (slim) {
+      if (!slim_->FindPath(p, g, &path_)) {
+        fail_(Str("no way on the slim mesh from (", p.x, ", ", p.z, ") into ", name));
         return false;
       }
-      path_.push_back(g);
+    } else if (!FindWay(p, g, &path_, &throughMovers_)) {
+      // A way just wide enough for the capsule (the coffin's): the slim mesh, which
+      // keeps him in its middle. A drop the mesh does not join (a ledge higher than a
+      // step): as far as it goes, then straight on.
+      bool partial = false;
+      throughMovers_ = true;
+      Vec3 end;
+      if (slim_->FindPath(p, g, &path_) && slim_->Nearest(g, 0.5f, &end) && Flat(path_.back(), end) < 0.3f) {
+        throughMovers_ = false;
+      } else if (!mesh_->FindPath(p, g, &path_, &partial) || Flat(path_.back(), g) > 3) {
+        fail_(Str("no way on the player's mesh from (", p.x, ", ", p.z, ") to ", name));
+        return false;
+      } else {
+        path_.push_back(g);
+      }
     }
     pathTime_ = now;
     pathGoal_ = g;
   }
   if (Near(p, path_.back(), kArrived)) return true;
-  // The first corner is where the path starts, the mesh point nearest the player.
+  // The first corner is where the path starts, the mesh point nearest the player. A
+  // corner is passed closely where the way turns sharply (round the end of an open
+  // door, say), and slowly, or the capsule cuts it into what the way goes round.
   Vec3 next = path_.back();
-  for (size_t i = 1; i < path_.size(); ++i)
-    if (Flat(p, path_[i]) > 0.25f) {
+  bool sharp = false;
+  for (size_t i = 1; i < path_.size(); ++i) {
+    sharp = false;
+    if (i + 1 < path_.size()) {
+      const Vec3 in = Vec3{path_[i].x - path_[i - 1].x, 0, path_[i].z - path_[i - 1].z}.Normalized();
+      const Vec3 out = Vec3{path_[i + 1].x - path_[i].x, 0, path_[i + 1].z - path_[i].z}.Normalized();
+      sharp = Dot(in, out) < kSharpTurn;
+    }
+    if (Flat(p, path_[i]) > (sharp ? 0.12f : 0.25f)) {
       next = path_[i];
       break;
     }
+  }
   Vec3 dir{next.x - p.x, 0, next.z - p.z};
   dir = dir.Normalized();
-  const float left = Flat(p, path_.back());
+  const float left = sharp ? Flat(p, next) : Flat(p, path_.back());
   fingers_.Walk(dir * std::clamp(left / 0.8f, 0.4f, 1.0f));
   fingers_.Look(cam->transform().position() + dir * 5.0f);
 
@@ -328,8 +420,8 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name) {
                : nullptr;
   };
   if (throughMovers_)
-    if (GameObject* mover = moverAhead(); mover && !shut_.count(mover) && !opened_.count(mover)) {
-      // Once per walk: a second press would close what the first opened.
+    if (GameObject* mover = moverAhead(); mover && !shut_.count(mover) && !StandsOpen(*mover)) {
+      // Once: a second press would close what the first opened.
       MeetDoor(mover, dir, now);
       fingers_.Walk({});
       return false;
@@ -343,9 +435,20 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name) {
     // the house is baked afresh as it now stands.
     unstuck_ = true;
     progressTime_ = now;
+    // One it opened itself is not pressed again: that would shut it.
     GameObject* mover = moverAhead();
+    if (mover && StandsOpen(*mover)) mover = nullptr;
     Log::Info(Str("route: no headway at (", p.x, ", ", p.y, ", ", p.z, ")",
                   mover ? "; pressing " + mover->Path() : std::string("; looking again")));
+    if (setup_.trace) {
+      std::string way;
+      for (Vec3 c : path_) way += Str(" (", c.x, ", ", c.y, ", ", c.z, ")");
+      Log::Info(Str("route trace: the way", throughMovers_ ? " through movers" : "", ":", way));
+      RaycastHit hit;
+      for (float y : {-0.8f, -0.4f, 0.0f, 0.4f, 0.8f})
+        if (physics && physics->Raycast(p + Vec3{0, y, 0}, dir, 1.0f, &hit))
+          Log::Info(Str("route trace: ", y, " m up, ", hit.distance, " m ahead: ", hit.gameObject().Path()));
+    }
     if (mover) {
       MeetDoor(mover, dir, now);
     } else {

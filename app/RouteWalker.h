@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,12 +31,22 @@ class RouteWalker {
   // Bakes the meshes once per scene; false (after failing) when the player or a mesh is missing.
   bool EnsureMesh();
   float WayLength(Vec3 from, Vec3 to) const;  // negative when there is no way
+  // The turning points of the way, through what opens where need be (then
+  // *throughMovers is set); false when none.
+  bool Way(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers) const;
+  // The slim mesh, a cell narrower, leads into tight places such as hiding spots:
+  // where a way into to on it leaves the player's mesh (at most metres before it);
+  // its point nearest point within the half extents, and the length of a way on it.
+  bool WayInto(Vec3 from, Vec3 to, float most, Vec3* entry) const;
+  bool OnSlimMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const;
+  float SlimWayLength(Vec3 from, Vec3 to) const;
   // Where to stand to see target under the centre ray (or the thing it lies in), by
   // the shortest way; false when no such place was found.
   bool StandPoint(GameObject& target, Vec3* at);
 
   // Walks toward goal; true once within metres of it (flat) or at the mesh's nearest point.
-  bool WalkTo(Vec3 goal, float within, const std::string& name);
+  // A slim walk keeps to the slim mesh as the house stands.
+  bool WalkTo(Vec3 goal, float within, const std::string& name, bool slim = false);
   // Walks to a place that sees target (once found, kept until told otherwise).
   bool WalkNear(GameObject& target, float within);
 
@@ -50,6 +61,8 @@ class RouteWalker {
 
   // A new step: nothing opened, no path, the clock of headway from now.
   void NewWalk(double now);
+  // Elsewhere on the same walk: what was opened on it stays opened.
+  void NewGoal(double now);
   // Seconds that do not count against headway (spent looking away).
   void Hold(double dt);
   void OnSceneUnloading();
@@ -57,6 +70,8 @@ class RouteWalker {
  private:
   bool FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers) const;
   // A mover in the way, to be opened before walking on.
+  // Opened by the walk and not closed since.
+  bool StandsOpen(const GameObject& mover) const;
   void MeetDoor(GameObject* mover, Vec3 dir, double now);
   // The door in the way: open it, walk on once it has moved; false while that goes on.
   void OpenDoor(double now);
@@ -70,7 +85,7 @@ class RouteWalker {
   // Navigation of the player's size, baked on the first walk in each scene: the house
   // as it stands (doors, lids and drawers where they are), and as if every one of
   // them opened. A walk takes the first when it can and opens its way on the second.
-  std::unique_ptr<NavPathFinder> mesh_, asItStands_;
+  std::unique_ptr<NavPathFinder> mesh_, asItStands_, slim_;
   bool throughMovers_ = false;        // the current path needs something opened
   std::set<const GameObject*> shut_;  // movers that stayed closed: baked as walls
   std::vector<Vec3> path_;
@@ -81,8 +96,9 @@ class RouteWalker {
   bool unstuck_ = false;  // tried to get going again since the last headway
   Ref<GameObject> door_;  // a mover in the way
   Vec3 doorDir_{};
-  Vec3 doorPose_{};                     // where its collider stood when first seen
-  std::set<const GameObject*> opened_;  // movers pressed on this walk
+  Vec3 doorPose_{};  // where its collider stood when first seen
+  // Movers this walk opened, by where their collider stood closed.
+  std::map<const GameObject*, Vec3> opened_;
   double doorTime_ = 0;
   int doorTries_ = 0;
   bool standFound_ = false;

@@ -354,7 +354,8 @@ FloorPlan Build() {
       {"BoilerRoomDoor", "CellarHall", "BoilerRoom", 13.0f},
       {"WineCellarDoor", "CellarHall", "WineCellar", 7.5f},
       {"CellarArch", "WineCellar", "BoilerRoom", 2.5f, 1.2f, 2.1f, false},
-      {"CellarStoreDoor", "CellarHall", "CellarStore", 6.5f},
+      // Swings out into the hall: opened into the store room it would wall off the box.
+      {"CellarStoreDoor", "CellarStore", "CellarHall", 6.5f},
   };
 
   // Up from the hall along its east wall; down from the back hall along its east wall.

@@ -1,0 +1,258 @@
+#include "app/RouteEvasion.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/RouteFingers.h"
+#include "app/RouteGeometry.h"
+#include "app/RouteSight.h"
+#include "app/RouteWalker.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace ash {
+
+using namespace route;
+
+namespace {
+constexpr float kHunterEye = 1.5f;     // metres above her feet
+constexpr float kPlayerCentre = 0.9f;  // metres above his feet, where she looks
+constexpr double kStillChased = 1.5;   // seconds in a spot that did not end the chase: run on
+constexpr double kCalm = 2;            // seconds without a chase before leaving the spot
+constexpr double kMostHidden = 40;     // seconds: then out, whoever stands about
+constexpr float kClear = 7;            // metres a hunter must be off before leaving
+constexpr float kTooClose = 4;         // metres from a hunter that a way should keep
+constexpr float kHerPace = 0.8f;       // a chaser's speed to the player's, at worst
+constexpr float kMargin = 1.5f;        // metres she may come short of him and still strike
+constexpr float kDoorCost = 12;        // metres of way that opening a door is worth
+constexpr float kSeenCost = 40;        // metres of way worth a spot she would see into
+constexpr float kWayIn = 2.5f;         // metres at most from the walk's end into the spot
+
+// Metres from a to b counted as she would walk them: on another floor, far.
+float Reach(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
+// The point at metres along a way from from through corners.
+Vec3 PointOn(Vec3 from, const std::vector<Vec3>& corners, float metres) {
+  Vec3 prev = from;
+  for (Vec3 c : corners) {
+    const float leg = Flat(prev, c);
+    if (leg >= metres) return prev + (c - prev) * (metres / std::max(leg, 1e-3f));
+    metres -= leg;
+    prev = c;
+  }
+  return prev;
+}
+
+}  // namespace
+
+// Whether a hunter standing at from would see the player standing at spot.
+bool RouteEvasion::Sees(Vec3 from, Vec3 spot, GameObject& hunter, GameObject& player) const {
+  auto* physics = world_.GetSystem<PhysicsWorld>();
+  if (!physics) return true;
+  const Vec3 eye = from + Vec3{0, kHunterEye, 0}, body = spot + Vec3{0, kPlayerCentre, 0};
+  const Vec3 d = body - eye;
+  for (const RaycastHit& h : physics->RaycastAll(eye, d.Normalized(), d.Length())) {
+    if (Within(h.gameObject(), hunter) || Within(h.gameObject(), player)) continue;
+    return false;
+  }
+  return true;
+}
+
+std::string RouteEvasion::Start() {
+  hunters_.clear();
+  for (const RouteSetup::Hunter& h : setup_.hunters) {
+    Hunter hunter{h.body, {}};
+    if (std::string e = Probe::Parse(h.chases, hunter.chases); !e.empty()) return e;
+    hunters_.push_back(std::move(hunter));
+  }
+  state_ = State::Watching;
+  failed_.clear();
+  calmSince_ = -1;
+  fled_ = 0;
+  return {};
+}
+
+void RouteEvasion::OnSceneUnloading() {
+  state_ = State::Watching;
+  failed_.clear();
+  calmSince_ = -1;
+}
+
+std::vector<GameObject*> RouteEvasion::Bodies() {
+  std::vector<GameObject*> out;
+  for (const Hunter& h : hunters_)
+    if (GameObject* o = world_.FindByPath(h.body); o && o->activeInHierarchy()) out.push_back(o);
+  return out;
+}
+
+std::vector<GameObject*> RouteEvasion::Chasers() {
+  std::vector<GameObject*> out;
+  for (const Hunter& h : hunters_) {
+    GameObject* o = world_.FindByPath(h.body);
+    if (o && o->activeInHierarchy() && h.chases.Read(world_) == true) out.push_back(o);
+  }
+  return out;
+}
+
+bool RouteEvasion::PickHide(Vec3 p) {
+  const std::vector<GameObject*> chasers = Chasers(), bodies = Bodies();
+  GameObject* player = world_.FindByPath(setup_.player);
+  if (!player) return false;
+  bool found = false;
+  float best = 0;
+  for (const std::string& path : setup_.hides) {
+    if (failed_.count(path)) continue;
+    GameObject* hide = world_.FindByPath(path);
+    if (!hide || !hide->activeInHierarchy()) continue;
+    // Inside it on the slim mesh, and the place before it that the walk reaches.
+    Vec3 entry;
+    std::vector<Vec3> corners;
+    bool throughDoors = false;
+    if (!walker_.OnSlimMesh(RouteSight::AimPoint(*hide), {0.4f, 1.5f, 0.4f}, &entry) ||
+        !walker_.WayInto(p, entry, kWayIn, &entry) || !walker_.Way(p, entry, &corners, &throughDoors) ||
+        corners.empty()) {
+      if (setup_.trace) Log::Info(Str("route trace: no way into ", path));
+      continue;
+    }
+    // Where a chaser will stand when he gets in: on his way, as far behind him as she
+    // is now and falling back a little.
+    std::vector<Vec3> theirs;
+    {
+      float way = 0;
+      Vec3 q0 = p;
+      for (Vec3 c : corners) way += Flat(q0, c), q0 = c;
+      for (GameObject* b : chasers) {
+        const float behind = std::min(way, Reach(p, b->transform().position()) + 0.2f * way);
+        theirs.push_back(behind >= way ? b->transform().position() : PointOn(p, corners, way - behind));
+      }
+    }
+    // The deepest place in it, by the way in, that those places do not see.
+    Vec3 at;
+    float deepest = -1;
+    bool unseen = false;
+    if (auto* box = hide->GetComponent<BoxCollider>())
+      for (float u = -0.45f; u <= 0.45f; u += 0.075f)
+        for (float w = -0.45f; w <= 0.45f; w += 0.075f) {
+          const Vec3 q =
+              hide->transform().TransformPoint(box->center + Vec3{u * box->size.x, 0, w * box->size.z});
+          Vec3 on;
+          if (!walker_.OnSlimMesh(q, {0.05f, 1.5f, 0.05f}, &on) || Flat(on, q) > 0.06f) continue;
+          const float depth = walker_.SlimWayLength(entry, on);
+          if (depth < 0) continue;
+          bool hid = true;
+          for (size_t i = 0; i < chasers.size(); ++i) hid &= !Sees(theirs[i], on, *chasers[i], *player);
+          if ((hid && !unseen) || (hid == unseen && depth > deepest)) deepest = depth, at = on, unseen = hid;
+        }
+    if (deepest < 0) {
+      if (setup_.trace) Log::Info(Str("route trace: nowhere to stand in ", path));
+      continue;
+    }
+    // The way's length, and what it costs to pass near a hunter on it, sampled every
+    // half metre: a place she could reach before him (she runs nearly as fast, and
+    // straight) for one who chases, a place near her for one who does not.
+    float length = 0, danger = 0;
+    Vec3 prev = p;
+    for (Vec3 c : corners) {
+      const float leg = Flat(prev, c);
+      for (float s = 0; s < leg; s += 0.5f) {
+        const Vec3 q = prev + (c - prev) * (s / std::max(leg, 1e-3f));
+        for (GameObject* b : bodies) {
+          const bool chasing = std::find(chasers.begin(), chasers.end(), b) != chasers.end();
+          const float d = Reach(q, b->transform().position());
+          if (chasing ? d < kHerPace * (length + s) + kMargin : d < kTooClose)
+            danger += chasing ? 10.0f : 3.0f;
+        }
+      }
+      length += leg;
+      prev = c;
+    }
+    length += deepest;
+    for (GameObject* b : chasers)
+      if (Reach(at, b->transform().position()) < Reach(at, p)) danger += 30;
+    // A door to open on the way costs the seconds she needs to catch up.
+    const float score = length + danger + (throughDoors ? kDoorCost : 0.0f) + (unseen ? 0.0f : kSeenCost);
+    if (setup_.trace) {
+      std::string way;
+      for (Vec3 c : corners) way += Str(" (", c.x, ", ", c.y, ", ", c.z, ")");
+      Log::Info(Str("route trace: ", path, " ", length, " m, danger ", danger, throughDoors ? ", doors" : "",
+                    unseen ? "" : ", seen", " at (", at.x, ", ", at.z, ") from (", theirs.empty() ? 0.0f : theirs[0].x,
+                    ", ", theirs.empty() ? 0.0f : theirs[0].z, "):", way));
+    }
+    if (!found || score < best) found = true, best = score, hide_ = path, goal_ = at, entry_ = entry;
+  }
+  return found;
+}
+
+bool RouteEvasion::Step() {
+  if (hunters_.empty() || world_.time().timeScale <= 0) return false;
+  GameObject* player = world_.FindByPath(setup_.player);
+  if (!player || !walker_.EnsureMesh()) return false;
+  const double now = world_.time().unscaledTime;
+  const Vec3 p = player->transform().position();
+  const std::vector<GameObject*> chasers = Chasers();
+  auto names = [&] {
+    std::string s;
+    for (GameObject* c : chasers) s += (s.empty() ? "" : ", ") + c->Path();
+    return s;
+  };
+  auto flee = [&](const char* why) {
+    if (!PickHide(p)) {
+      Log::Info(Str("route: ", why, " ", names(), "; no hiding spot to run to"));
+      state_ = State::Watching;
+      return false;
+    }
+    Log::Info(Str("route: ", why, " ", names(), " at t=", now, "; running to ", hide_));
+    state_ = State::Fleeing;
+    inside_ = Near(entry_, goal_, 0.3f);
+    since_ = now;
+    walker_.NewGoal(now);
+    return true;
+  };
+
+  switch (state_) {
+    case State::Watching:
+      if (chasers.empty()) return false;
+      ++fled_;
+      failed_.clear();
+      return flee("chased by");
+    case State::Fleeing:
+      if (!inside_ && walker_.WalkTo(entry_, 0.3f, hide_)) {
+        inside_ = true;
+        walker_.NewGoal(now);
+      }
+      if (inside_ && walker_.WalkTo(goal_, 0.2f, hide_, true)) {
+        Log::Info(Str("route: hidden in ", hide_, " at t=", now));
+        state_ = State::Hidden;
+        since_ = now;
+        calmSince_ = -1;
+      }
+      return true;
+    case State::Hidden: {
+      if (!chasers.empty()) {
+        calmSince_ = -1;
+        if (now - since_ < kStillChased) return true;
+        // The spot did not end it: she is too near to be fooled by it. Another.
+        failed_.insert(hide_);
+        if (flee("still chased by")) return true;
+        failed_.clear();
+        state_ = State::Hidden;
+        since_ = now;
+        return true;
+      }
+      if (calmSince_ < 0) calmSince_ = now;
+      bool clear = true;
+      for (GameObject* b : Bodies()) clear &= Reach(p, b->transform().position()) > kClear;
+      if ((now - calmSince_ >= kCalm && clear) || now - since_ > kMostHidden) {
+        Log::Info(Str("route: the chase is over at t=", now, "; back to the route"));
+        state_ = State::Watching;
+        walker_.NewGoal(now);
+        return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace ash
