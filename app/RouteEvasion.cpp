@@ -176,8 +176,9 @@ bool RouteEvasion::PickHide(Vec3 p) {
       std::string way;
       for (Vec3 c : corners) way += Str(" (", c.x, ", ", c.y, ", ", c.z, ")");
       Log::Info(Str("route trace: ", path, " ", length, " m, danger ", danger, throughDoors ? ", doors" : "",
-                    unseen ? "" : ", seen", " at (", at.x, ", ", at.z, ") from (", theirs.empty() ? 0.0f : theirs[0].x,
-                    ", ", theirs.empty() ? 0.0f : theirs[0].z, "):", way));
+                    unseen ? "" : ", seen", " at (", at.x, ", ", at.z, ") from (",
+                    theirs.empty() ? 0.0f : theirs[0].x, ", ", theirs.empty() ? 0.0f : theirs[0].z,
+                    "):", way));
     }
     if (!found || score < best) found = true, best = score, hide_ = path, goal_ = at, entry_ = entry;
   }

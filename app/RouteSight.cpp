@@ -14,8 +14,10 @@ namespace ash {
 using namespace route;
 
 namespace {
-constexpr float kAvoidCone = 50;   // degrees off the view's centre that count as in view
-constexpr float kAvoidReach = 30;  // metres
+constexpr float kAvoidCone = 50;         // degrees off the view's centre that count as in view
+constexpr float kAvoidReach = 30;        // metres
+constexpr double kAwayBeforeGlance = 3;  // seconds
+constexpr double kGlance = 0.6;          // seconds
 }  // namespace
 
 Vec3 RouteSight::AimPoint(GameObject& target) {
@@ -56,21 +58,53 @@ bool RouteSight::AimAt(GameObject& target) {
   return ++steady_ >= 3;
 }
 
+bool RouteSight::InSight(Vec3 eye, GameObject& o) const {
+  auto* physics = world_.GetSystem<PhysicsWorld>();
+  GameObject* player = world_.FindByPath(setup_.player);
+  if (!physics) return true;
+  const Vec3 d = AimPoint(o) - eye;
+  for (const RaycastHit& h : physics->RaycastAll(eye, d.Normalized(), d.Length() + 0.2f)) {
+    if (player && Within(h.gameObject(), *player)) continue;
+    return Within(h.gameObject(), o);
+  }
+  return false;
+}
+
+// Once she was in view the eyes stay turned away until she is gone. One who was never
+// looked at stays where she stands, maybe in the way: after a while a glance at her
+// (a little health for it) and away again sends her home.
 void RouteSight::Guard() {
   GameObject* cam = world_.FindByPath(setup_.camera);
   if (!cam) return;
+  const double now = world_.time().unscaledTime;
   const Vec3 eye = cam->transform().position(), f = cam->transform().forward();
+  GameObject* near = nullptr;
+  bool inView = false;
   for (const std::string& path : setup_.avoid) {
     GameObject* o = world_.FindByPath(path);
     if (!o || !o->activeInHierarchy()) continue;
     Vec3 d = AimPoint(*o) - eye;
     if (d.Length() > kAvoidReach || d.Length() < 1e-3f) continue;
+    // Behind a wall or a door she is no one to look away from.
+    if (!InSight(eye, *o)) continue;
+    near = o;
     float off = std::acos(std::clamp(Dot(d.Normalized(), f.Normalized()), -1.0f, 1.0f)) * 180 / kPi;
-    if (off > kAvoidCone) continue;
-    float side = Wrap(YawOf(f) - YawOf(d)) >= 0 ? 1.0f : -1.0f;
-    fingers_.LookAway(Toward(eye, YawOf(d) + side * 110));
-    return;
+    inView = off <= kAvoidCone;
+    if (inView && guard_ == Guarding::Clear) {
+      float side = Wrap(YawOf(f) - YawOf(d)) >= 0 ? 1.0f : -1.0f;
+      awayYaw_ = YawOf(d) + side * 110;
+      guard_ = Guarding::Away;
+      guardSince_ = now;
+    }
+    break;
   }
+  if (!near) guard_ = Guarding::Clear;
+  if (guard_ == Guarding::Clear) return;
+  if (now - guardSince_ > (guard_ == Guarding::Away ? kAwayBeforeGlance : kGlance)) {
+    guard_ = guard_ == Guarding::Away ? Guarding::Glance : Guarding::Away;
+    guardSince_ = now;
+  }
+  fingers_.LookAway(guard_ == Guarding::Glance ? AimPoint(*near) : Toward(eye, awayYaw_));
 }
 
 }  // namespace ash

@@ -18,8 +18,12 @@ class RouteSight {
   GameObject* RayHit(float length) const;
   // Turns the view toward target; true once the centre ray has rested on it a few frames.
   bool AimAt(GameObject& target);
-  // Someone not to be looked at stands in view: turns away from her.
+  // Someone not to be looked at stands in view: turns away from her until she is gone,
+  // glancing at her now and then to send her home.
   void Guard();
+
+  // Whether nothing stands between eye and o.
+  bool InSight(Vec3 eye, GameObject& o) const;
 
   // The middle of target's first enabled collider (its position without one).
   static Vec3 AimPoint(GameObject& target);
@@ -34,6 +38,10 @@ class RouteSight {
   const RouteSetup& setup_;
   RouteFingers& fingers_;
   int steady_ = 0;  // frames the centre ray has rested on the aimed-at target
+  enum class Guarding { Clear, Away, Glance };
+  Guarding guard_ = Guarding::Clear;
+  double guardSince_ = 0;
+  float awayYaw_ = 0;
 };
 
 }  // namespace ash

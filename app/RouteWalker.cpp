@@ -139,21 +139,29 @@ bool RouteWalker::EnsureMesh() {
   return true;
 }
 
-bool RouteWalker::FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers) const {
+bool RouteWalker::FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers,
+                          size_t* standing) const {
   *throughMovers = false;
+  size_t ignored = 0;
+  if (!standing) standing = &ignored;
   auto reaches = [&](const std::vector<Vec3>& way, Vec3 goal) {
     Vec3 end;
     return !way.empty() && mesh_->Nearest(goal, 0.5f, &end) && Flat(way.back(), end) < 0.3f;
   };
   // The mesh as it stands may end short of a goal behind a closed door.
-  if (asItStands_->FindPath(from, to, corners) && reaches(*corners, to)) return true;
+  if (asItStands_->FindPath(from, to, corners) && reaches(*corners, to)) {
+    *standing = corners->size();
+    return true;
+  }
   *throughMovers = true;
+  *standing = 0;
   if (!mesh_->FindPath(from, to, corners)) return false;
   // That way goes as if every door stood open, through the leaves of open ones too:
   // as far along it as the house as it stands leads, the way round them.
   std::vector<Vec3> head;
   for (size_t k = corners->size() - 1; k-- > 1;)
     if (asItStands_->FindPath(from, (*corners)[k], &head) && reaches(head, (*corners)[k])) {
+      *standing = head.size();
       head.insert(head.end(), corners->begin() + long(k) + 1, corners->end());
       *corners = std::move(head);
       break;
@@ -364,12 +372,13 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name, bool sli
   }
   if (path_.empty() || now - pathTime_ >= kReplanEvery || Flat(pathGoal_, g) > 0.3f) {
     throughMovers_ = false;
+    standing_ = 0;
     if (slim) {
       if (!slim_->FindPath(p, g, &path_)) {
         fail_(Str("no way on the slim mesh from (", p.x, ", ", p.z, ") into ", name));
         return false;
       }
-    } else if (!FindWay(p, g, &path_, &throughMovers_)) {
+    } else if (!FindWay(p, g, &path_, &throughMovers_, &standing_)) {
       // A way just wide enough for the capsule (the coffin's): the slim mesh, which
       // keeps him in its middle. A drop the mesh does not join (a ledge higher than a
       // step): as far as it goes, then straight on.
@@ -394,6 +403,7 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name, bool sli
   // door, say), and slowly, or the capsule cuts it into what the way goes round.
   Vec3 next = path_.back();
   bool sharp = false;
+  size_t nextIndex = path_.size() - 1;
   for (size_t i = 1; i < path_.size(); ++i) {
     sharp = false;
     if (i + 1 < path_.size()) {
@@ -403,6 +413,7 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name, bool sli
     }
     if (Flat(p, path_[i]) > (sharp ? 0.12f : 0.25f)) {
       next = path_[i];
+      nextIndex = i;
       break;
     }
   }
@@ -419,7 +430,8 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name, bool sli
                ? RouteSight::MoverOf(&hit.gameObject())
                : nullptr;
   };
-  if (throughMovers_)
+  // Only where the way leaves the house as it stands is a mover ahead in the way.
+  if (throughMovers_ && nextIndex >= standing_)
     if (GameObject* mover = moverAhead(); mover && !shut_.count(mover) && !StandsOpen(*mover)) {
       // Once: a second press would close what the first opened.
       MeetDoor(mover, dir, now);

@@ -68,7 +68,9 @@ class RouteWalker {
   void OnSceneUnloading();
 
  private:
-  bool FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers) const;
+  // *standing: how many of the first corners are reached on the house as it stands.
+  bool FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* throughMovers,
+               size_t* standing = nullptr) const;
   // A mover in the way, to be opened before walking on.
   // Opened by the walk and not closed since.
   bool StandsOpen(const GameObject& mover) const;
@@ -87,6 +89,7 @@ class RouteWalker {
   // them opened. A walk takes the first when it can and opens its way on the second.
   std::unique_ptr<NavPathFinder> mesh_, asItStands_, slim_;
   bool throughMovers_ = false;        // the current path needs something opened
+  size_t standing_ = 0;               // its first corners that need nothing opened
   std::set<const GameObject*> shut_;  // movers that stayed closed: baked as walls
   std::vector<Vec3> path_;
   Vec3 pathGoal_{};

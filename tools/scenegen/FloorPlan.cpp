@@ -331,7 +331,9 @@ FloorPlan Build() {
       {"DiningDoor", "Hall", "DiningRoom", 3.2f},
       {"DiningCorridorDoor", "DiningRoom", "Corridor", -7.5f},
       {"KitchenDoor", "Corridor", "Kitchen", -6.5f},
-      {"StudyKitchenDoor", "Kitchen", "Study", 12.5f},
+      // Swings into the kitchen: it opens once and for good, and opened into the study it
+      // would shut the player into the corner by the code box.
+      {"StudyKitchenDoor", "Study", "Kitchen", 12.5f},
       {"StudyDoor", "Corridor", "Study", -1.8f},
       {"BathroomDoor", "Corridor", "Bathroom", 1.75f},
       {"PantryDoor", "BackHall", "Pantry", 12.5f},
