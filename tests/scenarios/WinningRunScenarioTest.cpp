@@ -1,0 +1,159 @@
+// The whole game won through the headless runner, as the first demo plays it: the
+// options set on the menu with touches, Start, and in the house the crowbar and its box,
+// the fuel can and the generator, the disc, the code read from the captions and dialled,
+// the box's key, every other key (drawers opened on the way), the coffin and the night
+// beyond it; the ending plays and the menu comes back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/AshgroveRun.h"
+
+namespace ash {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Win {
+  int difficulty;
+  const char* seed;
+};
+
+// The demo's script with the difficulty its first touches pick, and the hunters taken
+// out once the house is up (see below).
+Json Script(int difficulty) {
+  std::ifstream in(std::string(ASHGROVE_SOURCE_DIR) + "/assets/demo/escape.json");
+  Json script = Json::parse(in);
+  Json steps = Json::array();
+  for (Json step : script[0]["route"]["steps"]) {
+    if (step.value("press", "") == "/Canvas/Options/Difficulty/Level2")
+      step["press"] = "/Canvas/Options/Difficulty/Level" + std::to_string(difficulty);
+    if (step.value("waitFor", "") == "pref:Difficulty") step["is"] = difficulty;
+    steps.push_back(step);
+    if (step.value("waitFor", "") == "/Player.active")
+      for (const char* hunter : {"/Mom.active", "/Vorna.active"})
+        steps.push_back({{"set", hunter}, {"value", false}});
+  }
+  script[0]["route"]["steps"] = steps;
+  return script;
+}
+
+struct WinRun {
+  int status = -1;
+  std::string err, log, out;
+  test::ProbesByPath probes;
+};
+
+WinRun Play(const Win& w, const std::string& tag) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "script.json") << Script(w.difficulty).dump(1);
+  const test::AshgroveRun run = test::RunAshgrove({"--headless",
+                                                   "--scene",
+                                                   "Menu",
+                                                   "--seed",
+                                                   w.seed,
+                                                   "--seconds",
+                                                   "900",
+                                                   "--script",
+                                                   (dir / "script.json").string(),
+                                                   "--log",
+                                                   (dir / "log").string(),
+                                                   "--probe-every",
+                                                   "0.1",
+                                                   "--probe",
+                                                   "pref:Difficulty",
+                                                   "--probe",
+                                                   "/GameController#KistKeyCounter.AllKeys",
+                                                   "--probe",
+                                                   "/EndVolume#EndTrigger.coffinOpened",
+                                                   "--probe",
+                                                   "/GameController#CodeNumbers.TrueCode",
+                                                   "--probe",
+                                                   "/EndWatcher.active",
+                                                   "--probe",
+                                                   "/Canvas/EndText.active",
+                                                   "--probe",
+                                                   "/Main Camera.active",
+                                                   "--probe",
+                                                   "/GameController#Health.currentHealth"},
+                                                  dir);
+  WinRun r{run.status, run.err, test::ReadFile(dir / "log"), run.out, test::GroupProbes(run)};
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+// First time the probe read value, after `after`; negative when it never did.
+double FirstTime(const std::vector<test::ProbeSample>& samples, const Json& value, double after = -1) {
+  for (const test::ProbeSample& s : samples)
+    if (s.t > after && s.value == value) return s.t;
+  return -1;
+}
+
+std::string Logged(const std::string& log, const char* pattern) {
+  std::smatch m;
+  return std::regex_search(log, m, std::regex(pattern)) ? m[1].str() : "";
+}
+
+class WinningRun : public ::testing::TestWithParam<Win> {};
+
+// The hunters are taken out of these runs after Start, by a set: the pilot's evasion
+// reaches a hiding spot but does not yet shake a hunter off who follows it in (the
+// wardrobes are seen into from the room), so a chase would end the run.
+TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
+  const Win w = GetParam();
+  WinRun r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
+  ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log.substr(0, 3000);
+  EXPECT_EQ(r.probes["pref:Difficulty"].back().value, w.difficulty);
+
+  // The code dialled is the one the run drew, read from the captions.
+  std::string drawn;
+  for (const test::ProbeSample& s : r.probes["/GameController#CodeNumbers.TrueCode"])
+    if (s.value.is_array() && drawn.empty())
+      for (const Json& d : s.value) drawn += std::to_string(d.get<int>());
+  EXPECT_EQ(Logged(r.log, "route: read the code ([0-9]{4})"), drawn);
+
+  // Seven keys, then the coffin unlocked (its count back to none).
+  const auto& keys = r.probes["/GameController#KistKeyCounter.AllKeys"];
+  const double seventh = FirstTime(keys, 7);
+  ASSERT_GT(seventh, 0) << "the seventh key was never taken";
+  const double unlocked = FirstTime(r.probes["/EndVolume#EndTrigger.coffinOpened"], true);
+  EXPECT_GT(unlocked, seventh);
+  EXPECT_EQ(FirstTime(keys, 0, seventh), unlocked) << "the count goes back to none as the coffin opens";
+
+  // Through it the ending starts; its text shows 11 s on and the menu loads 13 s on.
+  const double ending = FirstTime(r.probes["/EndWatcher.active"], true);
+  ASSERT_GT(ending, unlocked);
+  EXPECT_NEAR(FirstTime(r.probes["/Canvas/EndText.active"], true, ending) - ending, 11, 0.15);
+  EXPECT_NEAR(FirstTime(r.probes["/Main Camera.active"], true, ending) - ending, 13, 0.15);
+  for (const test::ProbeSample& s : r.probes["/GameController#Health.currentHealth"]) {
+    if (s.value.is_number()) EXPECT_GT(s.value.get<float>(), 0) << "alive at t=" << s.t;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
+                         ::testing::Values(Win{1, "1"}, Win{2, "1"}, Win{3, "1"}, Win{4, "1"}, Win{2, "2"},
+                                           Win{2, "3"}, Win{2, "4"}),
+                         [](const auto& info) {
+                           return "Difficulty" + std::to_string(info.param.difficulty) + "Seed" +
+                                  info.param.seed;
+                         });
+
+// Fixed frame time and one seed: the whole winning run repeats to the probe line.
+TEST(WinningRunTwice, TheSameRunTwicePrintsTheSameProbeLines) {
+  WinRun a = Play({2, "3"}, "win-twice-a");
+  WinRun b = Play({2, "3"}, "win-twice-b");
+  ASSERT_EQ(a.status, 0) << a.err.substr(a.err.size() > 3000 ? a.err.size() - 3000 : 0);
+  EXPECT_GT(a.out.size(), 100000u);
+  EXPECT_EQ(a.out, b.out);
+}
+
+}  // namespace
+}  // namespace ash
