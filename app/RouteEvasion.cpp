@@ -30,8 +30,8 @@ constexpr float kDoorCost = 12;        // metres of way that opening a door is w
 constexpr float kSeenCost = 40;        // metres of way worth a spot she would see into
 constexpr float kWayIn = 2.5f;         // metres at most from the walk's end into the spot
 
-// Metres from a to b counted as she would walk them: on another floor, far.
-float Reach(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
+// Metres from a to b as a hunter closes them: on another floor, far.
+float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
 // The point at metres along a way from from through corners.
 Vec3 PointOn(Vec3 from, const std::vector<Vec3>& corners, float metres) {
   Vec3 prev = from;
@@ -123,7 +123,7 @@ bool RouteEvasion::PickHide(Vec3 p) {
       Vec3 q0 = p;
       for (Vec3 c : corners) way += Flat(q0, c), q0 = c;
       for (GameObject* b : chasers) {
-        const float behind = std::min(way, Reach(p, b->transform().position()) + 0.2f * way);
+        const float behind = std::min(way, Metres(p, b->transform().position()) + 0.2f * way);
         theirs.push_back(behind >= way ? b->transform().position() : PointOn(p, corners, way - behind));
       }
     }
@@ -159,7 +159,7 @@ bool RouteEvasion::PickHide(Vec3 p) {
         const Vec3 q = prev + (c - prev) * (s / std::max(leg, 1e-3f));
         for (GameObject* b : bodies) {
           const bool chasing = std::find(chasers.begin(), chasers.end(), b) != chasers.end();
-          const float d = Reach(q, b->transform().position());
+          const float d = Metres(q, b->transform().position());
           if (chasing ? d < kHerPace * (length + s) + kMargin : d < kTooClose)
             danger += chasing ? 10.0f : 3.0f;
         }
@@ -169,7 +169,7 @@ bool RouteEvasion::PickHide(Vec3 p) {
     }
     length += deepest;
     for (GameObject* b : chasers)
-      if (Reach(at, b->transform().position()) < Reach(at, p)) danger += 30;
+      if (Metres(at, b->transform().position()) < Metres(at, p)) danger += 30;
     // A door to open on the way costs the seconds she needs to catch up.
     const float score = length + danger + (throughDoors ? kDoorCost : 0.0f) + (unseen ? 0.0f : kSeenCost);
     if (setup_.trace) {
@@ -243,7 +243,7 @@ bool RouteEvasion::Step() {
       }
       if (calmSince_ < 0) calmSince_ = now;
       bool clear = true;
-      for (GameObject* b : Bodies()) clear &= Reach(p, b->transform().position()) > kClear;
+      for (GameObject* b : Bodies()) clear &= Metres(p, b->transform().position()) > kClear;
       if ((now - calmSince_ >= kCalm && clear) || now - since_ > kMostHidden) {
         Log::Info(Str("route: the chase is over at t=", now, "; back to the route"));
         state_ = State::Watching;

@@ -90,13 +90,13 @@ WinRun Play(const Win& w, const std::string& tag) {
 }
 
 // First time the probe read value, after `after`; negative when it never did.
-double FirstTime(const std::vector<test::ProbeSample>& samples, const Json& value, double after = -1) {
+double FirstReading(const std::vector<test::ProbeSample>& samples, const Json& value, double after = -1) {
   for (const test::ProbeSample& s : samples)
     if (s.t > after && s.value == value) return s.t;
   return -1;
 }
 
-std::string Logged(const std::string& log, const char* pattern) {
+std::string LoggedIn(const std::string& log, const char* pattern) {
   std::smatch m;
   return std::regex_search(log, m, std::regex(pattern)) ? m[1].str() : "";
 }
@@ -118,23 +118,25 @@ TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   for (const test::ProbeSample& s : r.probes["/GameController#CodeNumbers.TrueCode"])
     if (s.value.is_array() && drawn.empty())
       for (const Json& d : s.value) drawn += std::to_string(d.get<int>());
-  EXPECT_EQ(Logged(r.log, "route: read the code ([0-9]{4})"), drawn);
+  EXPECT_EQ(LoggedIn(r.log, "route: read the code ([0-9]{4})"), drawn);
 
   // Seven keys, then the coffin unlocked (its count back to none).
   const auto& keys = r.probes["/GameController#KistKeyCounter.AllKeys"];
-  const double seventh = FirstTime(keys, 7);
+  const double seventh = FirstReading(keys, 7);
   ASSERT_GT(seventh, 0) << "the seventh key was never taken";
-  const double unlocked = FirstTime(r.probes["/EndVolume#EndTrigger.coffinOpened"], true);
+  const double unlocked = FirstReading(r.probes["/EndVolume#EndTrigger.coffinOpened"], true);
   EXPECT_GT(unlocked, seventh);
-  EXPECT_EQ(FirstTime(keys, 0, seventh), unlocked) << "the count goes back to none as the coffin opens";
+  EXPECT_EQ(FirstReading(keys, 0, seventh), unlocked) << "the count goes back to none as the coffin opens";
 
   // Through it the ending starts; its text shows 11 s on and the menu loads 13 s on.
-  const double ending = FirstTime(r.probes["/EndWatcher.active"], true);
+  const double ending = FirstReading(r.probes["/EndWatcher.active"], true);
   ASSERT_GT(ending, unlocked);
-  EXPECT_NEAR(FirstTime(r.probes["/Canvas/EndText.active"], true, ending) - ending, 11, 0.15);
-  EXPECT_NEAR(FirstTime(r.probes["/Main Camera.active"], true, ending) - ending, 13, 0.15);
+  EXPECT_NEAR(FirstReading(r.probes["/Canvas/EndText.active"], true, ending) - ending, 11, 0.15);
+  EXPECT_NEAR(FirstReading(r.probes["/Main Camera.active"], true, ending) - ending, 13, 0.15);
   for (const test::ProbeSample& s : r.probes["/GameController#Health.currentHealth"]) {
-    if (s.value.is_number()) EXPECT_GT(s.value.get<float>(), 0) << "alive at t=" << s.t;
+    if (s.value.is_number()) {
+      EXPECT_GT(s.value.get<float>(), 0) << "alive at t=" << s.t;
+    }
   }
 }
 
