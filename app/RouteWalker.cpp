@@ -24,6 +24,7 @@ constexpr double kStuckSeconds = 3;    // no headway for this long: stuck
 constexpr double kDoorAimSeconds = 4;  // to bring a door under the centre ray
 constexpr float kDoorProbe = 1.1f;     // metres ahead in which a closed door is in the way
 constexpr float kArrived = 0.3f;       // flat metres from the end of the path
+constexpr float kRoundOpenDoor = 2;    // metres more a way round an open door's leaf may take
 constexpr float kSharpTurn = 0.5f;     // cosine of the turn at a corner beyond which it is sharp
 }  // namespace
 
@@ -157,10 +158,16 @@ bool RouteWalker::FindWay(Vec3 from, Vec3 to, std::vector<Vec3>* corners, bool* 
   *standing = 0;
   if (!mesh_->FindPath(from, to, corners)) return false;
   // That way goes as if every door stood open, through the leaves of open ones too:
-  // as far along it as the house as it stands leads, the way round them.
+  // as far along it as the house as it stands leads by a short way round them.
+  auto length = [](Vec3 start, const std::vector<Vec3>& way, size_t n) {
+    float metres = 0;
+    for (size_t i = 0; i < n && i < way.size(); ++i) metres += Flat(i ? way[i - 1] : start, way[i]);
+    return metres;
+  };
   std::vector<Vec3> head;
   for (size_t k = corners->size() - 1; k-- > 1;)
-    if (asItStands_->FindPath(from, (*corners)[k], &head) && reaches(head, (*corners)[k])) {
+    if (asItStands_->FindPath(from, (*corners)[k], &head) && reaches(head, (*corners)[k]) &&
+        length(from, head, head.size()) < length(from, *corners, k + 1) + kRoundOpenDoor) {
       *standing = head.size();
       head.insert(head.end(), corners->begin() + long(k) + 1, corners->end());
       *corners = std::move(head);

@@ -68,7 +68,7 @@ TEST(PauseRouteScenario, AChaseStandsStillWhilePausedAndGoesOnAfterResume) {
   const Chase chases[] = {
       {"the mother", "pause_in_mother_chase.json", 1, "/Mom#EnemyAIMom.seeplayer", kMom,
        "/Mom#Animation.playing", 2.5f},
-      {"the old woman", "pause_in_vorna_chase.json", 2, "/Vorna#EnemyAIVorna.seeplayer4", "/Vorna.position",
+      {"the old woman", "pause_in_vorna_chase.json", 5, "/Vorna#EnemyAIVorna.seeplayer4", "/Vorna.position",
        "/Vorna#Animation.playing", 2.45f},
   };
   for (const Chase& c : chases) {
