@@ -1,6 +1,7 @@
 // Darker mode's set-up on creation, and the lightmap copy onto skinned meshes.
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
@@ -136,6 +137,34 @@ TEST(CustomSkinnedMeshRenderer, AnUnlitSourceOrAMissingRendererWarnsEachFrameAnd
   EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Kaynak veya hedef atanmadı!"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// The black set has four entries whatever the house bakes: every baked renderer of the
+// house must fall on one of them, or it keeps its lamps' light in darker mode.
+TEST(LoadDarker, EveryBakedRendererOfTheHouseFallsOnTheSetOfEitherMode) {
+  for (int darker : {1, 0}) {
+    SCOPED_TRACE(darker ? "darker" : "normal");
+    World world;
+    world.prefs().SetInt("Darker", darker);
+    Result<> loaded = world.LoadSceneNow("Scene1");
+    ASSERT_TRUE(loaded) << loaded.error();
+    const auto& set = LightmapSettings::Of(world).lightmaps;
+    auto* modes = world.FindComponent<LoadDarker>();
+    ASSERT_TRUE(modes);
+    int baked = 0;
+    for (GameObject* root : world.Roots())
+      for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true)) {
+        if (r->lightmapIndex < 0) continue;
+        ++baked;
+        ASSERT_LT(size_t(r->lightmapIndex), set.size()) << r->gameObject().Path();
+        const TexturePtr& map = set[size_t(r->lightmapIndex)].lightmapColor;
+        if (darker)
+          EXPECT_EQ(map, modes->LightmapBlack) << r->gameObject().Path();
+        else
+          EXPECT_NE(map, nullptr) << r->gameObject().Path();
+      }
+    EXPECT_GT(baked, 0);
+  }
 }
 
 }  // namespace
