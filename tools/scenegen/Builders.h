@@ -17,4 +17,10 @@ void MakeBox(Node& node, V3 size, Json material, bool solid = true);
 void MakeMesh(Node& node, const std::string& mesh, Json material);
 void MakePointLight(Node& node, std::array<float, 3> color, float intensity, float range);
 
+// A locked steel box 0.7 by 0.46 by 0.5 m about the node, its lid hinged at the back.
+// The front's collider is on the box's own object, what the hand's ray must hit; the
+// other walls are colliders of their own, and the lid is solid, so that what lies inside
+// is reached only once it opens. Returns the lid's hinge.
+Node& SteelBox(Node& box, Json steel, std::array<float, 3> lidColor);
+
 }  // namespace scenegen

@@ -7,7 +7,6 @@
 // use; the downstairs bathroom's stays locked for the player and only hunters open it;
 // the front door refuses. All but the front door are on the hunters' way ("OHdoorOpen").
 #include <cmath>
-#include <tuple>
 
 #include "Builders.h"
 #include "ScenePart.h"
@@ -177,23 +176,7 @@ void scenegen::BuildScene1Openables(SceneContext& ctx) {
   // Only the crowbar opens it, once.
   const Place& at = plan.At("CrowbarBox");
   Node& box = ctx.graph.Root("CrowbarBox").Tag("MetalBox").At({at.x, at.y, at.z}).Rot({0, at.yaw, 0});
-  // The front, on the box's own object, is what the hand's ray must hit; the other walls
-  // are colliders of their own, and the open top lets the ray reach what lies inside.
-  const Json steel = Material({0.45f, 0.48f, 0.5f});
-  box.Add("BoxCollider",
-          {{"center", Json::array({0, -0.02f, 0.235f})}, {"size", Json::array({0.7f, 0.46f, 0.03f})}});
-  Node& front = box.Child("Front").At({0, -0.02f, 0.235f});
-  MakeBox(front, {0.7f, 0.46f, 0.03f}, steel, false);
-  for (auto [name, at, size] : {std::tuple{"Back", V3{0, -0.02f, -0.235f}, V3{0.7f, 0.46f, 0.03f}},
-                                {"Left", V3{-0.335f, -0.02f, 0}, V3{0.03f, 0.46f, 0.5f}},
-                                {"Right", V3{0.335f, -0.02f, 0}, V3{0.03f, 0.46f, 0.5f}},
-                                {"Bottom", V3{0, -0.235f, 0}, V3{0.7f, 0.03f, 0.5f}}}) {
-    Node& wall = box.Child(name).At(at);
-    MakeBox(wall, size, steel);
-  }
-  Node& lid = box.Child("Lid").At({0, 0.21f, -0.25f});
-  Node& lidMesh = lid.Child("Mesh").At({0, 0.02f, 0.25f});
-  MakeBox(lidMesh, {0.72f, 0.04f, 0.52f}, Material({0.38f, 0.4f, 0.42f}));  // shuts the key in
+  Node& lid = SteelBox(box, Material({0.45f, 0.48f, 0.5f}), {0.38f, 0.4f, 0.42f});
   Node& hasp = lid.Child("Hasp").At({0, -0.03f, 0.51f});
   MakeBox(hasp, {0.08f, 0.1f, 0.02f}, Material({0.6f, 0.5f, 0.25f}), false);
   Openable(box, "Box", "box_open", "box_open", {.canClose = false, .isLocked = true, .isMetalBox = true});

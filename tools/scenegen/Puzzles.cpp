@@ -107,19 +107,7 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
 
   // ---- The code-locked box against the study's wall, its keypad on the front.
   Node& box = ctx.graph.Root("CodeBox").Tag("CodeBox").At(at("CodeBox")).Rot(yaw("CodeBox"));
-  const Json steel = Material({0.4f, 0.42f, 0.45f});
-  box.Add("BoxCollider",
-          {{"center", Json::array({0, -0.02f, 0.24f})}, {"size", Json::array({0.7f, 0.46f, 0.03f})}});
-  Node& front = box.Child("Front").At({0, -0.02f, 0.24f});
-  MakeBox(front, {0.7f, 0.46f, 0.03f}, steel, false);
-  for (auto [name, at, size] : {std::tuple{"Back", V3{0, -0.02f, -0.24f}, V3{0.7f, 0.46f, 0.03f}},
-                                {"Left", V3{-0.335f, -0.02f, 0}, V3{0.03f, 0.46f, 0.5f}},
-                                {"Right", V3{0.335f, -0.02f, 0}, V3{0.03f, 0.46f, 0.5f}},
-                                {"Bottom", V3{0, -0.235f, 0}, V3{0.7f, 0.03f, 0.5f}}})
-    Solid(box, name, at, size, steel);
-  Node& lid = box.Child("Lid").At({0, 0.21f, -0.25f});
-  Node& lidMesh = lid.Child("Mesh").At({0, 0.02f, 0.25f});
-  MakeBox(lidMesh, {0.72f, 0.04f, 0.52f}, Material({0.34f, 0.36f, 0.4f}));  // shuts the key in
+  SteelBox(box, Material({0.4f, 0.42f, 0.45f}), {0.34f, 0.36f, 0.4f});
   box.Add("Animation", {{"clips", Json::array({"assets/clips/BoxOpen.json", "assets/clips/BoxClose.json"})},
                         {"playAutomatically", false}});
   Node& keypad =
