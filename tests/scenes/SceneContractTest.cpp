@@ -1,7 +1,8 @@
 // The scenes hold up their side of the components' contract: after the first frame every
 // reference a component uses is set, in lists too, and only fields that no behaviour
-// reads (or that a component may do without) stay empty; the house's lists of what its
-// endings hide and remove name everything the scene put there.
+// reads (or that a component may do without) stay empty; every operation meant for an
+// on-screen control is bound to one; the house's lists of what its endings hide and
+// remove name everything the scene put there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/enemies/EnemyAIMom.h"
 #include "game/enemies/EnemyAIVorna.h"
 #include "game/enemies/Health.h"
@@ -148,6 +151,40 @@ TEST(SceneContract, EachEndOfTheRunHidesEveryControlAndTheEndingRemovesEveryEnem
       EXPECT_EQ(world.FindByPath("/IlvaneCrawler"), nullptr);
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0u) << ::testing::PrintToString(log.Messages(LogLevel::Error));
+  }
+}
+
+// Every operation the game offers its on-screen controls is bound to one in its scene.
+TEST(SceneContract, EveryOperationMeantForAControlIsBoundToOne) {
+  const std::pair<const char*, std::vector<std::string>> scenes[] = {
+      {"Menu", {"ClickButtons.ClickSound", "ClickButtons.Quit", "ClickButtons.Contunie"}},
+      {"Scene1",
+       {"GameController.Stop", "GameController.Resume", "GameController.MainMenu", "HandInteract.Click",
+        "TakeItems.Take", "DropItems.DropObject", "CodeGenerator.PutGasCan", "CodeGenerator.PlaySound",
+        "CodeGenerator.CodePlatta", "CodePlatta.SetCodeIndex", "CodePlatta.Plus", "CodePlatta.Minus",
+        "KistKeyCounter.Take", "EndTrigger.OpenCoffin", "OpenCloseMap.OpenMap", "OpenCloseMap.CloseMap"}},
+  };
+  for (const auto& [scene, operations] : scenes) {
+    SCOPED_TRACE(scene);
+    World world;
+    Result<> loaded = world.LoadSceneNow(scene);
+    ASSERT_TRUE(loaded) << loaded.error();
+    std::vector<std::string> bound;
+    auto take = [&](const auto& event) {
+      for (const Binding& b : event.bindings) bound.push_back(b.description);
+    };
+    for (GameObject* root : world.Roots()) {
+      for (Button* button : root->GetComponentsInChildren<Button>(true)) take(button->onClick);
+      for (Toggle* toggle : root->GetComponentsInChildren<Toggle>(true)) {
+        take(toggle->onClick);
+        take(toggle->onValueChanged);
+      }
+    }
+    for (const std::string& operation : operations) {
+      bool found = false;
+      for (const std::string& b : bound) found |= b.ends_with("#" + operation);
+      EXPECT_TRUE(found) << operation << " is bound to no control";
+    }
   }
 }
 
