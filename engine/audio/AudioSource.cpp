@@ -47,6 +47,8 @@ void AudioSource::Describe(ash::TypeBuilder<AudioSource>& t) {
   t.Field("pitch", &AudioSource::pitch);
   t.Field("mixGain", &AudioSource::mixGain);
   t.Field("reverb", &AudioSource::reverb);
+  t.Field("duck", &AudioSource::duck);
+  t.Field("ducked", &AudioSource::ducked);
   t.Operation("Play", &AudioSource::Play);
   t.Operation("Stop", &AudioSource::Stop);
 }

@@ -27,6 +27,10 @@ class AudioSource : public Behaviour {
   float mixGain = 1;        // the scene's fixed level of this source in the mix, 0..1, under `volume`
   // Rings in the listener's room although not spatial (footsteps); spatial sources always do.
   bool reverb = false;
+  // While it sounds, every `ducked` source is lowered to this share of its level (0..1;
+  // 1: no ducking), so a voice that must be understood (the spoken code) stands out.
+  float duck = 1;
+  bool ducked = false;  // lowered while a ducking source sounds (the music)
 
   // Starts the clip from its start; a sound already playing is stopped first. Without
   // a clip, or while inactive or disabled, logs a warning and plays nothing.

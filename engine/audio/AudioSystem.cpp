@@ -112,7 +112,7 @@ void AudioSystem::StartMixVoice(AudioSource& s) {
   v.spatial = s.spatialPlay_;
   v.reverb = s.reverb;
   v.position = s.transform().position();
-  v.gain = s.volume * std::clamp(s.mixGain, 0.0f, 1.0f);
+  v.gain = s.volume * std::clamp(s.mixGain, 0.0f, 1.0f) * (s.ducked ? duckLevel_ : 1.0f);
   v.pitch = s.pitch;
   v.loop = s.loop;
   v.minDistance = s.minDistance;
@@ -142,6 +142,20 @@ void AudioSystem::UpdateMix(float dt) {
   mixer_->SetRoom(room);
   mixer_->StepRoom(dt, kRoomFadeSeconds);
 
+  float duckGoal = 1;
+  for (const AudioSource* s : sources_)
+    if (s->voice_) duckGoal = std::min(duckGoal, std::clamp(s->duck, 0.0f, 1.0f));
+  if (duckGoal < 1) {
+    duckHeld_ = duckGoal;
+    duckHold_ = kDuckHoldSeconds;
+  } else if (duckHold_ > 0) {
+    duckHold_ -= dt;
+    duckGoal = duckHeld_;
+  }
+  const float duckSeconds = duckGoal < duckLevel_ ? kDuckAttackSeconds : kDuckReleaseSeconds;
+  duckLevel_ += (duckGoal - duckLevel_) * (dt > 0 ? 1 - std::exp(-dt / duckSeconds) : 0.0f);
+  if (std::fabs(duckGoal - duckLevel_) < 1e-4f) duckLevel_ = duckGoal;
+
   for (AudioSource* s : sources_) {
     if (!s->voice_) continue;
     if (s->mixVoice_ < 0) {
@@ -152,7 +166,7 @@ void AudioSystem::UpdateMix(float dt) {
     v.spatial = s->spatialPlay_;
     v.reverb = s->reverb;
     v.position = s->transform().position();
-    v.gain = s->volume * std::clamp(s->mixGain, 0.0f, 1.0f);
+    v.gain = s->volume * std::clamp(s->mixGain, 0.0f, 1.0f) * (s->ducked ? duckLevel_ : 1.0f);
     v.pitch = s->pitch;
     v.loop = s->loop;
     v.minDistance = s->minDistance;

@@ -32,6 +32,9 @@ class AudioSystem : public System {
   static constexpr const char* kHrtfKey = "Hrtf";      // int: 0 with headphones, 1 always, 2 never
   static constexpr float kRoomFadeSeconds = 1.5f;
   static constexpr double kRayPeriod = 0.1;  // seconds between occlusion tests of one source
+  // Ducked sources dip this fast when a ducking one starts, stay down this long after it
+  // ends (the gaps between spoken digits do not pump the music), then come back slowly.
+  static constexpr float kDuckAttackSeconds = 0.1f, kDuckHoldSeconds = 1.0f, kDuckReleaseSeconds = 0.6f;
 
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
@@ -70,6 +73,8 @@ class AudioSystem : public System {
   float lastPeakRight() const { return peakRight_; }
   // The room whose reverb the listener hears, null outside every zone.
   const ReverbPreset* room() const { return room_; }
+  // The share of their level that `ducked` sources have now (1: none ducking).
+  float duckLevel() const { return duckLevel_; }
   AlMixer* mixer() { return mixer_.get(); }
   // Randomness of what only sounds (ambience, takes of a voice): seeded from the run's
   // seed but apart from the world's source, so a creak never changes where a hunter goes.
@@ -116,6 +121,7 @@ class AudioSystem : public System {
   uint64_t capturedFrames_ = 0;
   std::vector<float> captured_;
   float peakLeft_ = 0, peakRight_ = 0;
+  float duckLevel_ = 1, duckHeld_ = 1, duckHold_ = 0;
 };
 
 }  // namespace ash

@@ -114,9 +114,16 @@ void BuildScene1Sound(SceneContext& ctx) {
   breath.Add("SoundTakes", {{"takes", Clips("vorna_breath", 3)}, {"pitchSpread", 0.06f}});
 
   // Music sits under the house: the fades of the game move `volume`, this is the mix.
+  // It steps back while the disc speaks the code, whose digits must be understood over
+  // it (its strings share their band with the voice).
   for (const char* path : {"/Music/NormalMusicParent/NormalMusic", "/Music/HuntingMusic"})
     if (Node* music = ctx.graph.Find(path))
-      if (ComponentSpec* source = music->Find("AudioSource")) source->fields["mixGain"] = 0.2f;
+      if (ComponentSpec* source = music->Find("AudioSource")) {
+        source->fields["mixGain"] = 0.2f;
+        source->fields["ducked"] = true;
+      }
+  if (Node* speaker = ctx.graph.Find("/DiscPlayer/Speaker"))
+    if (ComponentSpec* source = speaker->Find("AudioSource")) source->fields["duck"] = 0.3f;
 
   // The master volume on the pause screen too, with the menu's slider behaviour.
   if (Node* pause = ctx.graph.Find("/Canvas/StopMenu")) {

@@ -261,6 +261,34 @@ TEST(AudioSource, ListenerTurningSwapsThePan) {
 }
 
 // Sounds add up; where their sum would pass -1 dBFS the limiter holds it below.
+// A voice that ducks (the spoken code) lowers the ducked sources (the music) while it
+// sounds and for a moment after, so the gaps between its words do not pump them; the
+// others stay as they are.
+TEST(AudioSource, ADuckingVoiceLowersTheDuckedSourcesWhileItSoundsAndAMomentAfter) {
+  for (bool ducked : {true, false}) {
+    SCOPED_TRACE(ducked ? "ducked music" : "music that is not ducked");
+    Stage s;
+    s.source->clip = Dc("music", 1);
+    s.source->loop = true;
+    s.source->ducked = ducked;
+    s.source->Play();
+    AudioSource* voice = s.world.CreateObject("Disc")->AddComponent<AudioSource>();
+    voice->clip = Dc("digit", 0.6f, 0);  // silent: what is heard is the music alone
+    voice->duck = 0.3f;
+    s.Run(0.5f);
+    EXPECT_NEAR(s.audio.lastPeakLeft(), 0.5f, 1e-4f);
+    voice->Play();
+    s.Run(0.5f);
+    const float during = ducked ? 0.15f : 0.5f;
+    EXPECT_NEAR(s.audio.lastPeakLeft(), during, 0.01f) << "while the voice sounds";
+    s.Run(0.9f);
+    EXPECT_FALSE(voice->isPlaying());
+    EXPECT_NEAR(s.audio.lastPeakLeft(), during, 0.01f) << "in the gap after a word";
+    s.Run(3);
+    EXPECT_NEAR(s.audio.lastPeakLeft(), 0.5f, 0.01f) << "back once the voice is done";
+  }
+}
+
 TEST(AudioSource, MixOfSeveralSourcesSumsAndIsLimitedUnderMinusOneDecibel) {
   Stage s;
   auto* second = s.world.CreateObject("Other")->AddComponent<AudioSource>();
