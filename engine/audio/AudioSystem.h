@@ -71,6 +71,8 @@ class AudioSystem : public System {
   // Largest absolute sample of each channel in the last frame's capture.
   float lastPeakLeft() const { return peakLeft_; }
   float lastPeakRight() const { return peakRight_; }
+  // The ear the mix is heard from (the first enabled listener), null when there is none.
+  const AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
   // The room whose reverb the listener hears, null outside every zone.
   const ReverbPreset* room() const { return room_; }
   // The share of their level that `ducked` sources have now (1: none ducking).

@@ -68,31 +68,33 @@ void BuildScene1Sound(SceneContext& ctx) {
         "AudioSource",
         Spatial({{"clip", "assets/sounds/wind.wav"}, {"loop", true}, {"volume", 0.35f}}, 1.0f, 12.0f));
 
-  // Boards that creak somewhere in the rooms, and knocks from the far corners.
+  // Boards that creak a few metres from the player, in the next room or the floor above
+  // or below (the walls muffle those), the first within seconds of waking; knocks from
+  // the far corners. From fixed spots the creaks were mostly a floor away and 35 dB
+  // under the rest, never heard.
   Node& creaks = ambience.Child("Creaks");
   Node& knocks = ambience.Child("Knocks");
-  Json creakSpots = Json::array(), knockSpots = Json::array();
-  const V3 creakAt[] = {{7.0f, 2.7f, 3.0f},   {-7.0f, 0.1f, 11.0f}, {6.0f, 5.7f, 4.0f},
-                        {-3.0f, 3.1f, 10.0f}, {-4.0f, 2.7f, 7.3f},  {7.0f, -0.3f, 10.0f}};
+  Json knockSpots = Json::array();
   const V3 knockAt[] = {{-9.8f, 1.2f, 13.8f}, {9.8f, 4.4f, 13.8f}, {0.2f, -1.8f, 13.8f}, {9.8f, 1.2f, 0.2f}};
   int i = 0;
-  for (const V3& p : creakAt) creakSpots.push_back(creaks.Child("Spot" + std::to_string(++i)).At(p).Path());
-  i = 0;
   for (const V3& p : knockAt) knockSpots.push_back(knocks.Child("Spot" + std::to_string(++i)).At(p).Path());
   creaks.Add("AudioSource", Spatial({{"playOnAwake", false}}, 1.0f, 14.0f));
   creaks.Add("AmbientSounds", {{"clips", Clips("creak", 4)},
-                               {"spots", creakSpots},
-                               {"minInterval", 5.0f},
-                               {"maxInterval", 16.0f},
-                               {"minVolume", 0.3f},
-                               {"maxVolume", 0.6f}});
+                               {"nearMin", 3.0f},
+                               {"nearMax", 8.0f},
+                               {"nearRise", 2.5f},
+                               {"firstDelay", 7.0f},
+                               {"minInterval", 6.0f},
+                               {"maxInterval", 18.0f},
+                               {"minVolume", 0.6f},
+                               {"maxVolume", 1.0f}});
   knocks.Add("AudioSource", Spatial({{"playOnAwake", false}}, 2.0f, 22.0f));
   knocks.Add("AmbientSounds", {{"clips", Clips("knock", 3)},
                                {"spots", knockSpots},
                                {"minInterval", 14.0f},
                                {"maxInterval", 40.0f},
                                {"minVolume", 0.5f},
-                               {"maxVolume", 0.85f}});
+                               {"maxVolume", 1.0f}});
 
   // The heart, inside the player's head: no room, no walls.
   Node& heart = ctx.graph.Find("/Player/CameraHolder/Camera")->Child("Heartbeat");

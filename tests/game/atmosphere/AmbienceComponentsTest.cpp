@@ -2,9 +2,11 @@
 // never repeat back to back, ambient sounds at seeded random times, the heartbeat.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -116,6 +118,43 @@ TEST(AmbientSounds, PlaysAtSeededRandomIntervalsFromTheSpots) {
   EXPECT_LE(first.size(), 31u);
   EXPECT_EQ(run(5), first);
   EXPECT_NE(run(6), first);
+}
+
+// Creaks round the player wherever he stands: each from a random place between nearMin
+// and nearMax metres from the ear, within nearRise above or below it, the first soon.
+TEST(AmbientSounds, NearTheListenerEachSoundComesFromARingRoundTheEar) {
+  World w;
+  GameObject* ear = w.CreateObject("Ear");
+  ear->AddComponent<AudioListener>();
+  ear->transform().SetPosition({2, 1, 3});
+  GameObject* creaks = w.CreateObject("Creaks");
+  creaks->AddComponent<AudioSource>()->playOnAwake = false;
+  auto* amb = creaks->AddComponent<AmbientSounds>();
+  amb->clips = {Clip("creak1", 0.3f)};
+  amb->nearMin = 3;
+  amb->nearMax = 5;
+  amb->nearRise = 1;
+  amb->firstDelay = 4;
+  amb->minInterval = 2;
+  amb->maxInterval = 3;
+  AudioRecorder& rec = w.GetSystem<AudioSystem>()->recorder();
+  std::vector<uint64_t> frames;
+  std::set<int> sides;
+  for (int i = 0; i < 60 * 60; ++i) {
+    const size_t before = rec.Count(Kind::Started);
+    w.Step(kFrameTime);
+    if (rec.Count(Kind::Started) == before) continue;
+    frames.push_back(w.time().frameCount);
+    const Vec3 d = creaks->transform().position() - Vec3{2, 1, 3};
+    EXPECT_GE(std::hypot(d.x, d.z), 3 - 1e-4f);
+    EXPECT_LE(std::hypot(d.x, d.z), 5 + 1e-4f);
+    EXPECT_LE(std::fabs(d.y), 1 + 1e-4f);
+    sides.insert((d.x > 0) * 2 + (d.z > 0));
+  }
+  ASSERT_GE(frames.size(), 15u);
+  EXPECT_GE(frames[0], 2u * 60 - 1) << "the first within the second half of firstDelay";
+  EXPECT_LE(frames[0], 4u * 60 + 1);
+  EXPECT_EQ(sides.size(), 4u) << "from every side";
 }
 
 TEST(Heartbeat, RisesWhileAHunterSeesThePlayerAndCalmsSlowlyAfter) {
