@@ -20,9 +20,11 @@ namespace {
 constexpr float kHunterEye = 1.5f;     // metres above her feet
 constexpr float kPlayerCentre = 0.9f;  // metres above his feet, where she looks
 constexpr double kStillChased = 1.5;   // seconds in a spot that did not end the chase: run on
+constexpr double kSettle = 1;          // seconds in the volume to get deeper in, at most
 constexpr double kCalm = 2;            // seconds without a chase before leaving the spot
 constexpr double kMostHidden = 40;     // seconds: then out, whoever stands about
-constexpr float kClear = 7;            // metres a hunter must be off before leaving
+constexpr float kFarEnough = 25;       // metres beyond which a hunter does not matter
+constexpr float kClear = 7;            // metres (through floors too: she senses one near) before leaving
 constexpr float kTooClose = 4;         // metres from a hunter that a way should keep
 constexpr float kHerPace = 0.8f;       // a chaser's speed to the player's, at worst
 constexpr float kMargin = 1.5f;        // metres she may come short of him and still strike
@@ -45,6 +47,14 @@ Vec3 PointOn(Vec3 from, const std::vector<Vec3>& corners, float metres) {
 }
 
 }  // namespace
+
+bool RouteEvasion::InVolume(Vec3 p) const {
+  GameObject* hide = world_.FindByPath(hide_);
+  auto* box = hide ? hide->GetComponent<BoxCollider>() : nullptr;
+  if (!box) return false;
+  const Vec3 local = hide->transform().InverseTransformPoint(p) - box->center;
+  return std::fabs(local.x) < box->size.x / 2 && std::fabs(local.z) < box->size.z / 2;
+}
 
 // Whether a hunter standing at from would see the player standing at spot.
 bool RouteEvasion::Sees(Vec3 from, Vec3 spot, GameObject& hunter, GameObject& player) const {
@@ -115,16 +125,17 @@ bool RouteEvasion::PickHide(Vec3 p) {
       if (setup_.trace) Log::Info(Str("route trace: no way into ", path));
       continue;
     }
-    // Where a chaser will stand when he gets in: on his way, as far behind him as she
-    // is now and falling back a little.
-    std::vector<Vec3> theirs;
+    // Where a chaser will stand when he gets in: she follows him, so somewhere on the
+    // last metres of his way, or where she is now.
+    std::vector<std::pair<GameObject*, Vec3>> theirs;
     {
       float way = 0;
       Vec3 q0 = p;
       for (Vec3 c : corners) way += Flat(q0, c), q0 = c;
       for (GameObject* b : chasers) {
-        const float behind = std::min(way, Metres(p, b->transform().position()) + 0.2f * way);
-        theirs.push_back(behind >= way ? b->transform().position() : PointOn(p, corners, way - behind));
+        theirs.push_back({b, b->transform().position()});
+        for (float back : {1.5f, 3.0f, 4.5f, 6.0f})
+          if (back < way) theirs.push_back({b, PointOn(p, corners, way - back)});
       }
     }
     // The deepest place in it, by the way in, that those places do not see.
@@ -141,7 +152,7 @@ bool RouteEvasion::PickHide(Vec3 p) {
           const float depth = walker_.SlimWayLength(entry, on);
           if (depth < 0) continue;
           bool hid = true;
-          for (size_t i = 0; i < chasers.size(); ++i) hid &= !Sees(theirs[i], on, *chasers[i], *player);
+          for (const auto& [hunter, at] : theirs) hid &= !Sees(at, on, *hunter, *player);
           if ((hid && !unseen) || (hid == unseen && depth > deepest)) deepest = depth, at = on, unseen = hid;
         }
     if (deepest < 0) {
@@ -177,8 +188,8 @@ bool RouteEvasion::PickHide(Vec3 p) {
       for (Vec3 c : corners) way += Str(" (", c.x, ", ", c.y, ", ", c.z, ")");
       Log::Info(Str("route trace: ", path, " ", length, " m, danger ", danger, throughDoors ? ", doors" : "",
                     unseen ? "" : ", seen", " at (", at.x, ", ", at.z, ") from (",
-                    theirs.empty() ? 0.0f : theirs[0].x, ", ", theirs.empty() ? 0.0f : theirs[0].z,
-                    "):", way));
+                    theirs.empty() ? 0.0f : theirs[0].second.x, ", ",
+                    theirs.empty() ? 0.0f : theirs[0].second.z, "):", way));
     }
     if (!found || score < best) found = true, best = score, hide_ = path, goal_ = at, entry_ = entry;
   }
@@ -206,6 +217,7 @@ bool RouteEvasion::Step() {
     Log::Info(Str("route: ", why, " ", names(), " at t=", now, "; running to ", hide_));
     state_ = State::Fleeing;
     inside_ = Near(entry_, goal_, 0.3f);
+    inVolumeSince_ = -1;
     since_ = now;
     walker_.NewGoal(now);
     return true;
@@ -222,7 +234,14 @@ bool RouteEvasion::Step() {
         inside_ = true;
         walker_.NewGoal(now);
       }
-      if (inside_ && walker_.WalkTo(goal_, 0.2f, hide_, true)) {
+      if (inside_ && InVolume(p)) {
+        // In it: on to the deepest place, as far as the capsule gets.
+        if (inVolumeSince_ < 0) inVolumeSince_ = now;
+      } else {
+        inVolumeSince_ = -1;
+      }
+      if (inside_ && ((inVolumeSince_ >= 0 && now - inVolumeSince_ > kSettle) ||
+                      walker_.WalkTo(goal_, 0.2f, hide_, true))) {
         Log::Info(Str("route: hidden in ", hide_, " at t=", now));
         state_ = State::Hidden;
         since_ = now;
@@ -242,16 +261,25 @@ bool RouteEvasion::Step() {
         return true;
       }
       if (calmSince_ < 0) calmSince_ = now;
+      // Out only once no hunter stands near, nor sees the way out of the spot.
       bool clear = true;
-      for (GameObject* b : Bodies()) clear &= Metres(p, b->transform().position()) > kClear;
+      for (GameObject* b : Bodies())
+        clear &= Distance(p, b->transform().position()) > kClear &&
+                 (Distance(entry_, b->transform().position()) > kFarEnough ||
+                  !Sees(b->transform().position(), entry_, *b, *player));
       if ((now - calmSince_ >= kCalm && clear) || now - since_ > kMostHidden) {
         Log::Info(Str("route: the chase is over at t=", now, "; back to the route"));
-        state_ = State::Watching;
+        state_ = State::Leaving;
         walker_.NewGoal(now);
-        return false;
       }
       return true;
     }
+    case State::Leaving:
+      // Out the way he came in: the player's own mesh does not reach inside.
+      if (!walker_.WalkTo(entry_, 0.3f, hide_, true)) return true;
+      state_ = State::Watching;
+      walker_.NewGoal(now);
+      return false;
   }
   return false;
 }

@@ -33,7 +33,7 @@ class RouteEvasion {
   void OnSceneUnloading();
 
  private:
-  enum class State { Watching, Fleeing, Hidden };
+  enum class State { Watching, Fleeing, Hidden, Leaving };
   struct Hunter {
     std::string body;
     Probe chases;
@@ -44,6 +44,7 @@ class RouteEvasion {
   std::vector<GameObject*> Bodies();
   // The best spot to run to from the player's place; false when none can be reached.
   bool PickHide(Vec3 player);
+  bool InVolume(Vec3 player) const;  // over the spot's floor, within its volume
   bool Sees(Vec3 from, Vec3 spot, GameObject& hunter, GameObject& player) const;
 
   World& world_;
@@ -52,10 +53,11 @@ class RouteEvasion {
   RouteWalker& walker_;
   std::vector<Hunter> hunters_;
   State state_ = State::Watching;
-  std::string hide_;              // the spot run to
-  Vec3 entry_{};                  // where the walk on the player\'s mesh ends, before it
-  Vec3 goal_{};                   // where to stand in it
-  bool inside_ = false;           // past the entry, on the slim mesh
+  std::string hide_;  // the spot run to
+  Vec3 entry_{};      // where the walk on the player\'s mesh ends, before it
+  Vec3 goal_{};       // where to stand in it
+  bool inside_ = false;
+  double inVolumeSince_ = -1;     // past the entry, on the slim mesh
   std::set<std::string> failed_;  // spots that did not shake her off, this evasion
   double since_ = 0;              // when the state began
   double calmSince_ = -1;

@@ -58,12 +58,12 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
     else if (arg == "--phone" || arg == "--no-phone")
       o.phone = arg == "--phone" ? 1 : -1;
     else if (arg == "--demo") {
-      // The name is optional: ./play --demo plays the first demo.
-      o.demo = "puzzle";
+      // The name is optional: ./play --demo plays the whole escape.
+      o.demo = "escape";
       if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];
       for (char c : o.demo)
         if (!(std::islower(static_cast<unsigned char>(c)) || c == '_'))
-          return "--demo takes a demo name (puzzle, chase), got \"" + o.demo + "\"";
+          return "--demo takes a demo name (escape, chase, puzzle), got \"" + o.demo + "\"";
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--data" || arg == "--script" ||
                arg == "--probe" || arg == "--log" || arg == "--screenshot" || arg == "--seed" ||
                arg == "--dt" || arg == "--seconds" || arg == "--frames" || arg == "--probe-every" ||
@@ -138,7 +138,7 @@ std::string RunnerUsage() {
          "  ashgrove [--scene NAME] [--size WxH] [--fullscreen] [--fps-overlay] [--prefs PATH] [--data DIR]\n"
          "           [--phone | --no-phone] [--gles]\n"
          "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N] ...\n"
-         "  ashgrove --demo [puzzle|chase]   a route played from the menu at real time\n"
+         "  ashgrove --demo [escape|chase|puzzle]   a route played from the menu at real time\n"
          "  ashgrove --headless --scene NAME (--seconds S | --frames N) [--seed N] [--dt S]\n"
          "           [--size WxH] [--prefs PATH] [--script FILE] [--probe PATH]... [--probe-every S]\n"
          "           [--log FILE] [--record-audio OUT.wav]\n"

@@ -24,22 +24,15 @@ struct Win {
   const char* seed;
 };
 
-// The demo's script with the difficulty its first touches pick, and the hunters taken
-// out once the house is up (see below).
+// The demo's script with the difficulty its first touches pick.
 Json Script(int difficulty) {
   std::ifstream in(std::string(ASHGROVE_SOURCE_DIR) + "/assets/demo/escape.json");
   Json script = Json::parse(in);
-  Json steps = Json::array();
-  for (Json step : script[0]["route"]["steps"]) {
+  for (Json& step : script[0]["route"]["steps"]) {
     if (step.value("press", "") == "/Canvas/Options/Difficulty/Level2")
       step["press"] = "/Canvas/Options/Difficulty/Level" + std::to_string(difficulty);
     if (step.value("waitFor", "") == "pref:Difficulty") step["is"] = difficulty;
-    steps.push_back(step);
-    if (step.value("waitFor", "") == "/Player.active")
-      for (const char* hunter : {"/Mom.active", "/Vorna.active"})
-        steps.push_back({{"set", hunter}, {"value", false}});
   }
-  script[0]["route"]["steps"] = steps;
   return script;
 }
 
@@ -103,9 +96,10 @@ std::string LoggedIn(const std::string& log, const char* pattern) {
 
 class WinningRun : public ::testing::TestWithParam<Win> {};
 
-// The hunters are taken out of these runs after Start, by a set: the pilot's evasion
-// reaches a hiding spot but does not yet shake a hunter off who follows it in (the
-// wardrobes are seen into from the room), so a chase would end the run.
+// The script takes the hunters out after Start, by a set: the pilot's evasion reaches a
+// hiding spot but does not yet shake off every hunter who follows it there (a wardrobe
+// is seen into from much of its room, and one left too soon is chased again), so a
+// chase could end the run; the chase demo shows it.
 TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   const Win w = GetParam();
   WinRun r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
