@@ -3,13 +3,16 @@
 // game draws it (static surfaces from the lightmaps, real-time light only for the
 // flickering lamps and the flashlight, its shadow map) and the old way (every
 // burning lamp per pixel on every surface, no lightmaps). Frames alternate so both
-// see the same machine; the counters are each way's median and their ratio.
+// see the same machine; the counters are each way's median and their ratio, and each
+// way's median CPU time of the whole process per frame (llvmpipe's threads too), which a
+// busy machine disturbs less than the wall clock.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -73,16 +76,24 @@ void BM_Scene1RenderFrame(benchmark::State& state) {
   }
   glFinish();
   using Clock = std::chrono::steady_clock;
-  std::vector<double> ms[2];
-  int draws[2] = {0, 0};
+  std::vector<double> ms[2], cpu[2];
+  auto cpuNow = [] {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  int draws[2] = {0, 0}, triangles[2] = {0, 0};
   for (auto _ : state) {
     for (int way = 0; way < 2; ++way) {
       useWay(way == 1);
       auto a = Clock::now();
+      double c0 = cpuNow();
       renderer->Render();
       glFinish();  // the frame is done, not just queued
       ms[way].push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+      cpu[way].push_back(cpuNow() - c0);
       draws[way] = renderer->stats().drawCalls;
+      triangles[way] = renderer->stats().triangles;
     }
   }
   useWay(false);
@@ -90,7 +101,12 @@ void BM_Scene1RenderFrame(benchmark::State& state) {
   state.counters["new_median_ms"] = now;
   state.counters["old_median_ms"] = then;
   state.counters["new_over_old"] = then > 0 ? now / then : 0;
+  state.counters["new_cpu_ms"] = Median(cpu[0]);
+  state.counters["old_cpu_ms"] = Median(cpu[1]);
   state.counters["new_draws"] = draws[0];
+  state.counters["new_triangles"] = triangles[0];
+  state.counters["static_batches"] = double(renderer->staticBatches().batches().size());
+  state.counters["batched_renderers"] = double(renderer->staticBatches().batchedCount());
   state.counters["old_draws"] = draws[1];
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.SetLabel(std::string(ash::QualitySettings::Level(int(state.range(0))).name) +
@@ -99,11 +115,13 @@ void BM_Scene1RenderFrame(benchmark::State& state) {
                  (threads ? std::string(", LP_NUM_THREADS=") + threads : std::string()));
   window->Detach();
 }
-// Quality 1 (the game's default) and 2, normal and darker mode.
+// Quality 0 to 2 (1 is the game's default), normal and darker mode.
 BENCHMARK(BM_Scene1RenderFrame)
+    ->Args({0, 0})
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({2, 0})
+    ->Args({2, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(60);

@@ -22,6 +22,7 @@
 #include "engine/render/RendererComponent.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/UiPass.h"
 
 namespace ash {
@@ -30,16 +31,47 @@ namespace {
 
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
-  GLint model, normalMat, view, proj, texST, lightmapST, skinned, bones, tex, lightmap, color, emission,
-      cutoff, ambient, lightCount, lightIndex, fogColor, fog, shadowMap, shadowMatrix, shadowLight,
-      shadowTexel, cameraPos;
+  GLint model, normalMat, view, proj, texST, lightmapST, bones, tex, lightmap, color, emission, cutoff,
+      ambient, lightCount, lightIndex, fogColor, fog, shadowMap, shadowMatrix, shadowLight, shadowTexel,
+      cameraPos;
 };
 
 // The binding point of the lit shader's "Lights" block.
 constexpr GLuint kLightsBinding = 0;
 
 // Lit shader variants, keyed by these bits.
-enum LitKey { kUnlit = 1, kLightmap = 2, kFog = 4, kShadow = 8, kLitVariants = 16 };
+enum LitKey {
+  kUnlit = 1,
+  kLightmap = 2,
+  kFog = 4,
+  kShadow = 8,
+  kSkinned = 16,
+  kEmissive = 32,
+  kOneLight = 64,    // exactly one light reaches
+  kLightLoop = 128,  // two or more
+  kLitVariants = 256
+};
+
+// An opaque renderer or batch of at least this many triangles is drawn only when a
+// test of its box shows that some of it can be seen; cheaper ones are drawn at once.
+constexpr int kOcclusionTriangles = 128;
+// Metres added around a box under test, against rounding.
+constexpr float kBoxMargin = 0.01f;
+
+// Post-processing variants, keyed by these bits: the effects not at rest.
+enum PostKey {
+  kPostDof = 1,
+  kPostContrast = 2,
+  kPostVignette = 4,
+  kPostFilmVignette = 8,
+  kPostGrain = 16,
+  kPostVariants = 32
+};
+
+struct PostVariant {
+  GlProgram prog;
+  bool tried = false;
+};
 
 // Texture units of the lit shader.
 constexpr int kUnitTex = 0, kUnitLightmap = 1, kUnitShadow = 2;
@@ -61,25 +93,33 @@ Mat4 ViewMatrix(const Transform& t) {
 // gamma of 2 it encodes with.
 Color ToLinear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b, c.a}; }
 
-Mat4 ModelMatrix(const Transform& t) {
-  Mat4 m = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-  for (const Transform* p = t.parent(); p; p = p->parent())
-    m = Mat4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
-  return m;
-}
-
 class GlRenderer : public GpuRenderer {
  public:
   Result<> Init() {
     if (Result<> r = BuildLit(0); !r) return r;
     if (Result<> r = sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment); !r) return r;
-    if (Result<> r = post_.Build(shaders::kPostVertex, shaders::kPostFragment); !r) return r;
-    if (Result<> r = postDof_.Build(shaders::kPostVertex, shaders::kPostFragment, "#define DEPTH_OF_FIELD\n");
-        !r)
-      return r;
+    if (Result<> r = BuildPost(0); !r) return r;
     if (Result<> r = ui_.Build(shaders::kUiVertex, shaders::kUiFragment); !r) return r;
     if (Result<> r = depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment); !r) return r;
+    if (Result<> r = depthSkinned_.Build(shaders::kDepthVertex, shaders::kDepthFragment, "#define SKINNED\n");
+        !r)
+      return r;
     if (Result<> r = halo_.Build(shaders::kHaloVertex, shaders::kHaloFragment); !r) return r;
+    if (Result<> r = box_.Build(shaders::kBoxVertex, shaders::kDepthFragment); !r) return r;
+    // A unit cube for the box tests.
+    static const float corners[24] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+    static const uint8_t faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 2, 6, 0, 6, 4,
+                                      1, 5, 7, 1, 7, 3, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6};
+    glGenVertexArrays(1, &boxVao_);
+    glGenBuffers(2, boxBuffers_);
+    glBindVertexArray(boxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, boxBuffers_[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxBuffers_[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof faces, faces, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -110,8 +150,13 @@ class GlRenderer : public GpuRenderer {
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &lightUbo_);
-    for (const GlProgram* p : {&sky_, &post_, &postDof_, &ui_, &depth_, &halo_})
+    glDeleteVertexArrays(1, &boxVao_);
+    glDeleteBuffers(2, boxBuffers_);
+    if (!queries_.empty()) glDeleteQueries(GLsizei(queries_.size()), queries_.data());
+    for (const GlProgram* p : {&sky_, &ui_, &depth_, &depthSkinned_, &halo_, &box_})
       if (p->id) glDeleteProgram(p->id);
+    for (const PostVariant& v : post_)
+      if (v.prog.id) glDeleteProgram(v.prog.id);
     for (const LitVariant& v : lit_)
       if (v.prog.id) glDeleteProgram(v.prog.id);
     // Assets that outlive us must not hand stale handles to the next context.
@@ -186,22 +231,50 @@ class GlRenderer : public GpuRenderer {
     if (key & kLightmap) defines += "#define LIGHTMAP\n";
     if (key & kFog) defines += "#define FOG\n";
     if (key & kShadow) defines += "#define SHADOW\n";
+    if (key & kSkinned) defines += "#define SKINNED\n";
+    if (key & kEmissive) defines += "#define EMISSIVE\n";
+    if (key & kOneLight) defines += "#define ONE_LIGHT\n";
+    if (key & kLightLoop) defines += "#define LIGHT_LOOP\n";
     if (Result<> built = v.prog.Build(shaders::kLitVertex, shaders::kLitFragment, defines.c_str()); !built) {
       if (v.prog.id) glDeleteProgram(v.prog.id);
       v.prog.id = 0;
       return built;
     }
     const GlProgram& p = v.prog;
-    v.u = {p.U("uModel"),       p.U("uNormalMat"),   p.U("uView"),       p.U("uProj"),
-           p.U("uTexST"),       p.U("uLightmapST"),  p.U("uSkinned"),    p.U("uBones"),
-           p.U("uTex"),         p.U("uLightmap"),    p.U("uColor"),      p.U("uEmission"),
-           p.U("uCutoff"),      p.U("uAmbient"),     p.U("uLightCount"), p.U("uLightIndex"),
-           p.U("uFogColor"),    p.U("uFog"),         p.U("uShadowMap"),  p.U("uShadowMatrix"),
-           p.U("uShadowLight"), p.U("uShadowTexel"), p.U("uCameraPos")};
+    v.u = {p.U("uModel"),       p.U("uNormalMat"),  p.U("uView"),         p.U("uProj"),
+           p.U("uTexST"),       p.U("uLightmapST"), p.U("uBones"),        p.U("uTex"),
+           p.U("uLightmap"),    p.U("uColor"),      p.U("uEmission"),     p.U("uCutoff"),
+           p.U("uAmbient"),     p.U("uLightCount"), p.U("uLightIndex"),   p.U("uFogColor"),
+           p.U("uFog"),         p.U("uShadowMap"),  p.U("uShadowMatrix"), p.U("uShadowLight"),
+           p.U("uShadowTexel"), p.U("uCameraPos")};
     // The unlit variant has no lights, and so no block.
     GLuint block = glGetUniformBlockIndex(p.id, "Lights");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.id, block, kLightsBinding);
     return Ok();
+  }
+
+  Result<> BuildPost(int key) {
+    PostVariant& v = post_[key];
+    v.tried = true;
+    std::string defines;
+    if (key & kPostDof) defines += "#define DEPTH_OF_FIELD\n";
+    if (key & kPostContrast) defines += "#define CONTRAST\n";
+    if (key & kPostVignette) defines += "#define VIGNETTE\n";
+    if (key & kPostFilmVignette) defines += "#define FILM_VIGNETTE\n";
+    if (key & kPostGrain) defines += "#define GRAIN\n";
+    Result<> built = v.prog.Build(shaders::kPostVertex, shaders::kPostFragment, defines.c_str());
+    if (!built && v.prog.id) glDeleteProgram(v.prog.id), v.prog.id = 0;
+    return built;
+  }
+
+  // Built on first use; one that fails is reported once and the plain copy stands in.
+  const GlProgram& Post(int key) {
+    PostVariant& v = post_[key];
+    if (!v.tried) {
+      if (Result<> built = BuildPost(key); !built)
+        Log::Error("post-processing variant " + std::to_string(key) + ": " + built.error());
+    }
+    return v.prog.id ? v.prog : post_[0].prog;
   }
 
   // Built on first use; one that fails to build is reported once and the base one stands in.
@@ -319,16 +392,82 @@ class GlRenderer : public GpuRenderer {
     ++stats.triangles;
   }
 
-  // Bounding sphere in world space; infinite for skinned meshes, which bones move.
-  static void Bounds(RendererComponent& r, Vec3& centre, float& radius) {
-    centre = r.transform().position();
-    radius = std::numeric_limits<float>::infinity();
-    if (dynamic_cast<SkinnedMeshRenderer*>(&r)) return;
-    Mat4 model = ModelMatrix(r.transform());
-    Vec3 lo = r.mesh->boundsMin(), hi = r.mesh->boundsMax();
-    centre = model.TransformPoint((lo + hi) * 0.5f);
-    Vec3 s = r.transform().lossyScale();
-    radius = (hi - lo).Length() * 0.5f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  // The mesh's box, and for rigid skinning one box per bone in that bone's space.
+  static void EnsureCullBoxes(Mesh& m) {
+    if (m.cullVersion == m.version) return;
+    m.cullVersion = m.version;
+    m.cullBox = {};
+    m.cullBoneBoxes.clear();
+    auto grow = [](Mesh::CullBox& b, Vec3 p) {
+      b.min = b.empty ? p : Vec3{std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+      b.max = b.empty ? p : Vec3{std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+      b.empty = false;
+    };
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+      grow(m.cullBox, m.positions[i]);
+      if (i < m.boneIndex.size()) {
+        size_t b = m.boneIndex[i];
+        if (b >= m.cullBoneBoxes.size()) m.cullBoneBoxes.resize(b + 1);
+        grow(m.cullBoneBoxes[b], m.positions[i]);
+      }
+    }
+  }
+
+  // A box under a matrix, as a sphere: centre and radius.
+  static void SphereOf(const Mat4& m, const Mesh::CullBox& b, Vec3& centre, float& radius) {
+    centre = m.TransformPoint((b.min + b.max) * 0.5f);
+    float scale = 0;
+    for (int c = 0; c < 3; ++c) scale = std::max(scale, Vec3{m(0, c), m(1, c), m(2, c)}.Length());
+    radius = (b.max - b.min).Length() * 0.5f * scale;
+  }
+
+  // A box under a matrix, as a world box.
+  static void BoxOf(const Mat4& m, const Mesh::CullBox& b, Vec3& lo, Vec3& hi) {
+    for (int c = 0; c < 8; ++c) {
+      Vec3 p =
+          m.TransformPoint({c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z});
+      lo = c ? Vec3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)} : p;
+      hi = c ? Vec3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)} : p;
+    }
+  }
+
+  // Bounding sphere in world space, and when asked the world box. A skinned mesh's
+  // encloses each bone's part where that bone stands now.
+  static void Bounds(RendererComponent& r, Vec3& centre, float& radius, Vec3* boxMin = nullptr,
+                     Vec3* boxMax = nullptr) {
+    Mesh& mesh = *r.mesh;
+    EnsureCullBoxes(mesh);
+    const Mat4 own = ModelMatrix(r.transform());
+    auto* sk = dynamic_cast<SkinnedMeshRenderer*>(&r);
+    auto whole = [&] {
+      SphereOf(own, mesh.cullBox, centre, radius);
+      if (boxMin) BoxOf(own, mesh.cullBox, *boxMin, *boxMax);
+    };
+    if (!sk) return whole();
+    // Without bone indices every vertex follows bone 0.
+    const std::vector<Mesh::CullBox> whole0{mesh.cullBox};
+    const std::vector<Mesh::CullBox>& boxes = mesh.boneIndex.empty() ? whole0 : mesh.cullBoneBoxes;
+    Vec3 lo, hi;
+    bool any = false;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+      const Mesh::CullBox& box = boxes[b];
+      if (box.empty) continue;
+      // As the vertex shader poses it: the bone's matrix, or the renderer's own.
+      bool boned = b < size_t(shaders::kMaxBones) && b < sk->bones.size() && sk->bones[b];
+      Vec3 c;
+      float rad;
+      SphereOf(boned ? ModelMatrix(*sk->bones[b].Get()) : own, box, c, rad);
+      Vec3 e{rad, rad, rad};
+      lo =
+          any ? Vec3{std::min(lo.x, c.x - rad), std::min(lo.y, c.y - rad), std::min(lo.z, c.z - rad)} : c - e;
+      hi =
+          any ? Vec3{std::max(hi.x, c.x + rad), std::max(hi.y, c.y + rad), std::max(hi.z, c.z + rad)} : c + e;
+      any = true;
+    }
+    if (!any) return whole();
+    centre = (lo + hi) * 0.5f;
+    radius = (hi - lo).Length() * 0.5f;
+    if (boxMin) *boxMin = lo, *boxMax = hi;
   }
 
   // The frame's lights: the block the lit shader reads, the halos, and the shadow map
@@ -416,9 +555,12 @@ class GlRenderer : public GpuRenderer {
     Mat4 viewProj = lightProj * lightView;
     Mat4 toTexture = Mat4::Translation({0.5f, 0.5f, 0.5f}) * Mat4::Scaling({0.5f, 0.5f, 0.5f});
     shadowMatrix_ = toTexture * viewProj;
-    glUseProgram(depth_.id);
-    glUniformMatrix4fv(depth_.U("uLightViewProj"), 1, GL_FALSE, viewProj.m);
-    GLint uModel = depth_.U("uModel"), uSkinned = depth_.U("uSkinned"), uBones = depth_.U("uBones");
+    for (const GlProgram* p : {&depthSkinned_, &depth_}) {
+      glUseProgram(p->id);
+      glUniformMatrix4fv(p->U("uLightViewProj"), 1, GL_FALSE, viewProj.m);
+    }
+    const GLint uModel = depth_.U("uModel"), uBones = depthSkinned_.U("uBones");
+    const GlProgram* program = &depth_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -430,27 +572,30 @@ class GlRenderer : public GpuRenderer {
       return t;
     };
     const Transform* ownRoot = rootOf(&light.transform());
+    auto casts = [](const Material& m) {
+      return m.shader != "unlit" && m.shader != "cutout" && m.color.a >= 0.999f;
+    };
+    const StaticBatches& batches = renderer.staticBatches();
     for (RendererComponent* r : renderer.renderers()) {
-      if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
+      if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty() || batches.Batched(r)) continue;
       if (rootOf(&r->transform()) == ownRoot) continue;
       Vec3 centre;
       float radius;
       Bounds(*r, centre, radius);
-      if (std::isfinite(radius) && !InFrustum(viewProj, centre, radius)) continue;
+      if (!InFrustum(viewProj, centre, radius)) continue;
       Mesh& mesh = *r->mesh;
       size_t subs = std::max<size_t>(1, mesh.subMeshes.size());
       bool bound = false;
       for (size_t i = 0; i < subs; ++i) {
-        const Material* mat = r->materials.empty() ? &defaultMaterial_
-                              : r->materials[std::min(i, r->materials.size() - 1)]
-                                  ? r->materials[std::min(i, r->materials.size() - 1)].get()
-                                  : &defaultMaterial_;
-        if (mat->shader == "unlit" || mat->shader == "cutout" || mat->color.a < 0.999f) continue;
+        const Material* mat = r->SubMeshMaterial(i);
+        if (!casts(mat ? *mat : defaultMaterial_)) continue;
         if (!bound) {
           bound = true;
+          const GlProgram* wanted = dynamic_cast<SkinnedMeshRenderer*>(r) ? &depthSkinned_ : &depth_;
+          if (wanted != program) glUseProgram((program = wanted)->id);
           Upload(mesh);
           glBindVertexArray(mesh.gpuVao);
-          UploadPose(*r, uModel, uSkinned, uBones, nullptr);
+          UploadPose(*r, uModel, uBones, nullptr);
         }
         uint32_t first = mesh.subMeshes.empty() ? 0 : mesh.subMeshes[i].firstIndex;
         uint32_t n = mesh.subMeshes.empty() ? uint32_t(mesh.indices.size()) : mesh.subMeshes[i].indexCount;
@@ -458,14 +603,31 @@ class GlRenderer : public GpuRenderer {
         ++stats.drawCalls;
       }
     }
+    if (program != &depth_) glUseProgram(depth_.id);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, Mat4{}.m);
+    for (const StaticBatch& b : batches.batches()) {
+      if (b.runs.empty() || b.root == ownRoot || !casts(b.material) ||
+          !InFrustum(viewProj, b.centre, b.radius))
+        continue;
+      Upload(*b.mesh);
+      glBindVertexArray(b.mesh->gpuVao);
+      DrawRuns(b, stats);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
   }
 
+  // What is left of a static batch, in as few calls as its remaining parts allow.
+  static void DrawRuns(const StaticBatch& b, FrameStats& stats) {
+    for (auto [first, count] : b.runs) {
+      glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
+      ++stats.drawCalls;
+    }
+  }
+
   // The model matrix (and normal matrix) or the bone matrices of a renderer.
-  void UploadPose(RendererComponent& r, GLint uModel, GLint uSkinned, GLint uBones, const GLint* uNormalMat) {
+  void UploadPose(RendererComponent& r, GLint uModel, GLint uBones, const GLint* uNormalMat) {
     if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
-      glUniform1i(uSkinned, 1);
       float bones[16 * shaders::kMaxBones];
       Mat4 own = ModelMatrix(r.transform());
       for (int b = 0; b < shaders::kMaxBones; ++b) {
@@ -475,7 +637,6 @@ class GlRenderer : public GpuRenderer {
       }
       glUniformMatrix4fv(uBones, shaders::kMaxBones, GL_FALSE, bones);
     } else {
-      glUniform1i(uSkinned, 0);
       Mat4 model = ModelMatrix(r.transform());
       glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
       if (uNormalMat) {
@@ -514,14 +675,19 @@ class GlRenderer : public GpuRenderer {
     glDepthMask(GL_TRUE);
   }
 
+  // A sub-mesh of a renderer, or a static batch (r null).
   struct Item {
     RendererComponent* r;
+    const StaticBatch* batch;
+    bool skinned;
     const Material* mat;
     uint32_t first, count;
     float depth;
     bool transparent;
     Vec3 centre;
-    float radius;  // bounding sphere, infinite for skinned meshes
+    float radius;         // bounding sphere
+    Vec3 boxMin, boxMax;  // world box
+    int triangles;        // of the whole renderer or batch
   };
 
   // Opaque items, then the sky, then transparent items back to front.
@@ -539,25 +705,34 @@ class GlRenderer : public GpuRenderer {
       glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(block.count * sizeof(GpuLight)), block.lights);
 
     std::vector<Item> items;
+    const StaticBatches& batches = renderer.staticBatches();
     for (RendererComponent* r : renderer.renderers()) {
-      if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty()) continue;
+      if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty() || batches.Batched(r)) continue;
       Mesh& mesh = *r->mesh;
-      Vec3 centre;
+      Vec3 centre, lo, hi;
       float radius;
-      Bounds(*r, centre, radius);
+      Bounds(*r, centre, radius, &lo, &hi);
       if (!InFrustum(viewProj, centre, radius)) continue;
       float depth = Dot(centre - camPos, camFwd);
+      const int triangles = int(mesh.indices.size() / 3);
+      const bool skinned = dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr;
       size_t subs = std::max<size_t>(1, mesh.subMeshes.size());
       for (size_t i = 0; i < subs; ++i) {
-        const Material* mat = r->materials.empty() ? &defaultMaterial_
-                              : r->materials[std::min(i, r->materials.size() - 1)]
-                                  ? r->materials[std::min(i, r->materials.size() - 1)].get()
-                                  : &defaultMaterial_;
+        const Material* mat = r->SubMeshMaterial(i);
+        if (!mat) mat = &defaultMaterial_;
         uint32_t first = mesh.subMeshes.empty() ? 0 : mesh.subMeshes[i].firstIndex;
         uint32_t n = mesh.subMeshes.empty() ? uint32_t(mesh.indices.size()) : mesh.subMeshes[i].indexCount;
         bool transparent = mat->color.a < 0.999f && mat->shader != "cutout";
-        items.push_back({r, mat, first, n, depth, transparent, centre, radius});
+        items.push_back(
+            {r, nullptr, skinned, mat, first, n, depth, transparent, centre, radius, lo, hi, triangles});
       }
+    }
+    for (const StaticBatch& b : batches.batches()) {
+      if (b.runs.empty() || !InFrustum(viewProj, b.centre, b.radius)) continue;
+      int triangles = 0;
+      for (auto run : b.runs) triangles += int(run.second / 3);
+      items.push_back({nullptr, &b, false, &b.material, 0, 0, Dot(b.centre - camPos, camFwd), false, b.centre,
+                       b.radius, b.boxMin, b.boxMax, triangles});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.transparent != b.transparent) return !a.transparent;
@@ -605,7 +780,7 @@ class GlRenderer : public GpuRenderer {
     glFrontFace(GL_CW);
 
     bool blending = false;
-    RendererComponent* last = nullptr;
+    const void* last = nullptr;
     bool halosDrawn = false;
     auto drawHalos = [&] {
       halosDrawn = true;
@@ -614,43 +789,46 @@ class GlRenderer : public GpuRenderer {
       glEnable(GL_DEPTH_TEST);
       glEnable(GL_CULL_FACE);
     };
-    for (const Item& it : items) {
-      if (it.transparent && !skyDrawn) {
-        drawSky();
-        last = nullptr;
-      }
-      if (it.transparent && !halosDrawn) {
-        drawHalos();
-        last = nullptr;
-      }
-      if (it.transparent != blending) {
-        blending = it.transparent;
-        if (blending) {
-          glEnable(GL_BLEND);
-          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-          glDepthMask(GL_FALSE);
-        }
-      }
-      RendererComponent& r = *it.r;
+    auto draw = [&](const Item& it) {
       const Material& m = *it.mat;
+      const int lightmapIndex = it.batch ? it.batch->lightmapIndex : it.r->lightmapIndex;
       Texture* lmTex = nullptr;
-      if (r.lightmapIndex >= 0 && r.lightmapIndex < int(lm.lightmaps.size()))
-        lmTex = lm.lightmaps[r.lightmapIndex].lightmapColor.get();
+      if (lightmapIndex >= 0 && lightmapIndex < int(lm.lightmaps.size()))
+        lmTex = lm.lightmaps[lightmapIndex].lightmapColor.get();
       int32_t reaching[shaders::kMaxLights];
       int n = block.Reaching(it.centre, it.radius, reaching, lmTex != nullptr);
       bool unlit = m.shader == "unlit";
       int key = unlit ? kUnlit : lmTex ? kLightmap : 0;
       if (rs.fog) key |= kFog;
+      if (it.skinned) key |= kSkinned;
       if (!unlit && shadowLight_ >= 0 && std::find(reaching, reaching + n, shadowLight_) != reaching + n)
         key |= kShadow;
+      Color color = ToLinear(m.color), emission = ToLinear(m.emission);
+      // A baked lamp's bulb goes dark with the baked light.
+      if (!bakedLightOn_ && m.GetFloat("_BakedLamp", 0) > 0) emission = Color::Black();
+      if (!unlit) {
+        if (emission.r != 0 || emission.g != 0 || emission.b != 0) key |= kEmissive;
+        key |= n == 1 ? kOneLight : n > 1 ? kLightLoop : 0;
+      }
       LitVariant* before = current;
       use(Lit(key));
       const LitUniforms& lu = current->u;
-      if (&r != last || current != before) {
-        last = &r;
-        Upload(*r.mesh);
-        glBindVertexArray(r.mesh->gpuVao);
-        UploadPose(r, lu.model, lu.skinned, lu.bones, &lu.normalMat);
+      const void* source = it.batch ? static_cast<const void*>(it.batch) : it.r;
+      if (source != last || current != before) {
+        last = source;
+        Mesh& mesh = it.batch ? *it.batch->mesh : *it.r->mesh;
+        Upload(mesh);
+        glBindVertexArray(mesh.gpuVao);
+        Vec4 so{1, 1, 0, 0};  // a batch's lightmap UVs are in place already
+        if (it.batch) {
+          // Merged in world space.
+          static const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+          glUniformMatrix4fv(lu.model, 1, GL_FALSE, Mat4{}.m);
+          glUniformMatrix3fv(lu.normalMat, 1, GL_FALSE, identity3);
+        } else {
+          UploadPose(*it.r, lu.model, lu.bones, &lu.normalMat);
+          so = it.r->lightmapScaleOffset;
+        }
         if (lmTex) Bind(lmTex, kUnitLightmap, false);
         if (key & kShadow) {
           glActiveTexture(GL_TEXTURE0 + kUnitShadow);
@@ -658,21 +836,56 @@ class GlRenderer : public GpuRenderer {
         }
         glUniform1i(lu.lightCount, n);
         if (n) glUniform1iv(lu.lightIndex, n, reaching);
-        const Vec4& so = r.lightmapScaleOffset;
         glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
       }
       Bind(m.mainTexture.get(), kUnitTex);
       glUniform4f(lu.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                   m.mainTextureOffset.y);
-      Color color = ToLinear(m.color), emission = ToLinear(m.emission);
-      // A baked lamp's bulb goes dark with the baked light.
-      if (!bakedLightOn_ && m.GetFloat("_BakedLamp", 0) > 0) emission = Color::Black();
       glUniform4f(lu.color, color.r, color.g, color.b, color.a);
       glUniform3f(lu.emission, emission.r, emission.g, emission.b);
       glUniform1f(lu.cutoff, m.shader == "cutout" ? 0.5f : -1.0f);
+      if (it.batch) {
+        DrawRuns(*it.batch, stats);
+        for (auto run : it.batch->runs) stats.triangles += int(run.second / 3);
+        return;
+      }
       glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(uintptr_t(it.first) * 4));
       ++stats.drawCalls;
       stats.triangles += int(it.count / 3);
+    };
+    // Opaque: the cheap and the near at once; what is costly to draw waits for its box
+    // to be tested against their depth, and only what shows past them is drawn.
+    auto opaqueEnd = std::find_if(items.begin(), items.end(), [](const Item& it) { return it.transparent; });
+    std::vector<const Item*> later;
+    for (auto it = items.begin(); it != opaqueEnd; ++it) {
+      if (it->triangles >= kOcclusionTriangles && !NearBox(*it, camPos, cam.nearClipPlane))
+        later.push_back(&*it);
+      else
+        draw(*it);
+    }
+    if (!later.empty()) {
+      std::vector<bool> shows = Shows(later, viewProj, stats);
+      current = nullptr;
+      last = nullptr;
+      for (size_t i = 0; i < later.size(); ++i)
+        if (shows[i]) draw(*later[i]);
+    }
+    for (auto it = opaqueEnd; it != items.end(); ++it) {
+      if (!skyDrawn) {
+        drawSky();
+        last = nullptr;
+      }
+      if (!halosDrawn) {
+        drawHalos();
+        last = nullptr;
+      }
+      if (!blending) {
+        blending = true;
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      draw(*it);
     }
     if (!skyDrawn) drawSky();
     if (!halosDrawn) drawHalos();
@@ -680,6 +893,66 @@ class GlRenderer : public GpuRenderer {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+  }
+
+  // The camera is in or next to the box, where a box test would be clipped by the near
+  // plane: such an item is simply drawn.
+  static bool NearBox(const Item& it, Vec3 cam, float nearClip) {
+    float margin = 2 * nearClip + kBoxMargin;
+    return cam.x > it.boxMin.x - margin && cam.x < it.boxMax.x + margin && cam.y > it.boxMin.y - margin &&
+           cam.y < it.boxMax.y + margin && cam.z > it.boxMin.z - margin && cam.z < it.boxMax.z + margin;
+  }
+
+  // Whether any of each item's box, a little enlarged, passes the depth test against what
+  // is drawn so far: exactly when some of the item could show, as it lies inside. One
+  // wait for the answers, for all of them together.
+  std::vector<bool> Shows(const std::vector<const Item*>& items, const Mat4& viewProj, FrameStats& stats) {
+    if (queries_.size() < items.size()) {
+      size_t had = queries_.size();
+      queries_.resize(items.size());
+      glGenQueries(GLsizei(items.size() - had), queries_.data() + had);
+    }
+    glUseProgram(box_.id);
+    glUniformMatrix4fv(box_.U("uViewProj"), 1, GL_FALSE, viewProj.m);
+    const GLint uMin = box_.U("uMin"), uSize = box_.U("uSize");
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(boxVao_);
+    // The sub-meshes of one renderer share its box and its answer.
+    std::vector<size_t> queryOf(items.size());
+    const void* previous = nullptr;
+    size_t used = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& it = *items[i];
+      const void* source = it.batch ? static_cast<const void*>(it.batch) : it.r;
+      if (source == previous) {
+        queryOf[i] = used - 1;
+        continue;
+      }
+      previous = source;
+      Vec3 size = it.boxMax - it.boxMin;
+      Vec3 grow = Vec3{kBoxMargin, kBoxMargin, kBoxMargin} + size * 0.001f;
+      Vec3 lo = it.boxMin - grow, extent = size + grow * 2;
+      glUniform3f(uMin, lo.x, lo.y, lo.z);
+      glUniform3f(uSize, extent.x, extent.y, extent.z);
+      glBeginQuery(GL_ANY_SAMPLES_PASSED, queries_[used]);
+      glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr);
+      glEndQuery(GL_ANY_SAMPLES_PASSED);
+      ++stats.drawCalls;
+      queryOf[i] = used++;
+    }
+    std::vector<bool> passed(used), shows(items.size());
+    for (size_t q = 0; q < used; ++q) {
+      GLuint any = 1;
+      glGetQueryObjectuiv(queries_[q], GL_QUERY_RESULT, &any);
+      passed[q] = any != 0;
+    }
+    for (size_t i = 0; i < items.size(); ++i) shows[i] = passed[queryOf[i]];
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    return shows;
   }
 
   static bool InFrustum(const Mat4& vp, Vec3 c, float radius) {
@@ -731,7 +1004,10 @@ class GlRenderer : public GpuRenderer {
     const bool dof = pp.dof;
     const float focus = pp.focus, lens = pp.lens, maxCoc = pp.maxCoc, contrast = pp.contrast,
                 vignette = pp.vignette, smooth = pp.smooth;
-    const GlProgram& prog = dof ? postDof_ : post_;
+    const int key = (dof ? kPostDof : 0) | (contrast != 0 ? kPostContrast : 0) |
+                    (vignette > 0 ? kPostVignette : 0) | (pp.filmVignette > 0 ? kPostFilmVignette : 0) |
+                    (pp.grain > 0 ? kPostGrain : 0);
+    const GlProgram& prog = Post(key);
     glUseProgram(prog.id);
     glDisable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
@@ -812,7 +1088,10 @@ class GlRenderer : public GpuRenderer {
   };
 
   LitVariant lit_[kLitVariants];
-  GlProgram sky_, post_, postDof_, ui_, depth_, halo_;
+  GlProgram sky_, ui_, depth_, depthSkinned_, halo_, box_;
+  PostVariant post_[kPostVariants];
+  GLuint boxVao_ = 0, boxBuffers_[2] = {0, 0};
+  std::vector<GLuint> queries_;
   LightBlock block_;
   std::vector<HaloLight> haloLights_;
   bool bakedLightOn_ = true;

@@ -48,7 +48,8 @@ int LightBlock::Reaching(Vec3 c, float radius, int32_t out[shaders::kMaxLights],
         float cosToCentre = (to.x * l.forward[0] + to.y * l.forward[1] + to.z * l.forward[2]) / dist;
         float toCentre = std::acos(std::clamp(cosToCentre, -1.0f, 1.0f));
         float subtends = std::asin(std::min(radius / dist, 1.0f));
-        float outer = std::acos(std::clamp(l.cosOuter, -1.0f, 1.0f));
+        // The cone with its spill: left out only where the shader adds exactly nothing.
+        float outer = std::acos(std::clamp(l.cosOuter - shaders::kSpotSpillCos, -1.0f, 1.0f));
         if (toCentre - subtends > outer + 0.01f) continue;
       }
     }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/Quat.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Vec3.h"
 
 namespace ash {
@@ -124,6 +125,14 @@ inline void NormalMatrix(const Mat4& a, float out[9]) {
                      {a01 * a12 - a02 * a11, a02 * a10 - a00 * a12, a00 * a11 - a01 * a10}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) out[c * 3 + r] = cof[r][c] * inv;
+}
+
+// Local to world, composed from the local poses up the parents.
+inline Mat4 ModelMatrix(const Transform& t) {
+  Mat4 m = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  for (const Transform* p = t.parent(); p; p = p->parent())
+    m = Mat4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+  return m;
 }
 
 }  // namespace ash

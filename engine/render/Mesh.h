@@ -57,6 +57,15 @@ class Mesh {
   // Renderer bookkeeping.
   uint32_t gpuVao = 0, gpuVbo = 0, gpuIbo = 0;
   uint64_t version = 1, gpuVersion = 0, gpuContext = 0;
+  // Boxes the renderer culls with, kept while version stays: the whole mesh's, and for
+  // skinned meshes one per bone in that bone's space.
+  struct CullBox {
+    Vec3 min, max;
+    bool empty = true;
+  };
+  CullBox cullBox;
+  std::vector<CullBox> cullBoneBoxes;
+  uint64_t cullVersion = 0;
 
   ~Mesh();
 };

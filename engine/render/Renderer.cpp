@@ -37,6 +37,8 @@ void Renderer::StageSceneSettings(RenderSettings settings, LightmapSettings ligh
 }
 
 void Renderer::OnSceneLoaded(World& world) {
+  batches_.Clear();
+  batchesBuilt_ = false;
   if (staged_ && stagedRoots_ == world.Roots()) {
     settings_ = std::move(stagedSettings_);
     lightmaps_ = std::move(stagedLightmaps_);
@@ -50,7 +52,16 @@ void Renderer::OnSceneLoaded(World& world) {
   stagedLightmaps_ = {};
 }
 
-void Renderer::OnSceneUnloading(World&) {}
+void Renderer::OnSceneUnloading(World&) {
+  batches_.Clear();
+  batchesBuilt_ = false;
+}
+
+void Renderer::SetStaticBatching(bool on) {
+  batching_ = on;
+  batches_.Clear();
+  batchesBuilt_ = false;
+}
 
 void Renderer::SetQualityLevel(int level) {
   quality_ = std::clamp(level, 0, QualitySettings::kLevelCount - 1);
@@ -74,6 +85,13 @@ void Renderer::SetViewport(int width, int height) {
 void Renderer::Render() {
   if (!gpu_ || viewportW_ <= 0 || viewportH_ <= 0) return;
   stats_ = {};
+  // Merged at the first frame drawn, once the scene's creation hooks and first frame
+  // steps have set their materials.
+  if (batching_ && !batchesBuilt_) {
+    batches_.Build(renderers_);
+    batchesBuilt_ = true;
+  }
+  batches_.Validate();
   gpu_->RenderFrame(world_, *this, viewportW_, viewportH_, stats_, overlay_);
 }
 
@@ -105,7 +123,10 @@ void RemoveOne(std::vector<T*>& v, T* x) {
 }  // namespace
 
 void Renderer::Add(RendererComponent* r) { AddUnique(renderers_, r); }
-void Renderer::Remove(RendererComponent* r) { RemoveOne(renderers_, r); }
+void Renderer::Remove(RendererComponent* r) {
+  RemoveOne(renderers_, r);
+  batches_.Forget(r);
+}
 void Renderer::Add(Camera* c) { AddUnique(cameras_, c); }
 void Renderer::Remove(Camera* c) { RemoveOne(cameras_, c); }
 void Renderer::Add(Light* l) { AddUnique(lights_, l); }

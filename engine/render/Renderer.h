@@ -7,6 +7,7 @@
 #include "engine/core/System.h"
 #include "engine/render/LightmapSettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatches.h"
 
 namespace ash {
 
@@ -60,6 +61,12 @@ class Renderer : public System {
   // Frame-time overlay text ("60 fps  16.6 ms  12 draws"); empty hides it.
   void SetOverlayText(std::string text) { overlay_ = std::move(text); }
 
+  // Static batching (on by default): the lightmapped renderers of a scene are merged at
+  // its first drawn frame. Off, every renderer is drawn on its own.
+  void SetStaticBatching(bool on);
+  bool staticBatching() const { return batching_; }
+  const StaticBatches& staticBatches() const { return batches_; }
+
   // Registries, kept by the components' OnEnable/OnDisable.
   void Add(RendererComponent* r);
   void Remove(RendererComponent* r);
@@ -90,6 +97,8 @@ class Renderer : public System {
   std::vector<Light*> lights_;
   std::vector<PostProcessVolume*> volumes_;
   std::unique_ptr<GpuRenderer> gpu_;
+  StaticBatches batches_;
+  bool batching_ = true, batchesBuilt_ = false;
   FrameStats stats_;
   std::string overlay_;
   int viewportW_ = 0, viewportH_ = 0;

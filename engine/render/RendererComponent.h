@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,10 @@ class RendererComponent : public Behaviour {
 
   // First material, or null.
   Material* material() const { return materials.empty() ? nullptr : materials[0].get(); }
+  // Material of a sub-mesh (the last one repeats), or null.
+  Material* SubMeshMaterial(size_t subMesh) const {
+    return materials.empty() ? nullptr : materials[std::min(subMesh, materials.size() - 1)].get();
+  }
 
   void OnEnable() override;
   void OnDisable() override;

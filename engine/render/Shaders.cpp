@@ -15,8 +15,9 @@ uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec4 uTexST;
 uniform vec4 uLightmapST;
-uniform int uSkinned;
+#ifdef SKINNED
 uniform mat4 uBones[32];
+#endif
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -25,14 +26,14 @@ out float vViewDist;
 void main() {
   vec4 wp;
   vec3 n;
-  if (uSkinned == 1) {
-    mat4 b = uBones[int(aBone + 0.5)];
-    wp = b * vec4(aPos, 1.0);
-    n = mat3(b) * aNormal;
-  } else {
-    wp = uModel * vec4(aPos, 1.0);
-    n = uNormalMat * aNormal;
-  }
+#ifdef SKINNED
+  mat4 b = uBones[int(aBone + 0.5)];
+  wp = b * vec4(aPos, 1.0);
+  n = mat3(b) * aNormal;
+#else
+  wp = uModel * vec4(aPos, 1.0);
+  n = uNormalMat * aNormal;
+#endif
   vWorldPos = wp.xyz;
   vNormal = n;
   vUv = aUv0 * uTexST.xy + uTexST.zw;
@@ -50,7 +51,9 @@ void main() {
 // arrive linear. A tone curve rolls off what is brighter than the screen can show,
 // and fog is blended after it, so a fully fogged pixel is exactly the fog colour. UNLIT, LIGHTMAP, FOG and
 // SHADOW pick the variant: a software rasteriser runs both sides of a branch on uniforms, so every one left
-// in costs each fragment.
+// in costs each fragment. So does a loop's last, failing pass: no lights, ONE_LIGHT (unrolled) or
+// LIGHT_LOOP (uLightCount of them), and EMISSIVE for surfaces that glow. SKINNED, for the vertex shader,
+// spares every static vertex the bone look-up.
 const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorldPos;
@@ -129,7 +132,12 @@ void main() {
 #else
   vec3 light = uAmbient;
 #endif
+#if defined(LIGHT_LOOP)
   for (int i = 0; i < uLightCount; ++i) {
+#elif defined(ONE_LIGHT)
+  for (int i = 0; i < 1; ++i) {  // unrolled
+#endif
+#if defined(LIGHT_LOOP) || defined(ONE_LIGHT)
     Light L = uLights[uLightIndex[i]];
     vec3 l;
     float att = 1.0;
@@ -145,7 +153,7 @@ void main() {
       if (L.kind == LIGHT_SPOT) {
         float c = dot(-l, L.forward);
         float cone = smoothstep(L.cosOuter, L.cosInner, c);
-        // A faint spill just past the edge, as a real lamp's reflector gives.
+        // A faint spill just past the edge, as a real lamp's reflector gives (kSpotSpillCos).
         float spill = 0.015 * smoothstep(L.cosOuter - 0.15, L.cosOuter, c);
         att *= cone + spill * (1.0 - cone);
       }
@@ -155,9 +163,14 @@ void main() {
 #endif
     light += L.radiance * max(dot(n, l), 0.0) * att;
   }
+#endif
+#ifdef EMISSIVE
   // Emission strongest where the surface faces the eye: a bulb reads as round.
   float facing = abs(dot(n, normalize(uCameraPos - vWorldPos)));
   rgb = toneCurve(albedo.rgb * light + uEmission * (0.35 + 0.65 * facing));
+#else
+  rgb = toneCurve(albedo.rgb * light);
+#endif
 #endif
 #ifdef FOG
   float f = clamp((uFog.y - vViewDist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
@@ -174,12 +187,27 @@ layout(location = 0) in vec3 aPos;
 layout(location = 4) in float aBone;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
-uniform int uSkinned;
+#ifdef SKINNED
 uniform mat4 uBones[32];
+#endif
 void main() {
-  vec4 wp = uSkinned == 1 ? uBones[int(aBone + 0.5)] * vec4(aPos, 1.0) : uModel * vec4(aPos, 1.0);
+#ifdef SKINNED
+  vec4 wp = uBones[int(aBone + 0.5)] * vec4(aPos, 1.0);
+#else
+  vec4 wp = uModel * vec4(aPos, 1.0);
+#endif
   gl_Position = uLightViewProj * wp;
 }
+)";
+
+// A box given by its corner and size, for occlusion tests.
+const char* kBoxVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform vec3 uMin;
+uniform vec3 uSize;
+void main() { gl_Position = uViewProj * vec4(uMin + aPos * uSize, 1.0); }
 )";
 
 const char* kDepthFragment = R"(
@@ -288,8 +316,9 @@ void main() {
 )";
 
 // Depth of field (thin lens circle of confusion, disc gather), contrast, vignette,
-// then the scene's film vignette and grain.
-// With every effect at rest the output is the input.
+// then the scene's film vignette and grain. Each is a variant (DEPTH_OF_FIELD,
+// CONTRAST, VIGNETTE, FILM_VIGNETTE, GRAIN), left out while at rest: a software
+// rasteriser would run it under a uniform test anyway. With none the output is the input.
 const char* kPostFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -338,19 +367,23 @@ void main() {
     }
   }
 #endif
-  if (uContrast != 0.0) c = clamp((c - 0.5) * (1.0 + uContrast / 100.0) + 0.5, 0.0, 1.0);
-  if (uVignette > 0.0) {
-    vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0);
-    float r = length(d) / length(vec2(uAspect, 1.0) * 0.5);
-    float v = smoothstep(1.0 - max(uVignetteSmooth, 0.01) - 0.3, 1.0, r);
-    c *= 1.0 - uVignette * v;
-  }
-  if (uFilmVignette > 0.0) {
-    vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0);
-    float r = length(d) / length(vec2(uAspect, 1.0) * 0.5);
-    c *= 1.0 - uFilmVignette * smoothstep(0.35, 1.05, r);
-  }
-  if (uGrain > 0.0) c = clamp(c + (grainHash(gl_FragCoord.xy) - 0.5) * uGrain, 0.0, 1.0);
+#ifdef CONTRAST
+  c = clamp((c - 0.5) * (1.0 + uContrast / 100.0) + 0.5, 0.0, 1.0);
+#endif
+#if defined(VIGNETTE) || defined(FILM_VIGNETTE)
+  // Distance from the centre, 1 at the corners.
+  vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0);
+  float r = length(d) / length(vec2(uAspect, 1.0) * 0.5);
+#endif
+#ifdef VIGNETTE
+  c *= 1.0 - uVignette * smoothstep(1.0 - max(uVignetteSmooth, 0.01) - 0.3, 1.0, r);
+#endif
+#ifdef FILM_VIGNETTE
+  c *= 1.0 - uFilmVignette * smoothstep(0.35, 1.05, r);
+#endif
+#ifdef GRAIN
+  c = clamp(c + (grainHash(gl_FragCoord.xy) - 0.5) * uGrain, 0.0, 1.0);
+#endif
   fragColor = vec4(c, 1.0);
 }
 )";

@@ -90,10 +90,13 @@ void CollectWidgetQuads(World& world, int, int, std::vector<UiQuad>& out) {
     RectTransform* rt = g->rectTransform();
     if (!rt) continue;
     Rect r = rt->ScreenRect();
+    // Blended over the scene, a clear one changes no pixel: it costs only fill.
     if (auto* image = dynamic_cast<Image*>(g)) {
+      if (image->color.a <= 0) continue;
       Texture* tex = image->sprite ? TextureOf(world, image->sprite) : nullptr;
       out.push_back({r.xMin(), r.yMin(), r.xMax(), r.yMax(), 0, 0, 1, 1, image->color, tex});
     } else if (auto* text = dynamic_cast<Text*>(g)) {
+      if (text->color.a <= 0) continue;
       Canvas* canvas = rt->canvas();
       AppendTextBlock(world, *text, r, canvas ? canvas->scaleFactor() : 1.0f, out);
     }

@@ -53,7 +53,9 @@ TEST(LightBlock, AnObjectGetsOnlyTheLightsThatCanReachIt) {
       {"point light far away, skinned mesh (no bounds)", Point({0, 0, 0}, 5), {100, 0, 0}, kInf, true},
       {"spot, sphere on its axis", Spot(10, 30), {0, 0, 6}, 0.5f, true},
       {"spot, sphere behind it", Spot(10, 30), {0, 0, -6}, 0.5f, false},
-      {"spot, sphere off to the side beyond the cone", Spot(10, 30), {6, 0, 3}, 0.5f, false},
+      {"spot, sphere off to the side beyond the cone and its spill", Spot(10, 30), {6, 0, 3}, 0.5f, false},
+      // 25 degrees off the axis of a 30-degree cone: in the faint spill past its edge.
+      {"spot, sphere in the spill just past the cone", Spot(10, 30), {2.536f, 0, 5.438f}, 0.2f, true},
       {"spot, large sphere reaching into the cone from the side", Spot(10, 30), {3, 0, 6}, 2.5f, true},
       {"spot, sphere around the light itself", Spot(10, 30), {0, 0, -0.2f}, 0.5f, true},
       {"directional, anywhere", directional, {1000, 0, 0}, 0.5f, true},

@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Light.h"
 #include "engine/render/LightmapSettings.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -394,6 +395,75 @@ TEST_F(RenderPicture, ALightBeyondItsCutoffDistanceFromTheCameraIsLeftOut) {
   EXPECT_LT(centre(0), 0.01f) << "11 m from it";
 }
 
+// The test room's lightmapped walls, floor and ceiling are merged into static batches
+// at its first frame; the pictures are those of drawing each renderer on its own, with
+// the flashlight and its shadow too, and after a merged wall has moved.
+TEST_F(RenderPicture, StaticBatchesDrawThePictureOfTheirRenderers) {
+  auto shots = [&](bool batching) {
+    renderer_->SetStaticBatching(batching);
+    std::vector<Picture> p;
+    Aim(1.5f);
+    p.push_back(Shot());
+    Aim(26);
+    p.push_back(Shot());
+    world_->Find("Main Camera")->transform().SetEulerAngles({0, 50, 0});
+    p.push_back(Shot());
+    return p;
+  };
+  LoadRoom();
+  SetFlashlight(false);
+  std::vector<Picture> batched = shots(true);
+  EXPECT_GT(renderer_->staticBatches().batchedCount(), 3u);
+  std::vector<Picture> single = shots(false);
+  EXPECT_EQ(renderer_->staticBatches().batchedCount(), 0u);
+  for (size_t i = 0; i < batched.size(); ++i)
+    EXPECT_EQ(batched[i].MaxDifference(single[i]), 0) << "view " << i;
+
+  world_->FindByPath("/Main Camera/Flashlight")->SetActive(true);
+  Picture lit = shots(true)[1];
+  EXPECT_EQ(lit.MaxDifference(shots(false)[1]), 0) << "in the flashlight's beam";
+
+  GameObject* wall = world_->FindByPath("/Hall/WallLeft");
+  ASSERT_TRUE(wall);
+  renderer_->SetStaticBatching(true);
+  Aim(1.5f);
+  Shot();
+  ASSERT_TRUE(renderer_->staticBatches().Batched(wall->GetComponent<MeshRenderer>()));
+  wall->transform().SetPosition(wall->transform().position() + Vec3{-1.5f, 0, 0});
+  Picture moved = Shot();
+  EXPECT_FALSE(renderer_->staticBatches().Batched(wall->GetComponent<MeshRenderer>()));
+  renderer_->SetStaticBatching(false);
+  EXPECT_EQ(moved.MaxDifference(Shot()), 0) << "drawn where it went";
+}
+
+// A costly mesh (a sphere of hundreds of triangles) wholly behind a wall is tested by its
+// box and left out; one whose edge shows past the wall is drawn, and the hidden one is
+// drawn once the wall is gone.
+TEST_F(RenderPicture, ACostlyMeshBehindAWallIsLeftOutAndOnePeepingPastItIsDrawn) {
+  ash::Result<> loaded = world_->LoadSceneFromJson(R"({"render": {"ambientLight": [1, 1, 1]}, "objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1], "fieldOfView": 60}}]},
+      {"name": "Wall", "position": [0, 0, 4], "scale": [4, 4, 0.2], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "box", "materials": [{"shader": "unlit", "color": [0, 0, 1, 1]}]}}]},
+      {"name": "Hidden", "position": [0, 0, 8], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "sphere", "materials": [{"shader": "unlit", "color": [1, 0, 0, 1]}]}}]},
+      {"name": "Peeping", "position": [4.2, 0, 8], "scale": [2, 2, 2], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "sphere", "materials": [{"shader": "unlit", "color": [0, 1, 0, 1]}]}}]}]})",
+                                                   "occlusion.json");
+  ASSERT_TRUE(loaded) << loaded.error();
+  const int sphere = int(Mesh::Sphere()->indices.size() / 3), box = 12;
+  ASSERT_GE(sphere, 128) << "costly enough to be tested";
+  Picture p = Shot();
+  EXPECT_EQ(renderer_->stats().triangles, box + sphere) << "the wall and the peeping sphere";
+  EXPECT_GT(p.At(0.5f, 0.5f, 2), 0.9f) << "the wall";
+  float green = 0;
+  for (float x = 0.8f; x < 1; x += 0.01f) green = std::max(green, p.At(x, 0.5f, 1));
+  EXPECT_GT(green, 0.9f) << "the peeping sphere's edge";
+  world_->Find("Wall")->SetActive(false);
+  p = Shot();
+  EXPECT_EQ(renderer_->stats().triangles, 2 * sphere);
+  EXPECT_GT(p.At(0.5f, 0.5f, 0), 0.9f) << "the hidden sphere, now in sight";
+}
+
 // A sprite is drawn the right way up, stretched over its rectangle and tinted by the colour.
 TEST_F(RenderPicture, ImageSpritesAreUprightStretchedAndTinted) {
   std::string err;
@@ -490,6 +560,15 @@ TEST_F(RenderPicture, SkinnedMeshFollowsItsBone) {
   p = Shot();
   EXPECT_GT(p.At(0.355f, 0.5f, 0), 0.95f);
   EXPECT_LT(p.At(0.645f, 0.5f, 0), 0.05f);
+  // Culled by where its bones are, not by its own place: drawn while its bone is in
+  // view though the renderer stands behind the camera, left out once the bone is too.
+  world_->Find("Body")->transform().SetPosition({0, 0, -20});
+  p = Shot();
+  EXPECT_GT(p.At(0.355f, 0.5f, 0), 0.95f);
+  EXPECT_EQ(renderer_->stats().triangles, 12);
+  world_->Find("Bone")->transform().SetPosition({0, 0, -20});
+  Shot();
+  EXPECT_EQ(renderer_->stats().triangles, 0);
 }
 
 // Touch-screen fingers get ids of their own (never the mouse's 0 or the key finger's),
