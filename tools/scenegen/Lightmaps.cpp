@@ -13,18 +13,37 @@ namespace {
 
 enum class Lamp { Burning, Flickering, Dead };
 
-// A few failing lamps, real-time; the rest follow a pattern along the house (by path),
-// two of every five dead, so that rooms stay dim and corridors fall into darkness.
+// A few failing lamps, real-time, and the dead ones; the rest burn. Rooms keep one lamp
+// of two, corridors fall into darkness between their pools, the cellar hall is lit from
+// its far end only.
 constexpr const char* kFlickering[] = {"/House/Kitchen/Lamp", "/House/UpperBathroom/Lamp",
                                        "/House/WineCellar/Lamp"};
+constexpr const char* kDead[] = {
+    "/House/Hall/Lamp2",         "/House/LivingRoom/Lamp2",    "/House/Corridor/Lamp2",
+    "/House/Study/Lamp",         "/House/BackHall/Lamp2",      "/House/Landing/Lamp2",
+    "/House/UpperCorridor/Lamp", "/House/UpperCorridor/Lamp3", "/House/Bedroom/Lamp2",
+    "/House/Nursery/Lamp",       "/House/GuestRoom/Lamp",      "/House/Attic/Lamp2",
+    "/House/CellarHall/Lamp2"};
 
-Lamp RoleOf(const std::string& path, size_t index) {
+// Bulbs of their own: the cellar hall's reaches along the hall from its far end, the one
+// over the corridor's end gives a small pool, the hall's is the brightest upstairs.
+struct LampBulb {
+  const char* path;
+  float intensity, range;  // metres
+};
+constexpr LampBulb kOwnBulbs[] = {{"/House/CellarHall/Lamp", 6.5f, 6.0f},
+                                  {"/House/Corridor/Lamp", 3.0f, 2.3f},
+                                  {"/House/Hall/Lamp", 3.6f, 4.6f}};
+
+Lamp RoleOf(const std::string& path) {
   for (const char* f : kFlickering)
     if (path == f) return Lamp::Flickering;
-  return index % 5 == 1 || index % 5 == 3 ? Lamp::Dead : Lamp::Burning;
+  for (const char* d : kDead)
+    if (path == d) return Lamp::Dead;
+  return Lamp::Burning;
 }
 
-constexpr float kLampIntensity = 2.8f;
+constexpr float kLampIntensity = 3.0f;
 constexpr float kLampDrop = 0.3f;   // metres lower than the house puts them: pendants over the floor
 constexpr float kLampRange = 4.2f;  // metres: a pool under the lamp, not the whole room
 
@@ -46,6 +65,8 @@ void SetUpLamp(Node& lamp, Lamp role, int flickerSeed) {
   lamp.position[1] -= kLampDrop;
   light->fields["intensity"] = kLampIntensity;
   light->fields["range"] = kLampRange;
+  for (const LampBulb& b : kOwnBulbs)
+    if (lamp.Path() == b.path) light->fields["intensity"] = b.intensity, light->fields["range"] = b.range;
   Node* bulb = lamp.FindChild("Bulb");
   ComponentSpec* bulbRenderer = bulb ? bulb->Find("MeshRenderer") : nullptr;
   switch (role) {
@@ -79,7 +100,7 @@ void scenegen::BuildScene1Lightmaps(SceneContext& ctx) {
   std::sort(lamps.begin(), lamps.end(), [](Node* a, Node* b) { return a->Path() < b->Path(); });
   int flickers = 0;
   for (size_t i = 0; i < lamps.size(); ++i) {
-    Lamp role = RoleOf(lamps[i]->Path(), i);
+    Lamp role = RoleOf(lamps[i]->Path());
     SetUpLamp(*lamps[i], role, role == Lamp::Flickering ? ++flickers : 0);
   }
 
