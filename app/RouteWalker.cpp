@@ -204,8 +204,12 @@ bool RouteWalker::WayInto(Vec3 from, Vec3 to, float most, Vec3* entry) const {
     const float leg = Flat(a, b);
     for (float s = 0; s <= leg; s += 0.25f) {
       const Vec3 q = a + (b - a) * (s / std::max(leg, 1e-3f));
+      // Not on an island of it that the way does not join (inside a wardrobe, say).
       Vec3 on;
-      if (mesh_->NearestWithin(q, {0.15f, 1.0f, 0.15f}, &on) && Flat(on, q) < 0.15f) {
+      std::vector<Vec3> there;
+      bool partial = false;
+      if (mesh_->NearestWithin(q, {0.15f, 1.0f, 0.15f}, &on) && Flat(on, q) < 0.15f &&
+          mesh_->FindPath(from, on, &there, &partial) && !partial) {
         *entry = on;
         return true;
       }
