@@ -19,7 +19,6 @@ using namespace route;
 namespace {
 constexpr float kHunterEye = 1.5f;     // metres above her feet
 constexpr float kPlayerCentre = 0.9f;  // metres above his feet, where she looks
-constexpr double kStillChased = 1.5;   // seconds in a spot that did not end the chase: run on
 constexpr double kSettle = 1;          // seconds in the volume to get deeper in, at most
 constexpr double kCalm = 2;            // seconds without a chase before leaving the spot
 constexpr double kMostHidden = 40;     // seconds: then out, whoever stands about
@@ -77,7 +76,6 @@ std::string RouteEvasion::Start() {
     hunters_.push_back(std::move(hunter));
   }
   state_ = State::Watching;
-  failed_.clear();
   calmSince_ = -1;
   fled_ = 0;
   return {};
@@ -85,7 +83,6 @@ std::string RouteEvasion::Start() {
 
 void RouteEvasion::OnSceneUnloading() {
   state_ = State::Watching;
-  failed_.clear();
   calmSince_ = -1;
 }
 
@@ -112,7 +109,6 @@ bool RouteEvasion::PickHide(Vec3 p) {
   bool found = false;
   float best = 0;
   for (const std::string& path : setup_.hides) {
-    if (failed_.count(path)) continue;
     GameObject* hide = world_.FindByPath(path);
     if (!hide || !hide->activeInHierarchy()) continue;
     // Inside it on the slim mesh, and the place before it that the walk reaches.
@@ -227,7 +223,6 @@ bool RouteEvasion::Step() {
     case State::Watching:
       if (chasers.empty()) return false;
       ++fled_;
-      failed_.clear();
       return flee("chased by");
     case State::Fleeing:
       if (!inside_ && walker_.WalkTo(entry_, 0.3f, hide_)) {
@@ -250,14 +245,8 @@ bool RouteEvasion::Step() {
       return true;
     case State::Hidden: {
       if (!chasers.empty()) {
+        // Out of it he would run into her arms: he stays, and her sight tests go on.
         calmSince_ = -1;
-        if (now - since_ < kStillChased) return true;
-        // The spot did not end it: she is too near to be fooled by it. Another.
-        failed_.insert(hide_);
-        if (flee("still chased by")) return true;
-        failed_.clear();
-        state_ = State::Hidden;
-        since_ = now;
         return true;
       }
       if (calmSince_ < 0) calmSince_ = now;

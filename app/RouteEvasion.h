@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,9 +56,8 @@ class RouteEvasion {
   Vec3 entry_{};      // where the walk on the player\'s mesh ends, before it
   Vec3 goal_{};       // where to stand in it
   bool inside_ = false;
-  double inVolumeSince_ = -1;     // past the entry, on the slim mesh
-  std::set<std::string> failed_;  // spots that did not shake her off, this evasion
-  double since_ = 0;              // when the state began
+  double inVolumeSince_ = -1;  // past the entry, on the slim mesh
+  double since_ = 0;           // when the state began
   double calmSince_ = -1;
   int fled_ = 0;
 };
