@@ -49,6 +49,7 @@ void AudioSource::Describe(ash::TypeBuilder<AudioSource>& t) {
   t.Field("reverb", &AudioSource::reverb);
   t.Field("duck", &AudioSource::duck);
   t.Field("ducked", &AudioSource::ducked);
+  t.Field("slows", &AudioSource::slows);
   t.Operation("Play", &AudioSource::Play);
   t.Operation("Stop", &AudioSource::Stop);
 }

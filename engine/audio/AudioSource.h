@@ -31,6 +31,9 @@ class AudioSource : public Behaviour {
   // 1: no ducking), so a voice that must be understood (the spoken code) stands out.
   float duck = 1;
   bool ducked = false;  // lowered while a ducking source sounds (the music)
+  // Its pitch follows the game's time scale, gliding (half speed sounds an octave
+  // down); time standing still (pause, the code panel) leaves it where it was.
+  bool slows = false;
 
   // Starts the clip from its start; a sound already playing is stopped first. Without
   // a clip, or while inactive or disabled, logs a warning and plays nothing.

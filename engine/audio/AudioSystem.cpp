@@ -89,6 +89,7 @@ void AudioSystem::StepMainThread(float dt) { Frame(dt, false); }
 // The render sits before the clocks move, so a clip's last samples are in the frame
 // in which it ends.
 void AudioSystem::Frame(float dt, bool render) {
+  StepSlowPitch(dt);
   if (mixer_) {
     ApplyHrtfPreference();
     UpdateMix(dt);
@@ -97,6 +98,16 @@ void AudioSystem::Frame(float dt, bool render) {
   }
   Advance(dt);
 }
+
+// Outside the mix, so a slowed clip ends on the same frame whether the mix runs or not.
+void AudioSystem::StepSlowPitch(float dt) {
+  const float scale = world_.time().timeScale;
+  if (scale > 0 && std::isfinite(scale)) slowGoal_ = std::clamp(scale, kSlowestPitch, 1.0f);
+  slowPitch_ += (slowGoal_ - slowPitch_) * (dt > 0 ? 1 - std::exp(-dt / kSlowGlideSeconds) : 0.0f);
+  if (std::fabs(slowGoal_ - slowPitch_) < 1e-4f) slowPitch_ = slowGoal_;
+}
+
+float AudioSystem::PitchOf(const AudioSource& s) const { return s.pitch * (s.slows ? slowPitch_ : 1.0f); }
 
 void AudioSystem::ApplyHrtfPreference() {
   const int pref = world_.prefs().GetInt(kHrtfKey, 0);
@@ -113,7 +124,7 @@ void AudioSystem::StartMixVoice(AudioSource& s) {
   v.reverb = s.reverb;
   v.position = s.transform().position();
   v.gain = s.volume * std::clamp(s.mixGain, 0.0f, 1.0f) * (s.ducked ? duckLevel_ : 1.0f);
-  v.pitch = s.pitch;
+  v.pitch = PitchOf(s);
   v.loop = s.loop;
   v.minDistance = s.minDistance;
   v.maxDistance = s.maxDistance;
@@ -167,7 +178,7 @@ void AudioSystem::UpdateMix(float dt) {
     v.reverb = s->reverb;
     v.position = s->transform().position();
     v.gain = s->volume * std::clamp(s->mixGain, 0.0f, 1.0f) * (s->ducked ? duckLevel_ : 1.0f);
-    v.pitch = s->pitch;
+    v.pitch = PitchOf(*s);
     v.loop = s->loop;
     v.minDistance = s->minDistance;
     v.maxDistance = s->maxDistance;
@@ -235,7 +246,7 @@ void AudioSystem::Advance(double seconds) {
     if (!s->voice_) continue;
     const AudioClip& clip = *s->playingClip_;
     const double length = clip.length();
-    s->played_ += seconds * std::clamp(double(s->pitch), 0.1, 4.0);
+    s->played_ += seconds * std::clamp(double(PitchOf(*s)), 0.1, 4.0);
     bool ended;
     if (device_ && s->mixVoice_ >= 0) {
       ended = !s->loop && mixer_->Finished(s->mixVoice_);

@@ -35,6 +35,9 @@ class AudioSystem : public System {
   // Ducked sources dip this fast when a ducking one starts, stay down this long after it
   // ends (the gaps between spoken digits do not pump the music), then come back slowly.
   static constexpr float kDuckAttackSeconds = 0.1f, kDuckHoldSeconds = 1.0f, kDuckReleaseSeconds = 0.6f;
+  // How fast the pitch of the sources that slow glides to a new time scale, like a tape
+  // dragging, and how low it goes.
+  static constexpr float kSlowGlideSeconds = 0.5f, kSlowestPitch = 0.25f;
 
   explicit AudioSystem(World& world);
   ~AudioSystem() override;
@@ -77,6 +80,8 @@ class AudioSystem : public System {
   const ReverbPreset* room() const { return room_; }
   // The share of their level that `ducked` sources have now (1: none ducking).
   float duckLevel() const { return duckLevel_; }
+  // The share of their pitch that sources which `slows` play at now.
+  float slowPitch() const { return slowPitch_; }
   AlMixer* mixer() { return mixer_.get(); }
   // Randomness of what only sounds (ambience, takes of a voice): seeded from the run's
   // seed but apart from the world's source, so a creak never changes where a hunter goes.
@@ -99,6 +104,8 @@ class AudioSystem : public System {
   void UpdateMix(float dt);
   void Occlude(AudioSource& s, const AudioListener& ear, float dt);
   void Advance(double seconds);
+  void StepSlowPitch(float dt);
+  float PitchOf(const AudioSource& s) const;
   void Render(double seconds);
   void ApplyHrtfPreference();
   void Record(AudioEvent::Kind kind, const AudioSource& s, const AudioClip* clip);
@@ -124,6 +131,7 @@ class AudioSystem : public System {
   std::vector<float> captured_;
   float peakLeft_ = 0, peakRight_ = 0;
   float duckLevel_ = 1, duckHeld_ = 1, duckHold_ = 0;
+  float slowPitch_ = 1, slowGoal_ = 1;
 };
 
 }  // namespace ash

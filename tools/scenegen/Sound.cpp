@@ -139,6 +139,16 @@ void BuildScene1Sound(SceneContext& ctx) {
     hrtf.Add("HrtfToggle", {{"toggle", hrtf.Ref("Toggle")}});
   }
 
+  // A nightmare's slow motion drags the house's own sounds down with it: the music, the
+  // air, the boards and the hunters' voices; the player's steps, heart and the controls
+  // keep their pitch.
+  for (const char* path : {"/Music/NormalMusicParent/NormalMusic", "/Music/HuntingMusic",
+                           "/Ambience/RoomTone", "/Ambience/WindLiving", "/Ambience/WindBedroom",
+                           "/Ambience/WindBackHall", "/Ambience/Creaks", "/Ambience/Knocks",
+                           "/Mom/Head/MomWalk", "/Mom/Head/MomHunting", "/Vorna/Arrow", "/Vorna/Head/Breath"})
+    if (Node* node = ctx.graph.Find(path))
+      if (ComponentSpec* source = node->Find("AudioSource")) source->fields["slows"] = true;
+
   // Steps are heard at the feet, in stereo, and ring in the room.
   if (Node* steps = ctx.graph.Find("/Player/Footsteps"))
     if (ComponentSpec* source = steps->Find("AudioSource")) source->fields["reverb"] = true;

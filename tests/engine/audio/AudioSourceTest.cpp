@@ -289,6 +289,32 @@ TEST(AudioSource, ADuckingVoiceLowersTheDuckedSourcesWhileItSoundsAndAMomentAfte
   }
 }
 
+// Slow motion drags the sources that slow down with it (half speed, half the pitch, so
+// a clip lasts twice as long); time standing still leaves them where they were.
+TEST(AudioSource, SourcesThatSlowFollowTheTimeScaleButNotAPause) {
+  Stage s;
+  AudioSource* steady = s.world.CreateObject("Steps")->AddComponent<AudioSource>();
+  s.source->slows = true;
+  s.world.SetTimeScale(0.5f);
+  s.Run(3);
+  EXPECT_NEAR(s.audio.slowPitch(), 0.5f, 0.01f);
+  s.world.SetTimeScale(0);  // paused in the slow motion
+  s.Run(1);
+  EXPECT_NEAR(s.audio.slowPitch(), 0.5f, 0.01f);
+  for (AudioSource* a : {s.source, steady}) {
+    a->clip = Dc("clip", 1);
+    a->Play();
+  }
+  s.Run(1.2f);
+  EXPECT_FALSE(steady->isPlaying()) << "its pitch is its own";
+  EXPECT_TRUE(s.source->isPlaying()) << "at half the pitch a second of sound lasts two";
+  s.Run(1);
+  EXPECT_FALSE(s.source->isPlaying());
+  s.world.SetTimeScale(1);
+  s.Run(3);
+  EXPECT_NEAR(s.audio.slowPitch(), 1, 0.01f);
+}
+
 TEST(AudioSource, MixOfSeveralSourcesSumsAndIsLimitedUnderMinusOneDecibel) {
   Stage s;
   auto* second = s.world.CreateObject("Other")->AddComponent<AudioSource>();
