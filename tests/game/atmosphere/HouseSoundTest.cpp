@@ -137,8 +137,9 @@ TEST(HouseSound, AHunterToThePlayersLeftIsLouderInTheLeftEar) {
   std::printf("[ measure  ] mother on the left: left %.1f dBFS, right %.1f dBFS\n", Db(left), Db(right));
 }
 
-// A clap 2 m ahead of the player, once in the tiled bathroom, once in the bedroom.
-TEST(HouseSound, TheBathroomRingsLongerThanTheWoodenBedroom) {
+// A clap 2 m ahead of the player in rooms of each kind: the stone cellar and the tiled
+// bathroom ring longest, the corridor longer than the wooden bedroom.
+TEST(HouseSound, TheRoomsRingEachTheirOwnWay) {
   auto tail = [](Vec3 player, const char* room) {
     House h;
     h.Away("/Mom");
@@ -162,9 +163,16 @@ TEST(HouseSound, TheBathroomRingsLongerThanTheWoodenBedroom) {
     return DecaySeconds(all, from, Db(Peak(Channel(all, 2, from))) - 40, kRate);
   };
   const double bathroom = tail({-3.0f, 3.92f, 3.0f}, "bathroom"),
-               bedroom = tail({-7.5f, 3.92f, 2.0f}, "bedroom");
+               bedroom = tail({-7.5f, 3.92f, 2.0f}, "bedroom"),
+               corridor = tail({-8.5f, 0.92f, 7.3f}, "corridor"),
+               cellar = tail({2.5f, -2.08f, 5.0f}, "cellar");
   EXPECT_GT(bathroom, bedroom * 1.3);
-  std::printf("[ measure  ] 40 dB down after the clap: bathroom %.2f s, bedroom %.2f s\n", bathroom, bedroom);
+  EXPECT_GT(cellar, corridor * 1.3);
+  EXPECT_GT(corridor, bedroom * 1.3);
+  std::printf(
+      "[ measure  ] 40 dB down after the clap: bathroom %.2f s, cellar %.2f s, corridor %.2f s, bedroom %.2f "
+      "s\n",
+      bathroom, cellar, corridor, bedroom);
 }
 
 // Every source of the house at once, both hunters at the player's side.
