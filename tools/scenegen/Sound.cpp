@@ -2,6 +2,7 @@
 // windows, creaks and far knocks, the player's heartbeat, the hunters' voices as
 // random takes, and footsteps that ring in the room.
 #include <string>
+#include <utility>
 
 #include "ScenePart.h"
 #include "Widgets.h"
@@ -98,9 +99,12 @@ void BuildScene1Sound(SceneContext& ctx) {
 
   // The heart, inside the player's head: no room, no walls.
   Node& heart = ctx.graph.Find("/Player/CameraHolder/Camera")->Child("Heartbeat");
-  heart.Add(
-      "AudioSource",
-      {{"clip", "assets/sounds/heartbeat.wav"}, {"playOnAwake", false}, {"loop", true}, {"volume", 0.0f}});
+  // Under the chase: at full level it stood 5 dB over everything else.
+  heart.Add("AudioSource", {{"clip", "assets/sounds/heartbeat.wav"},
+                            {"playOnAwake", false},
+                            {"loop", true},
+                            {"volume", 0.0f},
+                            {"mixGain", 0.5f}});
   heart.Add("Heartbeat", {{"Mom", "/Mom#EnemyAIMom"}, {"Vorna", "/Vorna#EnemyAIVorna"}});
 
   // The hunters' voices: breath while she walks, growl while she hunts, the old
@@ -118,10 +122,13 @@ void BuildScene1Sound(SceneContext& ctx) {
   // Music sits under the house: the fades of the game move `volume`, this is the mix.
   // It steps back while the disc speaks the code, whose digits must be understood over
   // it (its strings share their band with the voice).
-  for (const char* path : {"/Music/NormalMusicParent/NormalMusic", "/Music/HuntingMusic"})
+  // The chase music stands higher: under the hunter's growl, her blows and the heart it
+  // was 18 dB below the rest.
+  for (auto [path, gain] :
+       {std::pair{"/Music/NormalMusicParent/NormalMusic", 0.2f}, {"/Music/HuntingMusic", 0.35f}})
     if (Node* music = ctx.graph.Find(path))
       if (ComponentSpec* source = music->Find("AudioSource")) {
-        source->fields["mixGain"] = 0.2f;
+        source->fields["mixGain"] = gain;
         source->fields["ducked"] = true;
       }
   if (Node* speaker = ctx.graph.Find("/DiscPlayer/Speaker"))
