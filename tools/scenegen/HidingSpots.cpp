@@ -33,15 +33,19 @@ void HidingVolume(Node& spot, V3 center, V3 size) {
 
 // A walk-in wardrobe 1.8 by 1.6 m from its frame's origin: a closed front along +x's
 // end, the way in at the +z side's far half; the player steps round the corner into the
-// dark behind the front.
+// dark behind the side.
 void Wardrobe(Node& spot) {
   const float wx0 = 0, wx1 = 1.8f, wz0 = 0, wz1 = 1.6f, wh = 2.3f, t = 0.06f, wayIn = 0.9f;
   Panel(spot, "Front", {wx1 - t / 2, wh / 2, (wz0 + wz1) / 2}, {t, wh, wz1 - wz0}, "wood");
   Panel(spot, "Side", {(wx0 + wayIn) / 2, wh / 2, wz1 - t / 2}, {wayIn - wx0, wh, t}, "wood");
   Panel(spot, "Back", {wx0 + t / 2, wh / 2, (wz0 + wz1) / 2}, {t, wh, wz1 - wz0}, "wood");
   Panel(spot, "Top", {(wx0 + wx1) / 2, wh + t / 2, (wz0 + wz1) / 2}, {wx1 - wx0, t, wz1 - wz0}, "wood");
-  // Only the far end counts: entering it, the player is already past the way in.
-  HidingVolume(spot, {(wx0 + wx1) / 2, 1.0f, wz0 + 0.475f}, {wx1 - wx0 - 2 * t, 2.0f, 0.75f});
+  // Only the strip along the back behind the side counts. The volume reports the player
+  // as his capsule first touches it, its radius short of its edge: by then his eyes are
+  // behind the side as seen from out beyond the way in, where a hunter after him comes
+  // from, and the forced sight test meets the side.
+  const float deep = 0.25f;
+  HidingVolume(spot, {(wx0 + t + deep) / 2, 1.0f, (wz0 + wz1) / 2}, {deep - t, 2.0f, wz1 - wz0 - 2 * t});
 }
 
 // A loft bed 2.3 by 1.6 m with curtains hanging to the floor on its -x and -z sides; the
