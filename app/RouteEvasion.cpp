@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace ash {
@@ -30,6 +31,8 @@ constexpr float kMargin = 1.5f;        // metres she may come short of him and s
 constexpr float kDoorCost = 12;        // metres of way that opening a door is worth
 constexpr float kSeenCost = 40;        // metres of way worth a spot she would see into
 constexpr float kWayIn = 2.5f;         // metres at most from the walk's end into the spot
+constexpr float kOverlap = 0.05f;      // metres of his capsule at least in a spot's volume
+constexpr float kStandStep = 0.075f;   // metres between the places tried to stand in a spot
 
 // Metres from a to b as a hunter closes them: on another floor, far.
 float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
@@ -47,12 +50,22 @@ Vec3 PointOn(Vec3 from, const std::vector<Vec3>& corners, float metres) {
 
 }  // namespace
 
+float RouteEvasion::Reach() const {
+  GameObject* player = world_.FindByPath(setup_.player);
+  auto* cc = player ? player->GetComponent<CharacterController>() : nullptr;
+  return cc ? std::max(0.0f, cc->radius - kOverlap) : 0.0f;
+}
+
 bool RouteEvasion::InVolume(Vec3 p) const {
   GameObject* hide = world_.FindByPath(hide_);
   auto* box = hide ? hide->GetComponent<BoxCollider>() : nullptr;
   if (!box) return false;
+  // The capsule in it, not his centre: a spot's volume may be a strip along its back
+  // that his centre never reaches.
   const Vec3 local = hide->transform().InverseTransformPoint(p) - box->center;
-  return std::fabs(local.x) < box->size.x / 2 && std::fabs(local.z) < box->size.z / 2;
+  const float dx = std::max(0.0f, std::fabs(local.x) - box->size.x / 2);
+  const float dz = std::max(0.0f, std::fabs(local.z) - box->size.z / 2);
+  return std::hypot(dx, dz) < Reach();
 }
 
 // Whether a hunter standing at from would see the player standing at spot.
@@ -134,15 +147,19 @@ bool RouteEvasion::PickHide(Vec3 p) {
           if (back < way) theirs.push_back({b, PointOn(p, corners, way - back)});
       }
     }
-    // The deepest place in it, by the way in, that those places do not see.
+    // The deepest place in it, by the way in, that those places do not see: where his
+    // capsule overlaps the volume, as far as the slim mesh lets his centre go.
     Vec3 at;
     float deepest = -1;
     bool unseen = false;
-    if (auto* box = hide->GetComponent<BoxCollider>())
-      for (float u = -0.45f; u <= 0.45f; u += 0.075f)
-        for (float w = -0.45f; w <= 0.45f; w += 0.075f) {
-          const Vec3 q =
-              hide->transform().TransformPoint(box->center + Vec3{u * box->size.x, 0, w * box->size.z});
+    if (auto* box = hide->GetComponent<BoxCollider>()) {
+      const float reach = Reach(), hx = box->size.x / 2 + reach, hz = box->size.z / 2 + reach;
+      for (float u = -hx; u <= hx; u += kStandStep)
+        for (float w = -hz; w <= hz; w += kStandStep) {
+          const Vec3 local = {std::copysign(std::max(0.0f, std::fabs(u) - box->size.x / 2), u), 0,
+                              std::copysign(std::max(0.0f, std::fabs(w) - box->size.z / 2), w)};
+          if (std::hypot(local.x, local.z) >= reach) continue;  // a corner the capsule misses
+          const Vec3 q = hide->transform().TransformPoint(box->center + Vec3{u, 0, w});
           Vec3 on;
           if (!walker_.OnSlimMesh(q, {0.05f, 1.5f, 0.05f}, &on) || Flat(on, q) > 0.06f) continue;
           const float depth = walker_.SlimWayLength(entry, on);
@@ -151,6 +168,7 @@ bool RouteEvasion::PickHide(Vec3 p) {
           for (const auto& [hunter, at] : theirs) hid &= !Sees(at, on, *hunter, *player);
           if ((hid && !unseen) || (hid == unseen && depth > deepest)) deepest = depth, at = on, unseen = hid;
         }
+    }
     if (deepest < 0) {
       if (setup_.trace) Log::Info(Str("route trace: nowhere to stand in ", path));
       continue;
@@ -213,7 +231,7 @@ bool RouteEvasion::Step() {
     Log::Info(Str("route: ", why, " ", names(), " at t=", now, "; running to ", hide_));
     state_ = State::Fleeing;
     inside_ = Near(entry_, goal_, 0.3f);
-    inVolumeSince_ = -1;
+    inVolumeSince_ = closeSince_ = -1;
     since_ = now;
     walker_.NewGoal(now);
     return true;
@@ -235,8 +253,23 @@ bool RouteEvasion::Step() {
       } else {
         inVolumeSince_ = -1;
       }
-      if (inside_ && ((inVolumeSince_ >= 0 && now - inVolumeSince_ > kSettle) ||
-                      walker_.WalkTo(goal_, 0.2f, hide_, true))) {
+      if (!inside_) return true;
+      if (!(inVolumeSince_ >= 0 && now - inVolumeSince_ > kSettle)) {
+        if (!walker_.WalkTo(goal_, 0.2f, hide_, true)) {
+          closeSince_ = -1;
+          return true;
+        }
+        // The walk ends short of its goal, which may be short of the volume: the last
+        // steps straight at it, as far as the capsule gets, until it is in.
+        if (closeSince_ < 0) closeSince_ = now;
+        if (!InVolume(p) && now - closeSince_ < kSettle) {
+          const Vec3 d = Vec3{goal_.x - p.x, 0, goal_.z - p.z};
+          if (d.Length() > 0.02f) fingers_.Walk(d.Normalized() * 0.4f);
+          return true;
+        }
+        fingers_.Walk({});
+      }
+      {
         Log::Info(Str("route: hidden in ", hide_, " at t=", now));
         state_ = State::Hidden;
         since_ = now;

@@ -43,7 +43,8 @@ class RouteEvasion {
   std::vector<GameObject*> Bodies();
   // The best spot to run to from the player's place; false when none can be reached.
   bool PickHide(Vec3 player);
-  bool InVolume(Vec3 player) const;  // over the spot's floor, within its volume
+  bool InVolume(Vec3 player) const;  // his capsule over the spot's floor within its volume
+  float Reach() const;               // metres from his centre that count as in a volume
   bool Sees(Vec3 from, Vec3 spot, GameObject& hunter, GameObject& player) const;
 
   World& world_;
@@ -57,6 +58,7 @@ class RouteEvasion {
   Vec3 goal_{};       // where to stand in it
   bool inside_ = false;
   double inVolumeSince_ = -1;  // past the entry, on the slim mesh
+  double closeSince_ = -1;     // at the walk's end in the spot, stepping on into its volume
   double since_ = 0;           // when the state began
   double calmSince_ = -1;
   int fled_ = 0;
