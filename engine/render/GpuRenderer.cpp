@@ -49,7 +49,8 @@ enum LitKey {
   kEmissive = 32,
   kOneLight = 64,    // exactly one light reaches
   kLightLoop = 128,  // two or more
-  kLitVariants = 256
+  kDark = 256,       // a black lightmap, no light, no glow
+  kLitVariants = 512
 };
 
 // An opaque renderer or batch of at least this many triangles is drawn only when a
@@ -235,6 +236,7 @@ class GlRenderer : public GpuRenderer {
     if (key & kEmissive) defines += "#define EMISSIVE\n";
     if (key & kOneLight) defines += "#define ONE_LIGHT\n";
     if (key & kLightLoop) defines += "#define LIGHT_LOOP\n";
+    if (key & kDark) defines += "#define DARK\n";
     if (Result<> built = v.prog.Build(shaders::kLitVertex, shaders::kLitFragment, defines.c_str()); !built) {
       if (v.prog.id) glDeleteProgram(v.prog.id);
       v.prog.id = 0;
@@ -560,7 +562,6 @@ class GlRenderer : public GpuRenderer {
       glUniformMatrix4fv(p->U("uLightViewProj"), 1, GL_FALSE, viewProj.m);
     }
     const GLint uModel = depth_.U("uModel"), uBones = depthSkinned_.U("uBones");
-    const GlProgram* program = &depth_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -575,14 +576,49 @@ class GlRenderer : public GpuRenderer {
     auto casts = [](const Material& m) {
       return m.shader != "unlit" && m.shader != "cutout" && m.color.a >= 0.999f;
     };
+    // Nearest the light first; what is costly to draw waits for a test of its box against
+    // the depth of the rest, as in the camera's pass.
     const StaticBatches& batches = renderer.staticBatches();
+    const Vec3 from = light.transform().position(), along = light.transform().forward();
+    std::vector<Item> casters;
     for (RendererComponent* r : renderer.renderers()) {
       if (!r->IsActiveAndEnabled() || !r->mesh || r->mesh->indices.empty() || batches.Batched(r)) continue;
       if (rootOf(&r->transform()) == ownRoot) continue;
-      Vec3 centre;
+      Vec3 centre, lo, hi;
       float radius;
-      Bounds(*r, centre, radius);
+      bool any = false;
+      for (size_t i = 0; i < std::max<size_t>(1, r->mesh->subMeshes.size()) && !any; ++i)
+        any = casts(r->SubMeshMaterial(i) ? *r->SubMeshMaterial(i) : defaultMaterial_);
+      if (!any) continue;
+      Bounds(*r, centre, radius, &lo, &hi);
       if (!InFrustum(viewProj, centre, radius)) continue;
+      casters.push_back({r, nullptr, dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr, nullptr, 0, 0,
+                         Dot(centre - from, along), false, centre, radius, lo, hi,
+                         int(r->mesh->indices.size() / 3)});
+    }
+    for (const StaticBatch& b : batches.batches()) {
+      if (b.runs.empty() || b.root == ownRoot || !casts(b.material) ||
+          !InFrustum(viewProj, b.centre, b.radius))
+        continue;
+      int triangles = 0;
+      for (auto run : b.runs) triangles += int(run.second / 3);
+      casters.push_back({nullptr, &b, false, &b.material, 0, 0, Dot(b.centre - from, along), false, b.centre,
+                         b.radius, b.boxMin, b.boxMax, triangles});
+    }
+    std::stable_sort(casters.begin(), casters.end(),
+                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    const GlProgram* program = nullptr;
+    auto cast = [&](const Item& it) {
+      const GlProgram* wanted = it.skinned ? &depthSkinned_ : &depth_;
+      if (wanted != program) glUseProgram((program = wanted)->id);
+      if (it.batch) {
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, Mat4{}.m);
+        Upload(*it.batch->mesh);
+        glBindVertexArray(it.batch->mesh->gpuVao);
+        DrawRuns(*it.batch, stats);
+        return;
+      }
+      RendererComponent* r = it.r;
       Mesh& mesh = *r->mesh;
       size_t subs = std::max<size_t>(1, mesh.subMeshes.size());
       bool bound = false;
@@ -591,8 +627,6 @@ class GlRenderer : public GpuRenderer {
         if (!casts(mat ? *mat : defaultMaterial_)) continue;
         if (!bound) {
           bound = true;
-          const GlProgram* wanted = dynamic_cast<SkinnedMeshRenderer*>(r) ? &depthSkinned_ : &depth_;
-          if (wanted != program) glUseProgram((program = wanted)->id);
           Upload(mesh);
           glBindVertexArray(mesh.gpuVao);
           UploadPose(*r, uModel, uBones, nullptr);
@@ -602,16 +636,23 @@ class GlRenderer : public GpuRenderer {
         glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
         ++stats.drawCalls;
       }
+    };
+    std::vector<const Item*> later;
+    for (const Item& it : casters) {
+      if (it.triangles >= kOcclusionTriangles && !NearBox(it, from, nearZ))
+        later.push_back(&it);
+      else
+        cast(it);
     }
-    if (program != &depth_) glUseProgram(depth_.id);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, Mat4{}.m);
-    for (const StaticBatch& b : batches.batches()) {
-      if (b.runs.empty() || b.root == ownRoot || !casts(b.material) ||
-          !InFrustum(viewProj, b.centre, b.radius))
-        continue;
-      Upload(*b.mesh);
-      glBindVertexArray(b.mesh->gpuVao);
-      DrawRuns(b, stats);
+    if (!later.empty()) {
+      // Without the casters' offset: a box then lies nearer than any caster inside it.
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      std::vector<bool> shows = Shows(later, viewProj, stats);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      program = nullptr;
+      for (size_t i = 0; i < later.size(); ++i)
+        if (shows[i]) cast(*later[i]);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -789,27 +830,20 @@ class GlRenderer : public GpuRenderer {
       glEnable(GL_DEPTH_TEST);
       glEnable(GL_CULL_FACE);
     };
-    auto draw = [&](const Item& it) {
-      const Material& m = *it.mat;
-      const int lightmapIndex = it.batch ? it.batch->lightmapIndex : it.r->lightmapIndex;
-      Texture* lmTex = nullptr;
-      if (lightmapIndex >= 0 && lightmapIndex < int(lm.lightmaps.size()))
-        lmTex = lm.lightmaps[lightmapIndex].lightmapColor.get();
+    // Without light a surface on a black lightmap, or on none under black ambient light,
+    // is black (and fog): in darker mode, all that the flashlight does not reach.
+    const Color ambient = ToLinear(rs.ambientLight);
+    const bool blackAmbient = ambient.r == 0 && ambient.g == 0 && ambient.b == 0;
+    struct Look {
+      Texture* lightmap;
+      int lights;
       int32_t reaching[shaders::kMaxLights];
-      int n = block.Reaching(it.centre, it.radius, reaching, lmTex != nullptr);
-      bool unlit = m.shader == "unlit";
-      int key = unlit ? kUnlit : lmTex ? kLightmap : 0;
-      if (rs.fog) key |= kFog;
-      if (it.skinned) key |= kSkinned;
-      if (!unlit && shadowLight_ >= 0 && std::find(reaching, reaching + n, shadowLight_) != reaching + n)
-        key |= kShadow;
-      Color color = ToLinear(m.color), emission = ToLinear(m.emission);
-      // A baked lamp's bulb goes dark with the baked light.
-      if (!bakedLightOn_ && m.GetFloat("_BakedLamp", 0) > 0) emission = Color::Black();
-      if (!unlit) {
-        if (emission.r != 0 || emission.g != 0 || emission.b != 0) key |= kEmissive;
-        key |= n == 1 ? kOneLight : n > 1 ? kLightLoop : 0;
-      }
+      Color color, emission;
+    };
+    auto emit = [&](const Item& it, int key, const Look& look) {
+      const Material& m = *it.mat;
+      Texture* lmTex = look.lightmap;
+      const int n = look.lights;
       LitVariant* before = current;
       use(Lit(key));
       const LitUniforms& lu = current->u;
@@ -835,14 +869,14 @@ class GlRenderer : public GpuRenderer {
           glBindTexture(GL_TEXTURE_2D, shadowTex_);
         }
         glUniform1i(lu.lightCount, n);
-        if (n) glUniform1iv(lu.lightIndex, n, reaching);
+        if (n) glUniform1iv(lu.lightIndex, n, look.reaching);
         glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
       }
       Bind(m.mainTexture.get(), kUnitTex);
       glUniform4f(lu.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                   m.mainTextureOffset.y);
-      glUniform4f(lu.color, color.r, color.g, color.b, color.a);
-      glUniform3f(lu.emission, emission.r, emission.g, emission.b);
+      glUniform4f(lu.color, look.color.r, look.color.g, look.color.b, look.color.a);
+      glUniform3f(lu.emission, look.emission.r, look.emission.g, look.emission.b);
       glUniform1f(lu.cutoff, m.shader == "cutout" ? 0.5f : -1.0f);
       if (it.batch) {
         DrawRuns(*it.batch, stats);
@@ -852,6 +886,34 @@ class GlRenderer : public GpuRenderer {
       glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(uintptr_t(it.first) * 4));
       ++stats.drawCalls;
       stats.triangles += int(it.count / 3);
+    };
+    auto draw = [&](const Item& it) {
+      const Material& m = *it.mat;
+      const int lightmapIndex = it.batch ? it.batch->lightmapIndex : it.r->lightmapIndex;
+      Look look;
+      look.lightmap = nullptr;
+      if (lightmapIndex >= 0 && lightmapIndex < int(lm.lightmaps.size()))
+        look.lightmap = lm.lightmaps[lightmapIndex].lightmapColor.get();
+      Texture* lmTex = look.lightmap;
+      const int n = look.lights = block.Reaching(it.centre, it.radius, look.reaching, lmTex != nullptr);
+      const int32_t* reaching = look.reaching;
+      bool unlit = m.shader == "unlit";
+      int key = unlit ? kUnlit : lmTex ? kLightmap : 0;
+      if (rs.fog) key |= kFog;
+      if (it.skinned) key |= kSkinned;
+      if (!unlit && shadowLight_ >= 0 && std::find(reaching, reaching + n, shadowLight_) != reaching + n)
+        key |= kShadow;
+      look.color = ToLinear(m.color);
+      look.emission = ToLinear(m.emission);
+      // A baked lamp's bulb goes dark with the baked light.
+      if (!bakedLightOn_ && m.GetFloat("_BakedLamp", 0) > 0) look.emission = Color::Black();
+      const Color& emission = look.emission;
+      if (!unlit) {
+        if (emission.r != 0 || emission.g != 0 || emission.b != 0) key |= kEmissive;
+        key |= n == 1 ? kOneLight : n > 1 ? kLightLoop : 0;
+        if (n == 0 && !(key & kEmissive) && (lmTex ? lmTex->IsBlack() : blackAmbient)) key |= kDark;
+      }
+      emit(it, key, look);
     };
     // Opaque: the cheap and the near at once; what is costly to draw waits for its box
     // to be tested against their depth, and only what shows past them is drawn.

@@ -52,7 +52,8 @@ void main() {
 // and fog is blended after it, so a fully fogged pixel is exactly the fog colour. UNLIT, LIGHTMAP, FOG and
 // SHADOW pick the variant: a software rasteriser runs both sides of a branch on uniforms, so every one left
 // in costs each fragment. So does a loop's last, failing pass: no lights, ONE_LIGHT (unrolled) or
-// LIGHT_LOOP (uLightCount of them), and EMISSIVE for surfaces that glow. SKINNED, for the vertex shader,
+// LIGHT_LOOP (uLightCount of them), and EMISSIVE for surfaces that glow; DARK for a surface on a
+// black lightmap with no light and no glow (most of darker mode). SKINNED, for the vertex shader,
 // spares every static vertex the bone look-up.
 const char* kLitFragment = R"(
 precision highp float;
@@ -121,8 +122,10 @@ void main() {
   // A uniform test, not a variant: without a discard llvmpipe measured slower here.
   if (albedo.a < uCutoff) discard;
   vec3 rgb;
-#ifdef UNLIT
+#if defined(UNLIT)
   rgb = albedo.rgb;  // shown as given
+#elif defined(DARK)
+  rgb = vec3(0.0);  // a black lightmap and no light: what the lit path makes of it, exactly
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;

@@ -349,31 +349,38 @@ TEST_F(RenderPicture, BakedLightsReachOnlyRenderersWithoutALightmapWhileTheBakeI
 
 // A spot light at the origin shines along +z on a wall 6 m away; a box 3 m out
 // stands in its beam. Seen from above, off the beam: with the shadow map the wall
-// behind the box goes dark and the wall beside it keeps its light.
+// behind the box goes dark and the wall beside it keeps its light. A sphere casts the
+// same way, though it is costly enough to be drawn into the map only once a test of
+// its box against the map shows it in front of the wall.
 TEST_F(RenderPicture, TheFlashlightsShadowFallsBehindAnObjectAndNotBesideIt) {
-  ash::Result<> loaded = world_->LoadSceneFromJson(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
+  for (const char* caster : {"box", "sphere"}) {
+    SCOPED_TRACE(caster);
+    ash::Result<> loaded =
+        world_->LoadSceneFromJson(std::string(R"({"render": {"ambientLight": [0, 0, 0]}, "objects": [
       {"name": "Main Camera", "position": [0, 3, 0], "rotation": [26.565, 0, 0],
        "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1], "fieldOfView": 60}}]},
       {"name": "Wall", "position": [0, 0, 6.1], "scale": [20, 20, 0.2], "components": [{"type": "MeshRenderer",
         "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
       {"name": "Box", "position": [0, 0, 3], "scale": [0.6, 0.6, 0.6], "components": [{"type": "MeshRenderer",
-        "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
+        "fields": {"mesh": ")") + caster +
+                                      R"(", "materials": [{"shader": "standard", "color": [1, 1, 1, 1]}]}}]},
       {"name": "Torch", "components": [{"type": "Light", "fields": {"type": "spot", "intensity": 2, "range": 12,
         "spotAngle": 60, "shadows": true}}]}]})",
-                                                   "shadow.json");
-  ASSERT_TRUE(loaded) << loaded.error();
-  // The wall's centre lies at the middle of the picture; 1.5 m to its right at 0.61.
-  auto behind = [](const Picture& p) { return p.Mean(0.48f, 0.47f, 0.52f, 0.53f); };
-  auto beside = [](const Picture& p) { return p.Mean(0.6f, 0.47f, 0.63f, 0.53f); };
-  Picture shadowed = Shot();
-  world_->Find("Torch")->GetComponent<Light>()->shadows = false;
-  Picture unshadowed = Shot();
-  world_->Find("Box")->SetActive(false);
-  Picture open = Shot();
-  ASSERT_GT(beside(open), 0.2f) << "the beam reaches the wall";
-  EXPECT_LT(behind(shadowed), 0.25f * beside(shadowed)) << "behind the box";
-  EXPECT_NEAR(beside(shadowed), beside(open), 0.03f) << "beside the box";
-  EXPECT_GT(behind(unshadowed), 0.8f * behind(open)) << "without the shadow map the box casts nothing";
+                                  "shadow.json");
+    ASSERT_TRUE(loaded) << loaded.error();
+    // The wall's centre lies at the middle of the picture; 1.5 m to its right at 0.61.
+    auto behind = [](const Picture& p) { return p.Mean(0.48f, 0.47f, 0.52f, 0.53f); };
+    auto beside = [](const Picture& p) { return p.Mean(0.6f, 0.47f, 0.63f, 0.53f); };
+    Picture shadowed = Shot();
+    world_->Find("Torch")->GetComponent<Light>()->shadows = false;
+    Picture unshadowed = Shot();
+    world_->Find("Box")->SetActive(false);
+    Picture open = Shot();
+    ASSERT_GT(beside(open), 0.2f) << "the beam reaches the wall";
+    EXPECT_LT(behind(shadowed), 0.25f * beside(shadowed)) << "behind the caster";
+    EXPECT_NEAR(beside(shadowed), beside(open), 0.03f) << "beside the caster";
+    EXPECT_GT(behind(unshadowed), 0.8f * behind(open)) << "without the shadow map the caster casts nothing";
+  }
 }
 
 // A lamp with a cut-off distance lights its wall while the camera is near it and is
