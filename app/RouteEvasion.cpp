@@ -152,6 +152,20 @@ bool RouteEvasion::PickHide(Vec3 p) {
     Vec3 at;
     float deepest = -1;
     bool unseen = false;
+    // And of those, the one seen from the fewest places about the way in, where a
+    // hunter walking her rounds may look in later.
+    std::vector<Vec3> around;
+    if (!bodies.empty())
+      for (float r : {1.5f, 3.0f, 4.5f, 6.0f})
+        for (int k = 0; k < 16; ++k) {
+          const float a = static_cast<float>(k) * kPi / 8;
+          const Vec3 q = entry + Vec3{std::sin(a) * r, 0, std::cos(a) * r};
+          Vec3 on;
+          if (walker_.OnSlimMesh(q, {0.1f, 1.0f, 0.1f}, &on) && Flat(on, q) < 0.15f &&
+              std::fabs(on.y - entry.y) < 0.5f)
+            around.push_back(on);
+        }
+    int fewest = 0;
     if (auto* box = hide->GetComponent<BoxCollider>()) {
       const float reach = Reach(), hx = box->size.x / 2 + reach, hz = box->size.z / 2 + reach;
       for (float u = -hx; u <= hx; u += kStandStep)
@@ -166,7 +180,12 @@ bool RouteEvasion::PickHide(Vec3 p) {
           if (depth < 0) continue;
           bool hid = true;
           for (const auto& [hunter, at] : theirs) hid &= !Sees(at, on, *hunter, *player);
-          if ((hid && !unseen) || (hid == unseen && depth > deepest)) deepest = depth, at = on, unseen = hid;
+          int seenFrom = 0;
+          for (Vec3 a : around) seenFrom += Sees(a, on, *bodies.front(), *player) ? 1 : 0;
+          const bool better =
+              deepest < 0 || (hid && !unseen) ||
+              (hid == unseen && (seenFrom < fewest || (seenFrom == fewest && depth > deepest)));
+          if (better) deepest = depth, at = on, unseen = hid, fewest = seenFrom;
         }
     }
     if (deepest < 0) {
@@ -201,8 +220,8 @@ bool RouteEvasion::PickHide(Vec3 p) {
       std::string way;
       for (Vec3 c : corners) way += Str(" (", c.x, ", ", c.y, ", ", c.z, ")");
       Log::Info(Str("route trace: ", path, " ", length, " m, danger ", danger, throughDoors ? ", doors" : "",
-                    unseen ? "" : ", seen", " at (", at.x, ", ", at.z, ") from (",
-                    theirs.empty() ? 0.0f : theirs[0].second.x, ", ",
+                    unseen ? "" : ", seen", ", in sight of ", fewest, " of ", around.size(), " at (", at.x,
+                    ", ", at.z, ") from (", theirs.empty() ? 0.0f : theirs[0].second.x, ", ",
                     theirs.empty() ? 0.0f : theirs[0].second.z, "):", way));
     }
     if (!found || score < best) found = true, best = score, hide_ = path, goal_ = at, entry_ = entry;
@@ -260,11 +279,11 @@ bool RouteEvasion::Step() {
           return true;
         }
         // The walk ends short of its goal, which may be short of the volume: the last
-        // steps straight at it, as far as the capsule gets, until it is in.
+        // steps straight at it, as far as the capsule gets.
         if (closeSince_ < 0) closeSince_ = now;
-        if (!InVolume(p) && now - closeSince_ < kSettle) {
-          const Vec3 d = Vec3{goal_.x - p.x, 0, goal_.z - p.z};
-          if (d.Length() > 0.02f) fingers_.Walk(d.Normalized() * 0.4f);
+        const Vec3 d = Vec3{goal_.x - p.x, 0, goal_.z - p.z};
+        if (now - closeSince_ < kSettle && d.Length() > 0.03f) {
+          fingers_.Walk(d.Normalized() * 0.4f);
           return true;
         }
         fingers_.Walk({});

@@ -96,10 +96,12 @@ std::string LoggedIn(const std::string& log, const char* pattern) {
 
 class WinningRun : public ::testing::TestWithParam<Win> {};
 
-// The script takes the hunters out after Start, by a set: the pilot's evasion reaches a
-// hiding spot but does not yet shake off every hunter who follows it there (a wardrobe
-// is seen into from much of its room, and one left too soon is chased again), so a
-// chase could end the run; the chase demo shows it.
+// The script takes the hunters out after Start, by a set: with them in, no run of this
+// table reaches the crowbar yet. The pilot hides, and a chaser far enough behind loses him,
+// but a hunter still ends the run in the wardrobe: at levels 3 and 4 a chaser within the
+// spot's 6 and 8 m follows him in without a sight test; one whose chase his nearness
+// raised (through a floor too) walks on to where he stood, the spot; and one on her
+// rounds looks into a wardrobe from across its way in. The chase demo shows a hide.
 TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   const Win w = GetParam();
   WinRun r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
