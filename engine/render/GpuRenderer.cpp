@@ -50,7 +50,8 @@ enum LitKey {
   kOneLight = 64,    // exactly one light reaches
   kLightLoop = 128,  // two or more
   kDark = 256,       // a black lightmap, no light, no glow
-  kLitVariants = 512
+  kCutout = 512,     // may discard: llvmpipe then shades every covered fragment before its depth test
+  kLitVariants = 1024
 };
 
 // An opaque renderer or batch of at least this many triangles is drawn only when a
@@ -237,6 +238,7 @@ class GlRenderer : public GpuRenderer {
     if (key & kOneLight) defines += "#define ONE_LIGHT\n";
     if (key & kLightLoop) defines += "#define LIGHT_LOOP\n";
     if (key & kDark) defines += "#define DARK\n";
+    if (key & kCutout) defines += "#define CUTOUT\n";
     if (Result<> built = v.prog.Build(shaders::kLitVertex, shaders::kLitFragment, defines.c_str()); !built) {
       if (v.prog.id) glDeleteProgram(v.prog.id);
       v.prog.id = 0;
@@ -900,6 +902,7 @@ class GlRenderer : public GpuRenderer {
       bool unlit = m.shader == "unlit";
       int key = unlit ? kUnlit : lmTex ? kLightmap : 0;
       if (rs.fog) key |= kFog;
+      if (m.shader == "cutout") key |= kCutout;
       if (it.skinned) key |= kSkinned;
       if (!unlit && shadowLight_ >= 0 && std::find(reaching, reaching + n, shadowLight_) != reaching + n)
         key |= kShadow;

@@ -119,8 +119,9 @@ float shadowAt(vec3 p) {
 void main() {
   vec4 albedo = texture(uTex, vUv);
   albedo = vec4(albedo.rgb * albedo.rgb, albedo.a) * uColor;
-  // A uniform test, not a variant: without a discard llvmpipe measured slower here.
+#ifdef CUTOUT
   if (albedo.a < uCutoff) discard;
+#endif
   vec3 rgb;
 #if defined(UNLIT)
   rgb = albedo.rgb;  // shown as given
