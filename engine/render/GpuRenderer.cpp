@@ -70,6 +70,30 @@ enum PostKey {
   kPostVariants = 32
 };
 
+// The shader define each key bit turns on.
+struct KeyDefine {
+  int bit;
+  const char* define;
+};
+constexpr KeyDefine kLitDefines[] = {
+    {kUnlit, "UNLIT"},        {kLightmap, "LIGHTMAP"},    {kFog, "FOG"},
+    {kShadow, "SHADOW"},      {kSkinned, "SKINNED"},      {kEmissive, "EMISSIVE"},
+    {kOneLight, "ONE_LIGHT"}, {kLightLoop, "LIGHT_LOOP"}, {kDark, "DARK"},
+    {kCutout, "CUTOUT"}};
+constexpr KeyDefine kPostDefines[] = {{kPostDof, "DEPTH_OF_FIELD"},
+                                      {kPostContrast, "CONTRAST"},
+                                      {kPostVignette, "VIGNETTE"},
+                                      {kPostFilmVignette, "FILM_VIGNETTE"},
+                                      {kPostGrain, "GRAIN"}};
+
+template <size_t N>
+std::string DefinesOf(int key, const KeyDefine (&table)[N]) {
+  std::string defines;
+  for (const KeyDefine& d : table)
+    if (key & d.bit) defines += std::string("#define ") + d.define + "\n";
+  return defines;
+}
+
 struct PostVariant {
   GlProgram prog;
   bool tried = false;
@@ -228,17 +252,7 @@ class GlRenderer : public GpuRenderer {
   Result<> BuildLit(int key) {
     LitVariant& v = lit_[key];
     v.tried = true;
-    std::string defines;
-    if (key & kUnlit) defines += "#define UNLIT\n";
-    if (key & kLightmap) defines += "#define LIGHTMAP\n";
-    if (key & kFog) defines += "#define FOG\n";
-    if (key & kShadow) defines += "#define SHADOW\n";
-    if (key & kSkinned) defines += "#define SKINNED\n";
-    if (key & kEmissive) defines += "#define EMISSIVE\n";
-    if (key & kOneLight) defines += "#define ONE_LIGHT\n";
-    if (key & kLightLoop) defines += "#define LIGHT_LOOP\n";
-    if (key & kDark) defines += "#define DARK\n";
-    if (key & kCutout) defines += "#define CUTOUT\n";
+    const std::string defines = DefinesOf(key, kLitDefines);
     if (Result<> built = v.prog.Build(shaders::kLitVertex, shaders::kLitFragment, defines.c_str()); !built) {
       if (v.prog.id) glDeleteProgram(v.prog.id);
       v.prog.id = 0;
@@ -260,12 +274,7 @@ class GlRenderer : public GpuRenderer {
   Result<> BuildPost(int key) {
     PostVariant& v = post_[key];
     v.tried = true;
-    std::string defines;
-    if (key & kPostDof) defines += "#define DEPTH_OF_FIELD\n";
-    if (key & kPostContrast) defines += "#define CONTRAST\n";
-    if (key & kPostVignette) defines += "#define VIGNETTE\n";
-    if (key & kPostFilmVignette) defines += "#define FILM_VIGNETTE\n";
-    if (key & kPostGrain) defines += "#define GRAIN\n";
+    const std::string defines = DefinesOf(key, kPostDefines);
     Result<> built = v.prog.Build(shaders::kPostVertex, shaders::kPostFragment, defines.c_str());
     if (!built && v.prog.id) glDeleteProgram(v.prog.id), v.prog.id = 0;
     return built;
