@@ -4,7 +4,6 @@
 // the game-over text and the menu. And a hunter that sees the player holds his health
 // until she loses him.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +22,7 @@ using Sample = test::ProbeSample;
 
 ProbesByPath RunScene1(const std::string& script, const std::vector<std::string>& extra,
                        const std::string& tag, std::string* log) {
-  const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = test::RunDir(tag);
   std::vector<std::string> args = {"--headless",
                                    "--scene",
                                    "Scene1",

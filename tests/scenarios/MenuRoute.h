@@ -2,11 +2,11 @@
 // A route played from the menu, as a player starts the game: the runner on the real
 // scenes, its probe lines read back by path.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -37,13 +37,12 @@ struct MenuRoute {
   }
 };
 
-// Plays tests/scenarios/<script> from "Menu" for at most seconds of game time, probing
-// every `every` seconds.
-inline MenuRoute RunFromMenu(const std::string& script, int seed, double seconds, double every,
-                             const std::vector<std::string>& probes, const std::string& tag) {
-  const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+// Plays the script file from "Menu" for at most seconds of game time, probing every
+// `every` seconds, on an empty preference store of its own; dir holds the run's files
+// and goes after it.
+inline MenuRoute RunScriptFromMenu(const std::filesystem::path& script, const std::filesystem::path& dir,
+                                   int seed, double seconds, double every,
+                                   const std::vector<std::string>& probes) {
   std::vector<std::string> args = {"--headless",
                                    "--scene",
                                    "Menu",
@@ -54,7 +53,7 @@ inline MenuRoute RunFromMenu(const std::string& script, int seed, double seconds
                                    "--probe-every",
                                    std::to_string(every),
                                    "--script",
-                                   std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/" + script,
+                                   script.string(),
                                    "--log",
                                    (dir / "log").string(),
                                    "--prefs",
@@ -65,6 +64,21 @@ inline MenuRoute RunFromMenu(const std::string& script, int seed, double seconds
               GroupProbes(run)};
   std::filesystem::remove_all(dir);
   return r;
+}
+
+// Plays tests/scenarios/<script> from "Menu" (as RunScriptFromMenu).
+inline MenuRoute RunFromMenu(const std::string& script, int seed, double seconds, double every,
+                             const std::vector<std::string>& probes, const std::string& tag) {
+  return RunScriptFromMenu(std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/" + script, RunDir(tag), seed,
+                           seconds, every, probes);
+}
+
+// Plays a script given as JSON from "Menu" (as RunScriptFromMenu).
+inline MenuRoute RunJsonFromMenu(const nlohmann::json& script, int seed, double seconds, double every,
+                                 const std::vector<std::string>& probes, const std::string& tag) {
+  const std::filesystem::path dir = RunDir(tag);
+  std::ofstream(dir / "script.json") << script.dump(1);
+  return RunScriptFromMenu(dir / "script.json", dir, seed, seconds, every, probes);
 }
 
 // First sample at or after `from` whose value satisfies pred; null when none.

@@ -2,7 +2,6 @@
 // joystick along paths on a navigation mesh of the player's size, the touchpad to look,
 // presses on the controls), so that the scripts name what to reach, not where it is.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -23,9 +22,7 @@ struct RouteRun {
 };
 
 RouteRun Route(const std::string& script, const std::vector<std::string>& extra, const std::string& tag) {
-  const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = test::RunDir(tag);
   std::vector<std::string> args = {"--headless", "--script",
                                    std::string(ASHGROVE_SOURCE_DIR) + "/tests/scenarios/" + script, "--log",
                                    (dir / "log").string()};

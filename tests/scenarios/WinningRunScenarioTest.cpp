@@ -4,7 +4,6 @@
 // the box's key, every other key (drawers opened on the way), the coffin and the night
 // beyond it; the ending plays and the menu comes back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AshgroveRun.h"
+#include "tests/scenarios/MenuRoute.h"
 
 namespace ash {
 namespace {
@@ -36,50 +35,13 @@ Json Script(int difficulty) {
   return script;
 }
 
-struct WinRun {
-  int status = -1;
-  std::string err, log, out;
-  test::ProbesByPath probes;
-};
-
-WinRun Play(const Win& w, const std::string& tag) {
-  const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "script.json") << Script(w.difficulty).dump(1);
-  const test::AshgroveRun run = test::RunAshgrove({"--headless",
-                                                   "--scene",
-                                                   "Menu",
-                                                   "--seed",
-                                                   w.seed,
-                                                   "--seconds",
-                                                   "900",
-                                                   "--script",
-                                                   (dir / "script.json").string(),
-                                                   "--log",
-                                                   (dir / "log").string(),
-                                                   "--probe-every",
-                                                   "0.1",
-                                                   "--probe",
-                                                   "pref:Difficulty",
-                                                   "--probe",
-                                                   "/GameController#KistKeyCounter.AllKeys",
-                                                   "--probe",
-                                                   "/EndVolume#EndTrigger.coffinOpened",
-                                                   "--probe",
-                                                   "/GameController#CodeNumbers.TrueCode",
-                                                   "--probe",
-                                                   "/EndWatcher.active",
-                                                   "--probe",
-                                                   "/Canvas/EndText.active",
-                                                   "--probe",
-                                                   "/Main Camera.active",
-                                                   "--probe",
-                                                   "/GameController#Health.currentHealth"},
-                                                  dir);
-  WinRun r{run.status, run.err, test::ReadFile(dir / "log"), run.out, test::GroupProbes(run)};
-  std::filesystem::remove_all(dir);
-  return r;
+test::MenuRoute Play(const Win& w, const std::string& tag) {
+  return test::RunJsonFromMenu(
+      Script(w.difficulty), std::stoi(w.seed), 900, 0.1,
+      {"pref:Difficulty", "/GameController#KistKeyCounter.AllKeys", "/EndVolume#EndTrigger.coffinOpened",
+       "/GameController#CodeNumbers.TrueCode", "/EndWatcher.active", "/Canvas/EndText.active",
+       "/Main Camera.active", "/GameController#Health.currentHealth"},
+      tag);
 }
 
 // First time the probe read value, after `after`; negative when it never did.
@@ -104,7 +66,7 @@ class WinningRun : public ::testing::TestWithParam<Win> {};
 // rounds looks into a wardrobe from across its way in. The chase demo shows a hide.
 TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   const Win w = GetParam();
-  WinRun r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
+  test::MenuRoute r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
   ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log.substr(0, 3000);
   EXPECT_EQ(r.probes["pref:Difficulty"].back().value, w.difficulty);
@@ -146,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
 
 // Fixed frame time and one seed: the whole winning run repeats to the probe line.
 TEST(WinningRunTwice, TheSameRunTwicePrintsTheSameProbeLines) {
-  WinRun a = Play({2, "3"}, "win-twice-a");
-  WinRun b = Play({2, "3"}, "win-twice-b");
+  test::MenuRoute a = Play({2, "3"}, "win-twice-a");
+  test::MenuRoute b = Play({2, "3"}, "win-twice-b");
   ASSERT_EQ(a.status, 0) << a.err.substr(a.err.size() > 3000 ? a.err.size() - 3000 : 0);
   EXPECT_GT(a.out.size(), 100000u);
   EXPECT_EQ(a.out, b.out);

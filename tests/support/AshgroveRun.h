@@ -2,6 +2,7 @@
 // Runs the real ashgrove executable from a test and reads what it printed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,14 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 // The shell command that starts exe: under the emulator in a cross build.
 inline std::string ExeCommand(const std::string& exe) {
   return std::string(ASHGROVE_LAUNCHER) + " " + ShellQuote(exe);
+}
+
+// A fresh folder under the test's temporary folder for one run's files, by tag and process.
+inline std::filesystem::path RunDir(const std::string& tag) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
 }
 
 // Runs `envPrefix ashgrove args...` with stdout and stderr captured in files in dir.
