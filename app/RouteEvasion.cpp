@@ -29,6 +29,7 @@ constexpr float kTooClose = 4;         // metres from a hunter that a way should
 constexpr float kHerPace = 0.8f;       // a chaser's speed to the player's, at worst
 constexpr float kMargin = 1.5f;        // metres she may come short of him and still strike
 constexpr float kDoorCost = 12;        // metres of way that opening a door is worth
+constexpr float kDoorClose = 12;       // metres within which a chaser leaves no time for a door
 constexpr float kSeenCost = 40;        // metres of way worth a spot she would see into
 constexpr float kWayIn = 2.5f;         // metres at most from the walk's end into the spot
 constexpr float kOverlap = 0.05f;      // metres of his capsule at least in a spot's volume
@@ -36,17 +37,6 @@ constexpr float kStandStep = 0.075f;   // metres between the places tried to sta
 
 // Metres from a to b as a hunter closes them: on another floor, far.
 float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
-// The point at metres along a way from from through corners.
-Vec3 PointOn(Vec3 from, const std::vector<Vec3>& corners, float metres) {
-  Vec3 prev = from;
-  for (Vec3 c : corners) {
-    const float leg = Flat(prev, c);
-    if (leg >= metres) return prev + (c - prev) * (metres / std::max(leg, 1e-3f));
-    metres -= leg;
-    prev = c;
-  }
-  return prev;
-}
 
 }  // namespace
 
@@ -132,6 +122,13 @@ bool RouteEvasion::PickHide(Vec3 p) {
         !walker_.WayInto(p, entry, kWayIn, &entry) || !walker_.Way(p, entry, &corners, &throughDoors) ||
         corners.empty()) {
       if (setup_.trace) Log::Info(Str("route trace: no way into ", path));
+      continue;
+    }
+    // A door opened with her close behind is where she catches him.
+    bool closeBehind = false;
+    for (GameObject* b : chasers) closeBehind |= Metres(p, b->transform().position()) < kDoorClose;
+    if (throughDoors && closeBehind) {
+      if (setup_.trace) Log::Info(Str("route trace: ", path, " is through a door, with her close"));
       continue;
     }
     // Where a chaser will stand when he gets in: she follows him, so somewhere on the

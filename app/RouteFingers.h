@@ -22,6 +22,7 @@ class RouteFingers {
   // Forgets the last frame's wishes: stand still, look nowhere in particular.
   void Clear();
   void Walk(Vec3 direction) { walk_ = direction; }  // world direction, length 0..1
+  bool Walking() const { return walk_.Length() > 1e-3f; }
   void Look(Vec3 point);
   void LookAway(Vec3 point);  // fast, and the time it takes is no time spent on the step
   bool LookingAway() const { return aim_ == Aim::Away; }

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -29,6 +31,23 @@ inline float PitchOf(Vec3 d) { return -std::atan2(d.y, std::hypot(d.x, d.z)) * 1
 inline Vec3 Toward(Vec3 eye, float yawDeg) {
   const float yaw = yawDeg * kPi / 180;
   return eye + Vec3{std::sin(yaw), 0, std::cos(yaw)} * 5.0f;
+}
+
+// The point at metres (flat) along a way from from through corners, and the way's length.
+inline Vec3 PointOn(Vec3 from, const std::vector<Vec3>& corners, float metres) {
+  Vec3 prev = from;
+  for (Vec3 c : corners) {
+    const float leg = Flat(prev, c);
+    if (leg >= metres) return prev + (c - prev) * (metres / std::max(leg, 1e-3f));
+    metres -= leg;
+    prev = c;
+  }
+  return prev;
+}
+inline float WayLength(Vec3 from, const std::vector<Vec3>& corners) {
+  float length = 0;
+  for (Vec3 c : corners) length += Flat(from, c), from = c;
+  return length;
 }
 
 inline bool Within(const GameObject& o, const GameObject& ancestor) {

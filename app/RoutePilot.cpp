@@ -51,6 +51,8 @@ RoutePilot::RoutePilot(World& world)
       sight_(world, setup_, fingers_),
       walker_(world, setup_, fingers_, sight_, [this](const std::string& why) { Fail(why); }),
       evasion_(world, setup_, fingers_, walker_),
+      threats_(world, setup_),
+      sneak_(world, setup_, fingers_, walker_, threats_),
       steps_(std::make_unique<Json>(Json::array())) {}
 RoutePilot::~RoutePilot() = default;
 
@@ -80,6 +82,11 @@ std::string RoutePilot::Check(const Json& route) {
       Probe p;
       if (std::string err = Probe::Parse(h["chases"].get<std::string>(), p); !err.empty())
         return "\"evade\": " + err;
+      if (h.contains("eye") && !h["eye"].is_string()) return "\"evade\": \"eye\" takes object#component";
+      for (const char* n : {"sight", "near"})
+        if (h.contains(n) && !h[n].is_number()) return std::string("\"evade\": \"") + n + "\" takes metres";
+      if (h.contains("wanders") && !h["wanders"].is_boolean())
+        return "\"evade\": \"wanders\" takes true or false";
     }
     for (const Json& h : e["hides"])
       if (!h.is_string()) return shape;
@@ -138,7 +145,9 @@ void RoutePilot::Start(const Json& route) {
   setup.trace = route.value("trace", false);
   if (route.contains("evade")) {
     for (const Json& h : route["evade"]["hunters"])
-      setup.hunters.push_back({h["body"].get<std::string>(), h["chases"].get<std::string>()});
+      setup.hunters.push_back({h["body"].get<std::string>(), h["chases"].get<std::string>(),
+                               h.value("eye", ""), h.value("sight", 35.0f), h.value("near", 3.5f),
+                               h.value("wanders", true)});
     for (const Json& h : route["evade"]["hides"]) setup.hides.push_back(h.get<std::string>());
   }
   setup_ = std::move(setup);
@@ -154,6 +163,8 @@ void RoutePilot::Start(const Json& route) {
   skipped_.clear();
   done_.clear();
   if (std::string e = evasion_.Start(); !e.empty() && running_) Fail(e);
+  if (std::string e = threats_.Start(); !e.empty() && running_) Fail(e);
+  sneak_.Start();
 }
 
 double RoutePilot::Elapsed() const { return world_.time().unscaledTime - stepStart_; }
@@ -202,7 +213,10 @@ void RoutePilot::Step(FramePhase phase, World&) {
   fingers_.Clear();
   const Json& step = (*steps_)[index_];
   const std::string verb = VerbOf(step);
-  if (evasion_.Step()) {
+  threats_.Update();
+  const bool evading = evasion_.Step();
+  if (evading) sneak_.Reset();
+  if (evading || (running_ && sneak_.Step())) {
     if (!running_) return;
     // The step waits meanwhile; the captions are still read.
     const double dt = world_.time().unscaledDeltaTime;
@@ -218,6 +232,13 @@ void RoutePilot::Step(FramePhase phase, World&) {
     }
     interrupted_ = false;
     RunStep(step);
+    if (running_ && sneak_.Hold()) {
+      // Waiting for a hunter to pass is no time spent on the step.
+      const double dt = world_.time().unscaledDeltaTime;
+      stepStart_ += dt;
+      phaseStart_ += dt;
+      walker_.Hold(dt);
+    }
   }
   if (!running_) return;
   sight_.Guard();

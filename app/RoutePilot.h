@@ -9,6 +9,8 @@
 #include "app/RouteFingers.h"
 #include "app/RouteSetup.h"
 #include "app/RouteSight.h"
+#include "app/RouteSneak.h"
+#include "app/RouteThreats.h"
 #include "app/RouteWalker.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
@@ -47,7 +49,9 @@ class World;
 //   "evade": {"hunters": [{"body": "/Mom", "chases": "/Mom#EnemyAIMom.seeplayer"}, ...],
 //             "hides": ["/House/HidingSpots/CoatCloset/HideVolume", ...]}
 // a chase interrupts the step: the player runs to a hiding spot, waits there for the
-// chase to end and goes on with the step. A step that
+// chase to end and goes on with the step. A hunter given her "eye" ("/Mom/Eye#EnemyEye"),
+// "sight" and "near" (metres) is also sneaked past before she finds him (RouteSneak);
+// "wanders": false for one who stays at her walk's end. A step that
 // cannot be done stops the route with an error (RunnerSession ends the run with it).
 // Fingers 5 (joystick), 6 (touchpad) and 7 (presses) are the pilot's.
 class RoutePilot : public System {
@@ -98,6 +102,8 @@ class RoutePilot : public System {
   RouteSight sight_;
   RouteWalker walker_;
   RouteEvasion evasion_;
+  RouteThreats threats_;
+  RouteSneak sneak_;
   bool interrupted_ = false;  // the step was left for an evasion
   std::unique_ptr<nlohmann::json> steps_;
   size_t index_ = 0;

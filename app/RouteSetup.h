@@ -15,9 +15,14 @@ struct RouteSetup {
   std::vector<std::string> avoid;  // not to be looked at, and no walls
   std::vector<std::string> shut;   // doors known never to open for the player
   bool trace = false;              // the pilot's state in the log, for writing routes
-  // Who hunts the player, and what tells that she chases him (a probe that reads true).
+  // Who hunts the player, and what tells that she chases him (a probe that reads true);
+  // her eye (object#component, with viewAngle and ObstacleMask), metres her sight test
+  // reaches and within which she senses him, and whether she leaves her walk's end on
+  // her own (empty eye: she is only fled from, never sneaked past).
   struct Hunter {
-    std::string body, chases;
+    std::string body, chases, eye;
+    float sight = 35, near = 3.5f;
+    bool wanders = true;
   };
   std::vector<Hunter> hunters;
   std::vector<std::string> hides;  // trigger volumes to hide in

@@ -224,6 +224,10 @@ bool RouteWalker::OnSlimMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const {
   return slim_ && slim_->NearestWithin(point, halfExtents, on);
 }
 
+bool RouteWalker::OnMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const {
+  return mesh_ && mesh_->NearestWithin(point, halfExtents, on);
+}
+
 float RouteWalker::SlimWayLength(Vec3 from, Vec3 to) const {
   return slim_ ? slim_->PathLength(from, to) : -1;
 }

@@ -39,6 +39,9 @@ class RouteWalker {
   // its point nearest point within the half extents, and the length of a way on it.
   bool WayInto(Vec3 from, Vec3 to, float most, Vec3* entry) const;
   bool OnSlimMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const;
+  bool OnMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const;
+  // The corners of the walk under way (empty when none).
+  const std::vector<Vec3>& path() const { return path_; }
   float SlimWayLength(Vec3 from, Vec3 to) const;
   // Where to stand to see target under the centre ray (or the thing it lies in), by
   // the shortest way; false when no such place was found.

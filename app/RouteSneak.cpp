@@ -1,0 +1,184 @@
+#include "app/RouteSneak.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/RouteFingers.h"
+#include "app/RouteGeometry.h"
+#include "app/RouteThreats.h"
+#include "app/RouteWalker.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace ash {
+
+using namespace route;
+
+namespace {
+constexpr float kPace = 4.5f;      // m/s the player walks, a little under his stick's full speed
+constexpr float kAhead = 3.5f;     // seconds of his walk looked at before he takes it
+constexpr float kStay = 5;         // seconds a refuge must stay safe after he gets there
+constexpr float kFarthest = 30;    // metres of way to a refuge at most
+constexpr double kRecheck = 0.25;  // seconds between looks from a refuge
+constexpr double kPatience = 30;   // seconds waited on one who stands guard before going anyway
+constexpr double kBold = 20;       // seconds then not held back
+const float kRings[] = {1.5f, 3, 4.5f, 6, 8, 10, 13};
+constexpr int kSpokes = 16;
+}  // namespace
+
+void RouteSneak::Start() { Reset(); }
+
+void RouteSneak::Reset() {
+  state_ = State::Going;
+  waitSince_ = -1;
+}
+
+bool RouteSneak::GoBold(double now) {
+  if (waitSince_ < 0 || now - waitSince_ <= kPatience || !threats_.Guards(blocker_)) return false;
+  Log::Info(Str("route: ", blocker_, " stands guard; passing her by at t=", now));
+  threats_.Ignore(blocker_);
+  boldUntil_ = now + kBold;
+  state_ = State::Going;
+  waitSince_ = -1;
+  walker_.NewGoal(now);
+  return true;
+}
+
+void RouteSneak::Trace(const std::string& what) const {
+  if (setup_.trace) Log::Info("route trace: " + what);
+}
+
+bool RouteSneak::AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float seconds) const {
+  if (corners.empty()) return threats_.SafeFor(p, 0, seconds);
+  // The corners lie on the floor, his centre above it.
+  const float above = std::clamp(p.y - corners.front().y, 0.5f, 1.2f);
+  const Vec3 lift{0, above, 0};
+  const float length = WayLength(p, corners);
+  for (float t = 0; t <= seconds + 1e-4f; t += 0.25f) {
+    const float s = std::min(length, kPace * t);
+    const Vec3 q = t == 0 ? p : PointOn(p, corners, s) + lift;
+    if (!threats_.Safe(q, t)) return false;
+  }
+  return true;
+}
+
+bool RouteSneak::PickRefuge(Vec3 p) {
+  Vec3 feet;
+  if (!walker_.EnsureMesh()) return false;
+  if (!walker_.OnMesh(p, {0.3f, 1.5f, 0.3f}, &feet)) return false;
+  const Vec3 lift{0, std::clamp(p.y - feet.y, 0.5f, 1.2f), 0};
+  // The shortest way to a place safe on the way and a while after; with none, the
+  // place that stays safe longest.
+  bool found = false;
+  float best = 0, longest = -1;
+  for (float r : kRings)
+    for (int k = 0; k < kSpokes; ++k) {
+      const float a = static_cast<float>(k) * 2 * kPi / kSpokes;
+      const Vec3 q = feet + Vec3{std::sin(a) * r, 0, std::cos(a) * r};
+      Vec3 c;
+      if (!walker_.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) || Flat(c, q) > 0.5f) continue;
+      std::vector<Vec3> corners;
+      bool doors = false;
+      if (!walker_.Way(p, c, &corners, &doors)) continue;
+      const float length = WayLength(p, corners) + (doors ? kDoorCost : 0.0f);
+      if (length > kFarthest || (found && length >= best)) continue;
+      float safeFor = -1;
+      for (float s = 0; safeFor < 0 && s < length; s += 1.0f)
+        if (!threats_.Safe(PointOn(p, corners, s) + lift, s / kPace)) safeFor = s / kPace;
+      const float there = length / kPace;
+      for (float t = there; safeFor < 0 && t <= there + kStay; t += 0.5f)
+        if (!threats_.Safe(c + lift, t)) safeFor = t;
+      if (safeFor < 0) {
+        found = true, best = length, refuge_ = c;
+      } else if (!found && safeFor > longest) {
+        longest = safeFor, refuge_ = c;
+      }
+    }
+  return found || longest > 0;
+}
+
+bool RouteSneak::Hold() {
+  if (!threats_.Any() || world_.time().timeScale <= 0) return false;
+  GameObject* player = world_.FindByPath(setup_.player);
+  if (!player) return false;
+  const double now = world_.time().unscaledTime;
+  if (boldUntil_ >= 0 && now >= boldUntil_) {
+    threats_.Ignore({});
+    boldUntil_ = -1;
+  }
+  const Vec3 p = player->transform().position();
+  static const std::vector<Vec3> kNone;
+  const std::vector<Vec3>& corners = fingers_.Walking() ? walker_.path() : kNone;
+  if (AheadSafe(p, corners, kAhead)) {
+    if (waitSince_ >= 0) Log::Info(Str("route: the way is clear at t=", now));
+    waitSince_ = -1;
+    return false;
+  }
+  if (waitSince_ < 0) {
+    blocker_.clear();
+    for (float t = 0; t <= kAhead && blocker_.empty(); t += 0.25f)
+      threats_.Safe(corners.empty() ? p : PointOn(p, corners, kPace * t), t, &blocker_);
+    Log::Info(Str("route: keeping out of sight of ", blocker_.empty() ? std::string("a hunter") : blocker_,
+                  " at t=", now));
+    waitSince_ = now;
+    ++waits_;
+  }
+  if (GoBold(now)) return false;
+  if (threats_.SafeFor(p, 0, kAhead)) {
+    fingers_.Walk({});
+    return true;
+  }
+  goal_ = corners.empty() ? p : corners.back();
+  if (!PickRefuge(p)) {
+    Trace("no safe place near");
+    return false;
+  }
+  Log::Info(Str("route: stepping aside to (", refuge_.x, ", ", refuge_.y, ", ", refuge_.z, ") at t=", now));
+  state_ = State::Refuge;
+  since_ = now;
+  checked_ = now;
+  walker_.NewGoal(now);
+  fingers_.Walk({});
+  return true;
+}
+
+bool RouteSneak::Step() {
+  if (state_ == State::Going) return false;
+  if (world_.time().timeScale <= 0) return true;
+  GameObject* player = world_.FindByPath(setup_.player);
+  if (!player) return false;
+  const double now = world_.time().unscaledTime;
+  const Vec3 p = player->transform().position();
+  if (GoBold(now)) return false;
+  const bool look = now - checked_ >= kRecheck;
+  if (look) checked_ = now;
+  if (state_ == State::Refuge) {
+    if (look && !threats_.SafeFor(p, 0, 1) && PickRefuge(p)) walker_.NewGoal(now);
+    if (walker_.WalkTo(refuge_, 0.4f, "a safe place")) {
+      state_ = State::Waiting;
+      since_ = now;
+    }
+    return true;
+  }
+  // Waiting there: on once the way back to the step is safe.
+  if (!look) return true;
+  if (!threats_.SafeFor(p, 0, kAhead) && PickRefuge(p)) {
+    state_ = State::Refuge;
+    walker_.NewGoal(now);
+    return true;
+  }
+  std::vector<Vec3> corners;
+  bool doors = false;
+  if (walker_.Way(p, goal_, &corners, &doors) && AheadSafe(p, corners, kAhead)) {
+    Log::Info(Str("route: the way is clear at t=", now));
+    state_ = State::Going;
+    waitSince_ = -1;
+    walker_.NewGoal(now);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ash

@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/RouteSetup.h"
+#include "engine/core/Vec3.h"
+
+namespace ash {
+
+class RouteFingers;
+class RouteThreats;
+class RouteWalker;
+class World;
+
+// How a player keeps out of the hunters' way before any of them finds him: he looks at
+// where each is going, and when the next seconds of his own walk (or the place where
+// he works) would come into her sight or reach, he waits where he is while that stays
+// safe, or steps off to the nearest place she will neither see nor pass, and goes on
+// once she has gone by. One who stands guard at her walk's end does not go by: after a
+// while he goes anyway and leaves the rest to the evasion.
+class RouteSneak {
+ public:
+  RouteSneak(World& world, const RouteSetup& setup, RouteFingers& fingers, RouteWalker& walker,
+             RouteThreats& threats)
+      : world_(world), setup_(setup), fingers_(fingers), walker_(walker), threats_(threats) {}
+
+  void Start();
+  // Before the step: true while the sneak has the fingers (off to a safe place, or
+  // waiting in it); the step waits meanwhile.
+  bool Step();
+  // After the step set the fingers: true when its walk (or its standing there) must
+  // wait; the fingers are then held still.
+  bool Hold();
+  // The evasion took over: the sneak starts afresh after it.
+  void Reset();
+  int waits() const { return waits_; }
+
+ private:
+  enum class State { Going, Refuge, Waiting };
+
+  // Whether the player's walk from p along corners stays safe for the next seconds.
+  bool AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float seconds) const;
+  // The nearest place, on a safe way, that stays safe a while; false when none.
+  bool PickRefuge(Vec3 p);
+  // Waited long enough on one who stands guard: passes her by (true), leaving her to the evasion.
+  bool GoBold(double now);
+  void Trace(const std::string& what) const;
+
+  World& world_;
+  const RouteSetup& setup_;
+  RouteFingers& fingers_;
+  RouteWalker& walker_;
+  RouteThreats& threats_;
+  State state_ = State::Going;
+  Vec3 refuge_{};
+  Vec3 goal_{};  // where the step's walk led when it was left
+  bool hasGoal_ = false;
+  double since_ = 0;       // the state began
+  double waitSince_ = -1;  // held or away from the step since
+  double checked_ = -1;    // last look ahead from the refuge
+  double boldUntil_ = -1;
+  std::string blocker_;  // who the wait is for
+  int waits_ = 0;
+};
+
+}  // namespace ash
