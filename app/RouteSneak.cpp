@@ -17,13 +17,16 @@ namespace ash {
 using namespace route;
 
 namespace {
-constexpr float kPace = 4.5f;      // m/s the player walks, a little under his stick's full speed
-constexpr float kAhead = 3.5f;     // seconds of his walk looked at before he takes it
-constexpr float kStay = 5;         // seconds a refuge must stay safe after he gets there
-constexpr float kFarthest = 30;    // metres of way to a refuge at most
-constexpr double kRecheck = 0.25;  // seconds between looks from a refuge
-constexpr double kPatience = 30;   // seconds waited on one who stands guard before going anyway
-constexpr double kBold = 20;       // seconds then not held back
+constexpr float kPace = 4.5f;        // m/s the player walks, a little under his stick's full speed
+constexpr float kAhead = 3.5f;       // seconds of his walk looked at before he takes it
+constexpr float kStay = 5;           // seconds a refuge must stay safe after he gets there
+constexpr float kFarthest = 30;      // metres of way to a refuge at most
+constexpr double kRecheck = 0.25;    // seconds between looks from a refuge
+constexpr double kPatience = 30;     // seconds waited on one who stands guard before going anyway
+constexpr double kBold = 20;         // seconds then not held back
+constexpr float kLureFar = 11;       // metres from her at least where he shows himself
+constexpr float kLureFarthest = 25;  // metres from her at most
+constexpr double kLureWait = 4;      // seconds shown there before giving it up
 const float kRings[] = {1.5f, 3, 4.5f, 6, 8, 10, 13};
 constexpr int kSpokes = 16;
 }  // namespace
@@ -37,13 +40,41 @@ void RouteSneak::Reset() {
 
 bool RouteSneak::GoBold(double now) {
   if (waitSince_ < 0 || now - waitSince_ <= kPatience || !threats_.Guards(blocker_)) return false;
-  Log::Info(Str("route: ", blocker_, " stands guard; passing her by at t=", now));
+  GameObject* player = world_.FindByPath(setup_.player);
   threats_.Ignore(blocker_);
   boldUntil_ = now + kBold;
-  state_ = State::Going;
   waitSince_ = -1;
   walker_.NewGoal(now);
+  if (player && PickLure(player->transform().position())) {
+    Log::Info(Str("route: ", blocker_, " stands guard; showing himself to her from (", lure_.x, ", ", lure_.y,
+                  ", ", lure_.z, ") at t=", now));
+    state_ = State::Luring;
+    since_ = -1;
+    return true;
+  }
+  Log::Info(Str("route: ", blocker_, " stands guard; passing her by at t=", now));
+  state_ = State::Going;
   return true;
+}
+
+bool RouteSneak::PickLure(Vec3 p) {
+  Vec3 her;
+  if (!walker_.EnsureMesh() || !threats_.Where(blocker_, &her)) return false;
+  bool found = false;
+  float best = 0;
+  for (float r = kLureFar; r <= kLureFarthest; r += 2)
+    for (int k = 0; k < 24; ++k) {
+      const float a = static_cast<float>(k) * 2 * kPi / 24;
+      const Vec3 q = her + Vec3{std::sin(a) * r, 0, std::cos(a) * r};
+      Vec3 c;
+      if (!walker_.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) || Flat(c, q) > 0.5f) continue;
+      float metres = 0;
+      if (!threats_.SeenNowBy(blocker_, c + Vec3{0, 0.9f, 0}, &metres) || metres < kLureFar) continue;
+      const float way = walker_.WayLength(p, c);
+      if (way < 0 || (found && way >= best)) continue;
+      found = true, best = way, lure_ = c;
+    }
+  return found;
 }
 
 void RouteSneak::Trace(const std::string& what) const {
@@ -125,7 +156,10 @@ bool RouteSneak::Hold() {
     waitSince_ = now;
     ++waits_;
   }
-  if (GoBold(now)) return false;
+  if (GoBold(now)) {
+    if (state_ == State::Luring) fingers_.Walk({});
+    return state_ == State::Luring;
+  }
   if (threats_.SafeFor(p, 0, kAhead)) {
     fingers_.Walk({});
     return true;
@@ -151,7 +185,18 @@ bool RouteSneak::Step() {
   if (!player) return false;
   const double now = world_.time().unscaledTime;
   const Vec3 p = player->transform().position();
-  if (GoBold(now)) return false;
+  if (state_ == State::Luring) {
+    // There, he waits to be seen; the chase hands him to the evasion.
+    if (since_ < 0 && walker_.WalkTo(lure_, 0.4f, "where she sees him")) since_ = now;
+    if (since_ >= 0 && now - since_ > kLureWait) {
+      Log::Info(Str("route: she did not come at t=", now, "; passing her by"));
+      state_ = State::Going;
+      walker_.NewGoal(now);
+      return false;
+    }
+    return true;
+  }
+  if (GoBold(now)) return state_ == State::Luring;
   const bool look = now - checked_ >= kRecheck;
   if (look) checked_ = now;
   if (state_ == State::Refuge) {

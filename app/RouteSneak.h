@@ -36,7 +36,7 @@ class RouteSneak {
   int waits() const { return waits_; }
 
  private:
-  enum class State { Going, Refuge, Waiting };
+  enum class State { Going, Refuge, Waiting, Luring };
 
   // Whether the player's walk from p along corners stays safe for the next seconds.
   bool AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float seconds) const;
@@ -44,6 +44,9 @@ class RouteSneak {
   bool PickRefuge(Vec3 p);
   // Waited long enough on one who stands guard: passes her by (true), leaving her to the evasion.
   bool GoBold(double now);
+  // The nearest place she sees from afar: shown there, he draws her off her post and
+  // gets away (or hides) before she comes near; false when none.
+  bool PickLure(Vec3 p);
   void Trace(const std::string& what) const;
 
   World& world_;
@@ -53,6 +56,7 @@ class RouteSneak {
   RouteThreats& threats_;
   State state_ = State::Going;
   Vec3 refuge_{};
+  Vec3 lure_{};
   Vec3 goal_{};  // where the step's walk led when it was left
   bool hasGoal_ = false;
   double since_ = 0;       // the state began

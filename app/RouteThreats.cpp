@@ -139,6 +139,21 @@ bool RouteThreats::SafeFor(Vec3 p, float t0, float t1) const {
   return true;
 }
 
+bool RouteThreats::SeenNowBy(const std::string& body, Vec3 p, float* metres) const {
+  for (const Hunter& h : hunters_) {
+    if (h.body != body || !h.active) continue;
+    *metres = Distance(h.at, p);
+    return Sees(h, {h.at, h.facing, false}, p + Vec3{0, cameraAbove_, 0});
+  }
+  return false;
+}
+
+bool RouteThreats::Where(const std::string& body, Vec3* at) const {
+  for (const Hunter& h : hunters_)
+    if (h.body == body && h.active) return *at = h.at, true;
+  return false;
+}
+
 float RouteThreats::Nearest(Vec3 p) const {
   float best = 1e9f;
   for (const Hunter& h : hunters_)

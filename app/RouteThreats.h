@@ -36,6 +36,11 @@ class RouteThreats {
   bool Safe(Vec3 p, float t, std::string* who = nullptr) const;
   // Whether p stays safe from t0 to t1.
   bool SafeFor(Vec3 p, float t0, float t1) const;
+  // Whether that hunter, as she stands and looks now, would see a player whose centre
+  // stands at p, and how far off he would be.
+  bool SeenNowBy(const std::string& body, Vec3 p, float* metres) const;
+  // Where that hunter stands now; false when she is not about.
+  bool Where(const std::string& body, Vec3* at) const;
   // Metres from p to the nearest hunter (straight, as she senses him).
   float Nearest(Vec3 p) const;
   // Whether that hunter stands still at her walk's end and only leaves it when she

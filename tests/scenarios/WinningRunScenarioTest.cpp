@@ -59,11 +59,12 @@ std::string LoggedIn(const std::string& log, const char* pattern) {
 class WinningRun : public ::testing::TestWithParam<Win> {};
 
 // The script takes the hunters out after Start, by a set: with them in, no run of this
-// table reaches the crowbar yet. The pilot hides, and a chaser far enough behind loses him,
-// but a hunter still ends the run in the wardrobe: at levels 3 and 4 a chaser within the
-// spot's 6 and 8 m follows him in without a sight test; one whose chase his nearness
-// raised (through a floor too) walks on to where he stood, the spot; and one on her
-// rounds looks into a wardrobe from across its way in. The chase demo shows a hide.
+// table reaches the crowbar yet. The pilot keeps out of the mother's way (the sneak
+// scenario), but the old woman stays at the first waypoint she reaches, which watches
+// what the route needs (the cellar stairs, a key), and is drawn off only by a chase; a
+// chaser close behind follows him into a wardrobe (within the spot's 3 to 8 m no sight
+// test is forced) and her nearness keeps the chase up beside it; and the mother walking
+// into the room he waits in corners him. The chase demo shows a hide.
 TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   const Win w = GetParam();
   test::MenuRoute r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
