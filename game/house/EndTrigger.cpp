@@ -50,7 +50,10 @@ void EndTrigger::OpenCoffin() {
 void EndTrigger::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Player") || !coffinOpened) return;
   StartSequence("End", End());
-  for (const Ref<GameObject>& enemy : Enemy) world().Destroy(enemy.Require());
+  // Walking in again during the ending finds the enemies gone already: no fault. An
+  // entry never set still is one.
+  for (const Ref<GameObject>& enemy : Enemy)
+    if (!enemy.RawHandle() || enemy) world().Destroy(enemy.Require());
 }
 
 Sequence EndTrigger::End() {

@@ -251,6 +251,33 @@ TEST(Ending, NothingBeforeTheCoffinIsOpenThenTheEnemiesGoAndTheMenuLoads13sLater
   EXPECT_EQ(w.world.time().timeScale, 1) << "the menu starts with time running";
 }
 
+// Out of the volume and back in while the ending plays: a second ending runs beside the
+// first, the enemies it destroyed are no error, and the first to finish loads the menu.
+TEST(Ending, EnteringAgainDuringTheEndingStartsASecondOneQuietly) {
+  KeyWorld w;
+  w.Run(kFrame);
+  w.TakeKeys(7);
+  w.end->OpenCoffin();
+  w.Walk({6, 0, 0});
+  ASSERT_TRUE(w.end1->activeSelf());
+  const double started = w.world.time().time;
+  LogCapture log;
+  auto walkTo = [&](Vec3 to) {
+    for (int i = 0; i < 20; ++i) {
+      w.controller->Move((to - w.player->transform().position()) * 0.25f);
+      w.world.Step(kFrame);
+    }
+  };
+  walkTo({0, 0, 0});
+  w.ui[0]->SetActive(true);
+  walkTo({6, 0, 0});
+  EXPECT_FALSE(w.ui[0]->activeSelf()) << "the second ending hid the controls again";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+  while (w.world.time().time - started < 13.1 && w.world.SceneName() != "Menu") w.world.Step(kFrame);
+  EXPECT_EQ(w.world.SceneName(), "Menu");
+  EXPECT_NEAR(w.world.time().time - started, 13.0, 0.06) << "the first ending loads the menu";
+}
+
 TEST(CoffinKeys, ACountBeyondThePicturesIsAnErrorEveryFrame) {
   KeyWorld w;
   w.Run(kFrame);
