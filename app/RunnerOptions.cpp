@@ -36,6 +36,11 @@ const std::string& RunnerOptions::SceneOrDefault() const {
   return scene.empty() ? kMenu : scene;
 }
 
+uint64_t RunnerOptions::RunSeed(uint64_t entropy) const {
+  const bool replayed = headless || !screenshotPath.empty() || !demo.empty() || !scriptPath.empty();
+  return seedGiven || replayed ? seed : entropy;
+}
+
 std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& o) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -89,6 +94,7 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
         o.recordAudioPath = v;
       else if (arg == "--seed") {
         if (!ParseInteger(v, o.seed)) return "--seed takes a non-negative integer, got \"" + v + "\"";
+        o.seedGiven = true;
       } else if (arg == "--dt") {
         double d;
         if (!ParseDouble(v, d) || d <= 0 || d > 1) return "--dt takes seconds in (0, 1], got \"" + v + "\"";

@@ -20,6 +20,7 @@ struct RunnerOptions {
   bool help = false;
   std::string scene;  // empty: "Menu" (windowed play)
   uint64_t seed = 1;
+  bool seedGiven = false;
   float dt = 1.0f / 60.0f;  // unscaled seconds per frame
   bool dtGiven = false;     // windowed play follows the display unless --dt is given
   double seconds = -1;      // run length; below 0: not given
@@ -44,6 +45,10 @@ struct RunnerOptions {
   // Frames to run: from --frames, or --seconds at dt; -1 when neither was given.
   int64_t FrameBudget() const;
   const std::string& SceneOrDefault() const;
+  // The random source's seed: --seed when given; 1 for every run that must replay
+  // alike (headless, screenshots, demos, scripts); else entropy, so that each launch
+  // of play draws its own code, key place and stalker times.
+  uint64_t RunSeed(uint64_t entropy) const;
 };
 
 // Fills options from argv; returns the message for a bad argument, empty when fine.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "app/RoutePilot.h"
 #include "engine/audio/AudioSystem.h"
@@ -53,7 +54,8 @@ bool RunnerSession::Begin() {
   }
 
   WorldOptions wo;
-  wo.seed = options_.seed;
+  wo.seed = options_.RunSeed((uint64_t(std::random_device{}()) << 32) | std::random_device{}());
+  if (wo.seed != options_.seed) Log::Info(Str("seed ", wo.seed, " (--seed ", wo.seed, " plays it again)"));
   wo.headless = options_.headless;
   wo.dataRoot = options_.dataPath;
   // A headless run must not depend on the machine's own settings: without --prefs it

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/RunnerOptions.h"
 #include "tests/support/AshgroveRun.h"
 
 namespace ash {
@@ -357,6 +358,29 @@ TEST_F(HeadlessRunnerTest, BadArgumentsScriptsAndScenesExitNonZeroWithAMessage) 
     EXPECT_NE(r.err.find(c.message), std::string::npos)
         << c.what << ": \"" << c.message << "\" not in: " << r.err;
     EXPECT_TRUE(r.out.empty()) << c.what << ": no probe lines from a failed run";
+  }
+}
+
+// Play draws a new seed at each launch (its code, key place and stalker times differ);
+// every run that must replay alike keeps 1 or the --seed it was given.
+TEST(RunnerSeed, PlayIsFreshEachLaunchWhileEveryReplayedRunKeepsItsSeed) {
+  const struct {
+    std::vector<const char*> args;
+    uint64_t seed;
+  } cases[] = {
+      {{}, 777},
+      {{"--seed", "5"}, 5},
+      {{"--headless", "--scene", "Scene1", "--frames", "1"}, 1},
+      {{"--screenshot", "a.png"}, 1},
+      {{"--script", "s.json"}, 1},
+      {{"--demo", "escape"}, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"ashgrove"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    RunnerOptions o;
+    ASSERT_EQ(ParseRunnerOptions(int(argv.size()), argv.data(), o), "");
+    EXPECT_EQ(o.RunSeed(777), c.seed) << (c.args.empty() ? "play" : c.args[0]);
   }
 }
 
