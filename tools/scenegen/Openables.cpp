@@ -39,12 +39,14 @@ void Openable(Node& n, const std::string& clips, const std::string& openSound, c
                                              "assets/clips/" + clips + "Close.json"})},
                       {"playAutomatically", false}});
   n.Add("AudioSource", Sound());
-  Json fields = {{"Camera", kCameraComponent},
-                 {"Open", "assets/sounds/" + openSound + ".wav"},
-                 {"Close", "assets/sounds/" + closeSound + ".wav"},
-                 {"LockedSound", "assets/sounds/box_locked.wav"},
-                 {"Text", kNeedToolText},
-                 {"KeyUsedText", kKeyUsedText}};
+  // The component picks the sound by isOpen as a clip starts, after a toggle has set it
+  // to what the next use does: an opening plays Close and a closing Open. An object that
+  // only ever opens (once, or to a hunter) plays either while opening.
+  const std::string opening = "assets/sounds/" + openSound + ".wav";
+  const std::string closing = "assets/sounds/" + (f.canClose ? closeSound : openSound) + ".wav";
+  Json fields = {{"Camera", kCameraComponent}, {"Open", closing},
+                 {"Close", opening},           {"LockedSound", "assets/sounds/box_locked.wav"},
+                 {"Text", kNeedToolText},      {"KeyUsedText", kKeyUsedText}};
   if (f.isOpen) fields["isOpen"] = true;
   if (!f.canClose) fields["canClose"] = false;
   if (f.isMetalBox) fields["isMetalBox"] = true;

@@ -101,8 +101,9 @@ void OpenCloseObjects::OpenMe() {
       PlayAnimation2(openAnimationName);
       return;
     case Step::Unlock:
-      // isOpen stays as it was: the unlock plays the Open sound, and the next toggle
-      // plays the opening clip once more.
+      // The door opens, so the flag says the next use closes it: the unlock sounds as a
+      // toggle's opening does, and the next toggle does not replay the opening clip.
+      isOpen = false;
       isLocked = false;
       canUs = false;
       gameObject().SetTag(kUntagged);

@@ -105,9 +105,9 @@ const Row kRows[] = {
      false, false, false, kClipSeconds},
     {"one-shot", false, false, false, false, false, false, "lodaUt", "Open", false, "Untagged", true, true,
      false, -1},
-    {"unlock", true, false, true, false, true, false, "lodaUt", "Open", false, "Untagged", false, false,
+    {"unlock", true, false, true, false, true, false, "lodaUt", "Close", false, "Untagged", false, false,
      false, kClipSeconds},
-    {"unlock a one-shot", true, false, true, false, false, false, "lodaUt", "Open", false, "Untagged", false,
+    {"unlock a one-shot", true, false, true, false, false, false, "lodaUt", "Close", false, "Untagged", false,
      false, false, kClipSeconds},
     {"refuse", true, false, true, true, true, false, "", "", false, "OHdoorOpen", false, false, true, 2.5f},
     {"refusing one-shot", true, false, true, true, false, false, "", "", false, "OHdoorOpen", true, false,
@@ -236,18 +236,19 @@ TEST(OpenCloseObjects, ARefusingLastDoorBlocksTwoAndAHalfSecondsAfterEachRefusal
   EXPECT_TRUE(w.openable->isLocked);
 }
 
-TEST(OpenCloseObjects, TheUnlockedLastDoorPlaysItsOpeningClipOnceMore) {
+TEST(OpenCloseObjects, TheUnlockedLastDoorClosesOnItsNextUse) {
   DoorWorld w;
   w.openable->isLocked = w.openable->isLastDoor = true;
   w.Run(kFrame);
   w.openable->OpenMe();
   w.Run(1.1f);
-  EXPECT_TRUE(w.openable->isOpen) << "the unlock leaves the flag as it was";
-  w.openable->OpenMe();
-  EXPECT_EQ(w.Playing(), "lodaUt");
-  w.Run(1.1f);
+  EXPECT_FALSE(w.openable->isOpen) << "open now: the next use closes it";
   w.openable->OpenMe();
   EXPECT_EQ(w.Playing(), "lodaIn");
+  EXPECT_EQ(w.Sound(), "Open");
+  w.Run(1.1f);
+  w.openable->OpenMe();
+  EXPECT_EQ(w.Playing(), "lodaUt");
 }
 
 TEST(OpenCloseObjects, APressAimedElsewhereOrAtAChildColliderDoesNothing) {

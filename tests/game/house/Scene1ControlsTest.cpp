@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,7 @@
 #include "game/house/CodeGenerator.h"
 #include "game/house/KistKeyCounter.h"
 #include "game/house/openable/InteractionRay.h"
+#include "game/house/openable/OpenCloseObjects.h"
 #include "game/player/ContextButton.h"
 #include "game/player/InventoryController.h"
 
@@ -159,6 +161,48 @@ TEST(Scene1Controls, UseAndTakeShowAtWhatTheyActOnAndNowhereElse) {
   EXPECT_EQ(icon->color.a, 0.0f);
   EXPECT_EQ(h.world.FindByPath("/Canvas/Controls/TakeButton/Caption")->GetComponent<Graphic>()->color.a,
             0.0f);
+}
+
+// As the player sees and hears them: whatever the flags make of a door or drawer, each
+// use that opens it sounds like opening and each that closes it like closing; a
+// hunter's opening too.
+TEST(Scene1Controls, DoorsAndDrawersSoundAsTheyMove) {
+  House h;
+  struct Case {
+    const char* what;
+    const char* target;
+    std::vector<const char*> heard;  // at each use in turn: the sound's file
+  };
+  const Case cases[] = {
+      {"a door", "/Doors/HallDoor/Door", {"door_open.wav", "door_close.wav", "door_open.wav"}},
+      {"a door placed open", "/Doors/KitchenDoor/Door", {"door_close.wav", "door_open.wav"}},
+      {"a door that opens once", "/Doors/StudyKitchenDoor/Door", {"door_open.wav"}},
+      {"the last door, unlocked", "/Doors/BedroomDoor/Door", {"door_open.wav", "door_close.wav"}},
+      {"a drawer", "/Drawers/CounterDrawer/Drawer", {"drawer_open.wav", "drawer_close.wav"}},
+  };
+  auto heard = [](const OpenCloseObjects& o) {
+    const std::string path = o.sesKaynagi->clip ? o.sesKaynagi->clip->path() : "";
+    return path.substr(path.find_last_of('/') + 1);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* target = h.world.FindByPath(c.target);
+    ASSERT_TRUE(target) << c.target;
+    auto* o = target->GetComponent<OpenCloseObjects>();
+    for (const char* expected : c.heard) {
+      ASSERT_TRUE(h.LookAt(*target));
+      o->OpenMe();
+      EXPECT_TRUE(o->sesKaynagi->isPlaying());
+      EXPECT_EQ(heard(*o), expected);
+      const bool opens = std::string(expected).find("_open") != std::string::npos;
+      EXPECT_TRUE(o->doorAnimator->IsPlaying(opens ? o->openAnimationName : o->closeAnimationName))
+          << expected << " with the other clip";
+      for (int i = 0; i < 90; ++i) h.world.Step(kFrame);  // the clip ends
+    }
+  }
+  auto* bathroom = h.world.FindByPath("/Doors/BathroomDoor/Door")->GetComponent<OpenCloseObjects>();
+  bathroom->MomOpen();
+  EXPECT_EQ(heard(*bathroom), "door_open.wav") << "a hunter opening the door only hunters open";
 }
 
 }  // namespace
