@@ -65,6 +65,14 @@ struct HunterEyeCore {
 
   static void SightTest(Eye& eye) {
     const EyeTwin<Hunter>& twin = Eye::kTwin;
+    // A hunter switched off (the mother at the player's death, the old woman at her
+    // killing strike) is out of the hunt: her eye raises no chase and sends her on no
+    // rounds, so she stays where the end found her.
+    if (!eye.Ilvane->enabled()) {
+      eye.saw = false;
+      (*eye.Ilvane).*twin.chaseFlag = false;
+      return;
+    }
     SightLine s = MeasureSightLine(*eye.myTransform, *eye.target);
     ash::Vec3 from = eye.myTransform->position();
     bool inView = s.angle < eye.viewAngle / 2 && s.r < twin.distanceCap;

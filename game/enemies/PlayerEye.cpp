@@ -89,8 +89,13 @@ void PlayerEye::ControlVisibility() {
     }
     return;
   }
+  // A dead player looks at nobody: a sighting ends with him, as if he looked away, or
+  // the drain would run on through the game over and the warning loop until the menu.
+  const Health* health = GameController.Get();
+  const bool dead = health && health->Died;
   const SightLine s = MeasureSightLine(*myTransform, *target);
-  if (s.angle < viewAngle * 0.5f && !SightBlocked(world(), myTransform->position(), s.u, s.r, ObstacleMask)) {
+  if (!dead && s.angle < viewAngle * 0.5f &&
+      !SightBlocked(world(), myTransform->position(), s.u, s.r, ObstacleMask)) {
     const float drain = GetHealthDecreaseAmount();
     GameObject* controllerObject = world().Find("GameController");
     if (!controllerObject) throw MissingReferenceError("scene object \"GameController\"");

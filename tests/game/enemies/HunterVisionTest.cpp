@@ -227,6 +227,43 @@ TEST(HunterVision, NewNavOnlyAfterASighting) {
   }
 }
 
+// A hunter switched off (the mother at the player's death, the old woman at her killing
+// strike) is out of the hunt: her eye neither raises her chase nor sends her on her rounds.
+TEST(HunterVision, AnEyeWhoseHunterIsSwitchedOffStartsNoChaseAndSendsHerNowhere) {
+  struct Case {
+    const char* what;
+    bool mother;
+    bool sawBefore;  // a sighting while she was on, then the player out of view
+  };
+  const Case cases[] = {{"mother, the player in view", true, false},
+                        {"mother, the player lost after a sighting", true, true},
+                        {"old woman, the player in view", false, false},
+                        {"old woman, the player lost after a sighting", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VisionRig rig(1);
+    Transform* waypoint = rig.w.AddWaypoint({-10, 0, 10});
+    rig.mom.ai->hedefNoktalari.assign(1, Ref<Transform>(waypoint));
+    rig.vorna.ai->hedefNoktalari.assign(1, Ref<Transform>(waypoint));
+    Behaviour& hunter = c.mother ? static_cast<Behaviour&>(*rig.mom.ai) : *rig.vorna.ai;
+    NavMeshAgent& agent = c.mother ? *rig.mom.agent : *rig.vorna.agent;
+    const bool& flag = c.mother ? rig.mom.ai->seeplayer : rig.vorna.ai->seeplayer4;
+    auto test = [&] { c.mother ? rig.momEye->ControlVisibility() : rig.vornaEye->ControlVisibility(); };
+    PlaceCamera(rig.w, 10, 0);
+    if (c.sawBefore) {
+      test();
+      ASSERT_TRUE(flag);
+      PlaceCamera(rig.w, 10, 170);
+    }
+    hunter.SetEnabled(false);
+    const Vec3 before = agent.destination();
+    test();
+    rig.w.Run(1.5f);  // and the scheduled tests
+    EXPECT_FALSE(flag);
+    EXPECT_LT(Flat(agent.destination(), before), 1e-3f) << "no NewNav";
+  }
+}
+
 // The mother roars when her eye first confirms a chase already under way; a first
 // sighting from her patrol is silent. The old woman has no roar.
 TEST(HunterVision, MotherRoarsOnlyWhenHerEyeConfirmsAChaseAlreadyRaised) {

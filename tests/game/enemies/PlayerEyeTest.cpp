@@ -182,6 +182,34 @@ TEST(PlayerEye, WithTheStalkerDestroyedItSaysSoOnceAndLooksForNobody) {
   EXPECT_FALSE(w.loop->isPlaying()) << "the fade's stop came 2 s after";
 }
 
+// The player's death ends a sighting as looking away does: no drain past it, the sounds
+// off, the loop faded and stopped, the stalker home; and she is seen no more.
+TEST(PlayerEye, AtTheDeathTheSightingEndsAndTheDrainWithIt) {
+  StalkerWorld w(4);
+  w.Frame();
+  w.PutStalkerAhead(5);
+  ASSERT_TRUE(StepUntilSaw(w, true));
+  w.Run(0.2f);
+  ASSERT_TRUE(w.loop->isPlaying());
+  w.health->currentHealth = 0.5f;
+  ASSERT_TRUE(w.RunUntil(0.2f, [&] { return w.health->Died; }));
+  // His body is physics' now; held where it fell, his dead eyes stay on her.
+  w.body->SetKinematic(true);
+  w.PlacePlayer({0, 0, 0});
+  const float atDeath = w.health->currentHealth;
+  EXPECT_TRUE(StepUntilSaw(w, false, kFrame, 0.2f));
+  EXPECT_FALSE(w.ilvane->seeIlvane);
+  EXPECT_FALSE(w.soundSee->activeSelf());
+  EXPECT_FALSE(w.loop->loop);
+  EXPECT_EQ(w.stalker->transform().position(), w.home);
+  w.PutStalkerAhead(5);  // back in his dead eyes
+  w.Run(2.2f);
+  EXPECT_FALSE(w.eye->saw);
+  EXPECT_FALSE(w.ilvane->seeIlvane);
+  EXPECT_GE(w.health->currentHealth, atDeath - 7.5f) << "at most the check of the death's frame";
+  EXPECT_FALSE(w.loop->isPlaying()) << "the fade's stop came 2 s after";
+}
+
 // With no object named "GameController" a sighting's check stops at the drain with an
 // error naming the gaze; the rest of the frame goes on, and each check tries again.
 TEST(PlayerEye, ASightingWithNoGameControllerLogsAndRetriesEachCheck) {

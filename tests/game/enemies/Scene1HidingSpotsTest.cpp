@@ -48,10 +48,12 @@ TEST(Scene1HidingSpots, AMotherStraightBehindLosesThePlayerAsHeStepsIn) {
     auto* mom = world.FindComponent<EnemyAIMom>();
     auto* eye = world.FindComponent<EnemyEye>();
     ASSERT_TRUE(mom && eye);
-    // Only the spot tests her sight from now on, and she stays where she is put.
+    // Only the spot tests her sight from now on, and she stays where she is put: no
+    // patrol steps (no proximity chase, no attack), and an agent at speed 0 that stands
+    // still. (Switched off, she would be out of the hunt and her eye would see nothing.)
     eye->ControlTime = eye->ControlSeeTime = 1000;
     Simulate(world, 1);
-    mom->SetEnabled(false);
+    mom->StopSequence("YolculukKontrol");
     mom->GetComponent<NavMeshAgent>()->speed = 0;
 
     const Transform& frame = world.FindByPath(spot.path)->transform();
