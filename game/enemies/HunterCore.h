@@ -103,6 +103,13 @@ struct HunterCore {
   // One step per frame; an arrival idles for a random wait first.
   static ash::Sequence Patrol(Self& h, const Twin& t) {
     for (;;) {
+      // A hunter switched off (the mother at the player's death, the old woman at her
+      // killing strike) is out of the hunt: no walk on, no chase raised by nearness, no
+      // attack, while the sequence outlives her frame step.
+      if (!h.enabled()) {
+        co_await ash::NextFrame{};
+        continue;
+      }
       if (h.navMeshAgent->remainingDistance() <= h.navMeshAgent->stoppingDistance && !(h.*t.chaseFlag)) {
         if (t.beforeIdle) t.beforeIdle(h);
         h.state.sonHedef = PickRandomWaypoint(h.world(), h.hedefNoktalari);
@@ -110,6 +117,7 @@ struct HunterCore {
         h.IdleTime = true;
         co_await ash::Wait{
             h.world().random().Range(h.yenidenYolSecmeBeklemeMin, h.yenidenYolSecmeBeklemeMax)};
+        if (!h.enabled()) continue;  // switched off during the wait
         if (!t.walksOnOnlyWhileMoving || Motion(h) > kStillWalking)
           h.navMeshAgent->SetDestination(h.state.sonHedef->position());
       }
@@ -195,6 +203,11 @@ struct HunterCore {
   // opened it meanwhile), the last one lets her walk on as an opening would.
   static void BreakDoor(Self& h, const Twin& t) {
     h.state.pendingBreakDoors = std::max(0, h.state.pendingBreakDoors - 1);
+    // Switched off at the door, she neither opens it nor walks on.
+    if (!h.enabled()) {
+      if (h.state.pendingBreakDoors == 0) h.state.openedThisWait = false;
+      return;
+    }
     bool opened = false;
     if (ash::GameObject* door = DoorAhead(h)) {
       auto entry = h.state.doorStates.find(door);

@@ -217,8 +217,7 @@ TEST(MotherAttack, SteppingBackLowersTheAttackAndRestoresTheWaitBounds) {
   w.HunterWorld::PlacePlayer(PointAtExactDistance(mom, 2.25f));
   w.Run(0.5f);
   w.mom.ai->yenidenYolSecmeBeklemeMin = w.mom.ai->yenidenYolSecmeBeklemeMax = 0;
-  w.mom.agent->speed = 0;  // she stays where she is
-  w.mom.ai->SetEnabled(false);
+  w.mom.agent->speed = 0;  // she stays where she is: standing, nothing gives her a speed
   // 2.3 m or more: out of her reach.
   w.HunterWorld::PlacePlayer(PointAtExactDistance(w.mom.object->transform().position(), 2.3125f));
   w.Frame();
@@ -249,6 +248,9 @@ TEST(MotherAttack, TenSecondsInReachLeaveOneRepeatingAttack) {
 TEST(MotherAttack, WithNoHealthLeftNoDrainStepChangesTheOverlay) {
   AttackWorld w;
   w.Frame();
+  // Health's death steps would switch her off, and a switched-off mother attacks no
+  // more: only the drain's own test of the health is looked at here.
+  w.health->SetEnabled(false);
   w.health->currentHealth = 0;
   w.HunterWorld::PlacePlayer(PointAtExactDistance(w.mom.object->transform().position(), 2.0f));
   w.Run(1);

@@ -102,6 +102,40 @@ TEST(HunterPatrol, OldWomanStandingAtAWaypointStaysThereAfterHerWait) {
   EXPECT_TRUE(vorna.ai->IdleTime);
 }
 
+// A hunter switched off (the mother at the player's death, the old woman at her killing
+// strike) is out of the hunt: her patrol sequence outlives her frame step but no longer
+// walks her on or raises her chase by nearness.
+TEST(HunterPatrol, SwitchedOffSheNeitherWalksOnNorChasesByNearness) {
+  struct Case {
+    const char* what;
+    bool mother;
+    float playerAt;  // metres along +x from her
+  };
+  const Case cases[] = {{"the mother, the player far", true, -12},
+                        {"the mother, the player within 3.5 m", true, 3},
+                        {"the old woman, the player within 4.5 m", false, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HunterWorld w;
+    Transform* far = w.AddWaypoint({0, 0, 8});
+    MomRig mom;
+    VornaRig vorna;
+    if (c.mother)
+      mom = w.AddMom({0, 0, 0}, {far});
+    else
+      vorna = w.AddVorna({0, 0, 0});
+    Behaviour& hunter = c.mother ? static_cast<Behaviour&>(*mom.ai) : *vorna.ai;
+    const bool& flag = c.mother ? mom.ai->seeplayer : vorna.ai->seeplayer4;
+    GameObject& body = c.mother ? *mom.object : *vorna.object;
+    w.Frame();
+    hunter.SetEnabled(false);
+    w.PlacePlayer({c.playerAt, 0, 0});
+    w.Run(3);
+    EXPECT_FALSE(flag);
+    EXPECT_LT(Flat(body.transform().position(), {0, 0, 0}), 0.3f) << "she stays where the end found her";
+  }
+}
+
 TEST(HunterPatrol, SingleWaypointIsChosenEveryTime) {
   HunterWorld w;
   Transform* only = w.AddWaypoint({3, 0, 3});
