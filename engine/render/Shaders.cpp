@@ -53,8 +53,9 @@ void main() {
 // SHADOW pick the variant: a software rasteriser runs both sides of a branch on uniforms, so every one left
 // in costs each fragment. So does a loop's last, failing pass: no lights, ONE_LIGHT (unrolled) or
 // LIGHT_LOOP (uLightCount of them), and EMISSIVE for surfaces that glow; DARK for a surface on a
-// black lightmap with no light and no glow (most of darker mode). SKINNED, for the vertex shader,
-// spares every static vertex the bone look-up.
+// black lightmap with no light and no glow (most of darker mode); CUTOUT, only for alpha-tested
+// materials, since a discard anywhere makes llvmpipe shade each fragment before its depth test.
+// SKINNED, for the vertex shader, spares every static vertex the bone look-up.
 const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorldPos;
