@@ -1,8 +1,10 @@
 // The audio frame on the main thread (listener, 32 moving sources, occlusion rays
-// through the walls of a room, reverb zones) and the share of one core that the mixing
-// thread needs for the same 32 voices with the room's reverb.
+// through the walls of a room, reverb zones), the share of one core that the mixing
+// thread needs for the same 32 voices with the room's reverb, and the limiter's part
+// of it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/PeakLimiter.h"
 #include "engine/audio/ReverbZone.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -102,6 +105,27 @@ void BM_AudioMixingThread(benchmark::State& state) {
   state.counters["cpu_share"] = seconds / (double(state.iterations()) * 1024.0 / AudioSystem::kOutputRate);
 }
 BENCHMARK(BM_AudioMixingThread)->Unit(benchmark::kMicrosecond);
+
+// The limiter alone on 1024-frame buffers of a chase's worst: blows past the ceiling
+// every few hundred frames, so its gain is always on the move.
+void BM_AudioLimiter(benchmark::State& state) {
+  PeakLimiter limiter(AlMixer::kCeiling, int(AlMixer::kLookaheadSeconds * AudioSystem::kOutputRate), 1920);
+  std::vector<float> loud(2 * 1024 * 16), out(2 * 1024);
+  for (size_t f = 0; f < loud.size() / 2; ++f)
+    loud[2 * f] = loud[2 * f + 1] = (f % 700 < 60 ? 1.6f : 0.4f) * std::sin(0.07f * float(f));
+  size_t at = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    std::copy_n(loud.begin() + std::ptrdiff_t(at), out.size(), out.begin());
+    auto start = std::chrono::steady_clock::now();
+    limiter.Process(out.data(), 1024);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(out.data());
+    at = (at + out.size()) % loud.size();
+  }
+  state.counters["cpu_share"] = seconds / (double(state.iterations()) * 1024.0 / AudioSystem::kOutputRate);
+}
+BENCHMARK(BM_AudioLimiter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

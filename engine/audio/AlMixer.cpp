@@ -21,10 +21,32 @@ constexpr size_t kMaxVoices = 64;
 constexpr double kStreamSeconds = 5;
 constexpr size_t kStreamChunk = 8192;  // clip frames per queued buffer
 constexpr size_t kStreamBuffers = 4;
-constexpr float kLimiterRelease = 0.9995f;  // per frame at 48 kHz: about 40 ms back to full gain
+constexpr float kLimiterReleaseSeconds = 0.04f;  // back to full gain
 // A stopped voice fades to silence over the next render before its source is let go,
 // so a cut-off sound does not click.
 constexpr int kStopFrames = 2;
+// A loop starts anywhere in its wave (the one-shots' files fade in, a loop's cannot
+// without a dent at every round), so the mix leads it in: its last few milliseconds,
+// rising from silence, play before its first sample.
+constexpr double kLoopLeadInSeconds = 0.002;
+
+size_t LeadInFrames(const AudioClip& clip) {
+  return std::min(clip.frames(), size_t(std::lround(kLoopLeadInSeconds * clip.sampleRate())));
+}
+
+// Appends clip frames [from, from + n), a mono clip doubled when asked; faded, they rise
+// from 0 to just under 1 across them.
+void Append(std::vector<float>& out, const AudioClip& clip, size_t from, size_t n, bool doubled, bool faded) {
+  const size_t ch = size_t(clip.channels());
+  const float* src = clip.samples().data() + from * ch;
+  for (size_t i = 0; i < n; ++i) {
+    const float w = faded ? float(i) / float(n) : 1.0f;
+    for (size_t c = 0; c < ch; ++c) {
+      out.push_back(w * src[i * ch + c]);
+      if (doubled) out.push_back(w * src[i * ch + c]);
+    }
+  }
+}
 
 // OpenAL looks down -z in a right-handed frame; ours looks down +z, left-handed.
 void ToAl(Vec3 v, float out[3]) {
@@ -59,6 +81,8 @@ Result<> AlMixer::Init(int sampleRate, bool hrtf) {
     return fail("no stereo float rendering at this rate");
   if (!alcIsExtensionPresent(device_, "ALC_EXT_EFX")) return fail("no EFX");
   sampleRate_ = sampleRate;
+  limiter_.emplace(kCeiling, int(std::lround(kLookaheadSeconds * float(sampleRate))),
+                   kLimiterReleaseSeconds * float(sampleRate));
   hrtfAvailable_ = alcIsExtensionPresent(device_, "ALC_SOFT_HRTF");
   // Our own limiter sits after the mix, so OpenAL's is off.
   const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
@@ -81,6 +105,7 @@ Result<> AlMixer::Init(int sampleRate, bool hrtf) {
   if (hrtfAvailable_) alcGetIntegerv(device_, ALC_HRTF_STATUS_SOFT, 1, &status);
   hrtf_ = status == ALC_HRTF_ENABLED_SOFT;
   alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+  loopPoints_ = alIsExtensionPresent("AL_SOFT_loop_points");
   for (Room& r : rooms_) {
     alGenAuxiliaryEffectSlots(1, &r.slot);
     alGenEffects(1, &r.effect);
@@ -103,10 +128,9 @@ AlMixer::~AlMixer() {
       alDeleteFilters(1, &s.send);
       if (!s.streamBuffers.empty()) alDeleteBuffers(ALsizei(s.streamBuffers.size()), s.streamBuffers.data());
     }
-    for (auto& [clip, b] : buffers_) {
-      if (b.asIs) alDeleteBuffers(1, &b.asIs);
-      if (b.stereo) alDeleteBuffers(1, &b.stereo);
-    }
+    for (auto& [clip, b] : buffers_)
+      for (unsigned id : b.ids)
+        if (id) alDeleteBuffers(1, &id);
     for (Room& r : rooms_) {
       alAuxiliaryEffectSloti(r.slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
       alDeleteAuxiliaryEffectSlots(1, &r.slot);
@@ -155,35 +179,42 @@ bool AlMixer::SetHrtf(bool on) {
 }
 
 // One AL buffer per clip and layout, shared by every voice that plays it and freed
-// once the clip itself is gone.
-unsigned AlMixer::BufferFor(const AudioClipPtr& clip, bool stereo) {
+// once the clip itself is gone. A loop's buffer holds the lead-in before the clip, and
+// its loop points leave the lead-in out: every round is the clip as it is, and a voice
+// whose loop is turned off still ends on the clip's last frame.
+unsigned AlMixer::BufferFor(const AudioClipPtr& clip, bool stereo, bool loop) {
   auto it = buffers_.find(clip.get());
   if (it != buffers_.end() && it->second.clip.lock() != clip) {
-    if (it->second.asIs) alDeleteBuffers(1, &it->second.asIs);
-    if (it->second.stereo) alDeleteBuffers(1, &it->second.stereo);
+    for (unsigned id : it->second.ids)
+      if (id) alDeleteBuffers(1, &id);
     buffers_.erase(it);
     it = buffers_.end();
   }
-  if (it == buffers_.end()) it = buffers_.emplace(clip.get(), Buffers{clip, 0, 0}).first;
-  Buffers& b = it->second;
+  if (it == buffers_.end()) it = buffers_.emplace(clip.get(), Buffers{clip}).first;
   const bool doubled = stereo && clip->channels() == 1;
-  unsigned& id = doubled ? b.stereo : b.asIs;
+  unsigned& id = it->second.ids[2 * (loop ? 1 : 0) + (doubled ? 1 : 0)];
   if (id) return id;
   alGenBuffers(1, &id);
-  const std::vector<float>& src = clip->samples();
-  if (doubled) {
-    scratch_.resize(src.size() * 2);
-    for (size_t i = 0; i < src.size(); ++i) scratch_[2 * i] = scratch_[2 * i + 1] = src[i];
-    alBufferData(id, AL_FORMAT_STEREO_FLOAT32, scratch_.data(), ALsizei(scratch_.size() * sizeof(float)),
-                 clip->sampleRate());
-  } else {
-    alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, src.data(),
-                 ALsizei(src.size() * sizeof(float)), clip->sampleRate());
+  const size_t frames = clip->frames(), lead = loop && loopPoints_ ? LeadInFrames(*clip) : 0;
+  const ALenum format = doubled || clip->channels() == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
+  if (!doubled && !lead) {
+    const std::vector<float>& src = clip->samples();
+    alBufferData(id, format, src.data(), ALsizei(src.size() * sizeof(float)), clip->sampleRate());
+    return id;
+  }
+  scratch_.clear();
+  Append(scratch_, *clip, frames - lead, lead, doubled, true);
+  Append(scratch_, *clip, 0, frames, doubled, false);
+  alBufferData(id, format, scratch_.data(), ALsizei(scratch_.size() * sizeof(float)), clip->sampleRate());
+  if (lead) {
+    const ALint points[2] = {ALint(lead), ALint(lead + frames)};
+    alBufferiv(id, AL_LOOP_POINTS_SOFT, points);
   }
   return id;
 }
 
-void AlMixer::QueueStream(Slot& s, unsigned buffer) {
+// A looping stream's first chunk starts with the lead-in.
+void AlMixer::QueueStream(Slot& s, unsigned buffer, bool leadIn) {
   const AudioClip& clip = *s.clip;
   const size_t total = clip.frames();
   if (s.streamPos >= total) {
@@ -194,15 +225,18 @@ void AlMixer::QueueStream(Slot& s, unsigned buffer) {
     s.streamPos = 0;
   }
   const size_t n = std::min(kStreamChunk, total - s.streamPos);
+  const size_t lead = leadIn ? LeadInFrames(clip) : 0;
   const int ch = clip.channels();
-  const float* src = clip.samples().data() + s.streamPos * size_t(ch);
   const bool doubled = !s.spatial && ch == 1;
   ALenum format = ch == 2 || doubled ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
-  if (doubled) {
-    scratch_.resize(2 * n);
-    for (size_t i = 0; i < n; ++i) scratch_[2 * i] = scratch_[2 * i + 1] = src[i];
-    alBufferData(buffer, format, scratch_.data(), ALsizei(2 * n * sizeof(float)), clip.sampleRate());
+  if (doubled || lead) {
+    scratch_.clear();
+    Append(scratch_, clip, total - lead, lead, doubled, true);
+    Append(scratch_, clip, s.streamPos, n, doubled, false);
+    alBufferData(buffer, format, scratch_.data(), ALsizei(scratch_.size() * sizeof(float)),
+                 clip.sampleRate());
   } else {
+    const float* src = clip.samples().data() + s.streamPos * size_t(ch);
     alBufferData(buffer, format, src, ALsizei(n * size_t(ch) * sizeof(float)), clip.sampleRate());
   }
   alSourceQueueBuffers(s.source, 1, &buffer);
@@ -240,9 +274,9 @@ int AlMixer::Start(const AudioClipPtr& clip, const Voice& v) {
       alGenBuffers(ALsizei(kStreamBuffers), s.streamBuffers.data());
     }
     alSourcei(s.source, AL_BUFFER, 0);
-    for (unsigned b : s.streamBuffers) QueueStream(s, b);
+    for (size_t b = 0; b < s.streamBuffers.size(); ++b) QueueStream(s, s.streamBuffers[b], b == 0 && v.loop);
   } else {
-    alSourcei(s.source, AL_BUFFER, ALint(BufferFor(clip, !v.spatial)));
+    alSourcei(s.source, AL_BUFFER, ALint(BufferFor(clip, !v.spatial, v.loop)));
   }
   // Straight-to-the-ears sources hold a stereo buffer that skips the panner.
   alSourcei(s.source, AL_DIRECT_CHANNELS_SOFT, v.spatial ? AL_FALSE : AL_TRUE);
@@ -412,7 +446,7 @@ void AlMixer::Feed() {
     while (processed-- > 0 && !s.streamEnded) {
       ALuint b = 0;
       alSourceUnqueueBuffers(s.source, 1, &b);
-      QueueStream(s, b);
+      QueueStream(s, b, false);
     }
     ALint state = 0, queued = 0;
     alGetSourcei(s.source, AL_SOURCE_STATE, &state);
@@ -421,24 +455,9 @@ void AlMixer::Feed() {
   }
 }
 
-// A peak limiter that never lets a sample past the ceiling: the gain drops at once
-// to what the loudest sample needs and recovers slowly, so a pile of sounds at once
-// gets quieter instead of clipping.
 void AlMixer::Render(float* out, size_t frames) {
   alcRenderSamplesSOFT(device_, out, ALCsizei(frames));
-  float g = limiterGain_;
-  for (size_t f = 0; f < frames; ++f) {
-    float& l = out[2 * f];
-    float& r = out[2 * f + 1];
-    if (!std::isfinite(l)) l = 0;
-    if (!std::isfinite(r)) r = 0;
-    g = 1 - (1 - g) * kLimiterRelease;
-    const float peak = std::max(std::fabs(l), std::fabs(r));
-    if (peak * g > kCeiling) g = kCeiling / peak;
-    l *= g;
-    r *= g;
-  }
-  limiterGain_ = g;
+  limiter_->Process(out, frames);
   framesRendered_.fetch_add(frames, std::memory_order_relaxed);
 }
 

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/PeakLimiter.h"
 #include "engine/core/Result.h"
 #include "engine/core/Vec3.h"
 
@@ -65,11 +67,14 @@ class AlMixer {
   // Keeps streamed voices fed; once a frame, before a render.
   void Feed();
 
-  // Renders frames stereo frames (2 * frames floats) through the limiter.
+  // Renders frames stereo frames (2 * frames floats) through the limiter, which
+  // delays the mix by kLookaheadSeconds.
   void Render(float* out, size_t frames);
   uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
   // Peak level that the limiter lets out, in 0..1.
   static constexpr float kCeiling = 0.886f;  // just under -1 dBFS
+  // How far ahead the limiter sees: time enough to bring a blow down smoothly.
+  static constexpr float kLookaheadSeconds = 0.002f;
   // Level of a room's reverb against the dry sound: wet enough to tell the rooms
   // apart, dry enough that a voice stays where it is.
   static constexpr float kRoomLevel = 0.5f;
@@ -77,7 +82,9 @@ class AlMixer {
  private:
   struct Buffers {
     std::weak_ptr<const AudioClip> clip;
-    unsigned asIs = 0, stereo = 0;  // the clip's own channels; a mono clip doubled to stereo
+    // [2 * loop + doubled]: the clip's own channels or a mono clip doubled to stereo;
+    // for a loop, led in by a fade (BufferFor).
+    unsigned ids[4] = {};
   };
   struct Slot {
     unsigned source = 0, direct = 0, send = 0;  // AL source, dry and wet filters
@@ -98,9 +105,9 @@ class AlMixer {
 
   AlMixer() = default;
   Result<> Init(int sampleRate, bool hrtf);
-  unsigned BufferFor(const AudioClipPtr& clip, bool stereo);
+  unsigned BufferFor(const AudioClipPtr& clip, bool stereo, bool loop);
   void Apply(Slot& s, const Voice& v, bool first);
-  void QueueStream(Slot& s, unsigned buffer);
+  void QueueStream(Slot& s, unsigned buffer, bool leadIn);
   void Release(Slot& s);
   void LoadRoom(Room& r, const ReverbPreset* preset);
 
@@ -109,6 +116,7 @@ class AlMixer {
   int sampleRate_ = 0;
   bool hrtf_ = false;
   bool hrtfAvailable_ = false;
+  bool loopPoints_ = false;  // AL_SOFT_loop_points: a loop's buffer may start before its loop
   std::vector<Slot> slots_;
   std::unordered_map<const AudioClip*, Buffers> buffers_;
   size_t active_ = 0;
@@ -116,7 +124,7 @@ class AlMixer {
   int targetRoom_ = 0;  // index of the room fading in
   std::vector<float> scratch_;
   // Render side only.
-  float limiterGain_ = 1;
+  std::optional<PeakLimiter> limiter_;
   std::atomic<uint64_t> framesRendered_{0};
 };
 

@@ -54,24 +54,91 @@ TEST(AlMixer, VoicesStartAndStopWhileAnotherThreadRenders) {
   EXPECT_GT(loudest.load(), 0.05f);
 }
 
-// Stopping fades out over the next render instead of cutting: no step in the signal.
-TEST(AlMixer, AStoppedVoiceFadesInsteadOfClicking) {
+// A loop starts anywhere in its wave, so the mix leads it in from silence: its first
+// sample is 0, it rises over a couple of milliseconds into the clip's first frame, and
+// then every round is the clip as it is. Stopping fades any voice out over the next
+// render instead of cutting it.
+TEST(AlMixer, ALoopRisesFromSilenceAtItsStartAndAStoppedVoiceFadesOut) {
+  const float kPi = 3.14159265f;
+  struct Case {
+    const char* name;
+    bool loop;
+    float seconds;  // over 5: streamed in chunks
+  } cases[] = {{"a one-shot", false, 4}, {"a loop", true, 1}, {"a streamed loop", true, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto opened = AlMixer::Open(48000, false);
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<AlMixer> mixer = std::move(*opened);
+    // 480 Hz: a whole number of waves in the clip, so it loops without a seam of its own.
+    auto wave = [&](size_t f) { return 0.5f * std::sin(2 * kPi * float(f % 100) / 100); };
+    std::vector<float> samples(size_t(c.seconds * 48000));
+    for (size_t f = 0; f < samples.size(); ++f) samples[f] = wave(f + 25);  // starts on a crest
+    AlMixer::Voice v;
+    v.loop = c.loop;
+    int id = mixer->Start(AudioClip::FromSamples(samples, 48000), v);
+    std::vector<float> out(2 * 800), all;
+    const int stopAt = c.loop ? int(c.seconds * 60) + 20 : int(c.seconds * 30);  // a loop goes round first
+    for (int frame = 0; frame < stopAt + 5; ++frame) {
+      if (frame == stopAt) mixer->Stop(id);
+      mixer->Feed();
+      mixer->Render(out.data(), 800);
+      all.insert(all.end(), out.begin(), out.end());
+    }
+    const size_t delay = size_t(std::lround(AlMixer::kLookaheadSeconds * 48000)), lead = c.loop ? 96 : 0;
+    if (c.loop) {
+      EXPECT_EQ(all[2 * delay], 0) << "the loop's first sample";
+      float rise = 0;
+      for (size_t f = delay + 1; f <= delay + lead; ++f)
+        rise = std::max(rise, std::fabs(all[2 * f] - all[2 * f - 2]));
+      EXPECT_LT(rise, 0.04f) << "the lead-in steps";  // the wave itself moves up to 0.031 a frame
+    }
+    const size_t start = delay + lead, stop = size_t(stopAt) * 800;
+    float off = 0;
+    for (size_t f = start; f < stop; ++f) off = std::max(off, std::fabs(all[2 * f] - wave(f - start + 25)));
+    EXPECT_LT(off, 1e-4f) << "the clip and its rounds, as they are";
+    float step = 0;
+    for (size_t f = stop; f < stop + 800; ++f) step = std::max(step, std::fabs(all[2 * f] - all[2 * f - 2]));
+    EXPECT_LT(step, 0.04f) << "the stop";
+    EXPECT_EQ(Peak({all.end() - 1600, all.end()}), 0);
+    EXPECT_EQ(mixer->activeVoices(), 0u);
+  }
+}
+
+// Two voices struck together pass the ceiling from their first sample on: the mix
+// comes out the look-ahead later, under the ceiling from that first sample, scaled by
+// a gain that holds instead of dipping at each crest of the tone.
+TEST(AlMixer, ABlowPastTheCeilingComesOutUnderItFromItsFirstSample) {
   auto opened = AlMixer::Open(48000, false);
   ASSERT_TRUE(opened) << opened.error();
   std::unique_ptr<AlMixer> mixer = std::move(*opened);
-  int id = mixer->Start(Dc(5, 0.5f), AlMixer::Voice{});
+  std::vector<float> tone(48000);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.6f * std::cos(0.05f * float(i));
+  auto clip = AudioClip::FromSamples(tone, 48000);
   std::vector<float> out(2 * 800), all;
-  for (int frame = 0; frame < 10; ++frame) {
-    if (frame == 5) mixer->Stop(id);
+  for (int frame = 0; frame < 6; ++frame) {
+    if (frame == 1) {
+      ASSERT_GE(mixer->Start(clip, AlMixer::Voice{}), 0);
+      ASSERT_GE(mixer->Start(clip, AlMixer::Voice{}), 0);
+    }
     mixer->Feed();
     mixer->Render(out.data(), 800);
     all.insert(all.end(), out.begin(), out.end());
   }
-  float step = 0;
-  for (size_t i = 2; i < all.size(); i += 2) step = std::max(step, std::fabs(all[i] - all[i - 2]));
-  EXPECT_LT(step, 0.05f);                             // a cut would step by 0.5
-  EXPECT_EQ(Peak({all.end() - 1600, all.end()}), 0);  // and then it is gone
-  EXPECT_EQ(mixer->activeVoices(), 0u);
+  const size_t delay = size_t(std::lround(AlMixer::kLookaheadSeconds * 48000));
+  const size_t onset = 800 + delay;
+  EXPECT_EQ(Peak({all.begin(), all.begin() + 2 * onset}), 0) << "sound before the look-ahead's delay";
+  EXPECT_LE(Peak(all), AlMixer::kCeiling);
+  EXPECT_GT(all[2 * onset], 0.85f * AlMixer::kCeiling) << "the first sample: 1.2 brought to the ceiling";
+  float lowest = 1, highest = 0;
+  for (size_t f = onset; f < all.size() / 2; ++f) {
+    const float x = 1.2f * std::cos(0.05f * float(f - onset));
+    if (std::fabs(x) < 0.3f) continue;
+    lowest = std::min(lowest, all[2 * f] / x);
+    highest = std::max(highest, all[2 * f] / x);
+  }
+  EXPECT_LE(highest, AlMixer::kCeiling / 1.2f + 1e-3f);
+  EXPECT_GT(lowest, 0.97f * AlMixer::kCeiling / 1.2f) << "the gain dips at the crests";
 }
 
 TEST(AlMixer, LongClipsStreamThroughTheirWholeLengthAndLoopSeamlessly) {
@@ -94,7 +161,7 @@ TEST(AlMixer, LongClipsStreamThroughTheirWholeLengthAndLoopSeamlessly) {
   for (int frame = 0; frame < 60 * 12; ++frame) {  // 12 s at 60 frames a second
     mixer->Feed();
     mixer->Render(out.data(), 800);
-    for (size_t f = 0; f < 800; ++f) {
+    for (size_t f = frame == 0 ? 200 : 0; f < 800; ++f) {  // past the delay and the lead-in
       float x = out[2 * f];
       if (before >= 0) {
         if (x < before - 1e-4f) {  // going down: the loop went round (or a chunk came twice)
