@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/PngEncoder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuRenderer.h"
@@ -10,14 +11,6 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RendererComponent.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace ash {
 
@@ -107,8 +100,7 @@ Result<> Renderer::SaveScreenshot(const std::string& path) {
   std::vector<uint8_t> px = ReadPixels(&w, &h);
   if (px.empty() || w <= 0 || h <= 0) return Fail("no frame to save: the renderer has no GL context");
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the frame is opaque
-  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) return Fail("cannot write " + path);
-  return Ok();
+  return PngEncoder::EncodeFile(path, w, h, px.data());
 }
 
 namespace {
