@@ -59,6 +59,9 @@ enum LitKey {
 constexpr int kOcclusionTriangles = 128;
 // Metres added around a box under test, against rounding.
 constexpr float kBoxMargin = 0.01f;
+// A software rasteriser bins a frame's draws on this thread and shades them on its own
+// threads only once they are flushed: handing them over this often lets both run at once.
+constexpr int kDrawsPerFlush = 32;
 
 // Post-processing variants, keyed by these bits: the effects not at rest.
 enum PostKey {
@@ -193,6 +196,7 @@ class GlRenderer : public GpuRenderer {
                    const std::string& overlay) override {
     FlushGarbage();
     ++frame_;
+    flushedAt_ = 0;
     const QualityLevel& q = QualitySettings::Level(renderer.qualityLevel());
     quality_ = &q;
     int sw = std::max(1, int(std::lround(width * q.renderScale)));
@@ -214,19 +218,24 @@ class GlRenderer : public GpuRenderer {
     glDepthMask(GL_TRUE);
     Color bg = cam ? cam->backgroundColor : Color::Black();
     glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const RenderSettings& rs = renderer.settings();
+    // The sky covers every pixel that nothing else does.
+    const bool skyCovers = cam && rs.skybox;
+    glClear(skyCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
       Mat4 view = ViewMatrix(cam->transform());
       Mat4 proj = Mat4::Perspective(cam->fieldOfView, float(sw) / sh, cam->nearClipPlane, cam->farClipPlane);
       DrawScene(renderer, *cam, view, proj, rs.skybox.get(), stats);
     }
+    // Laid out while the scene is shaded; the widgets are binned while the post pass is.
+    std::vector<UiQuad> quads = WidgetQuads(world, width, height, overlay);
     if (!direct) {
       glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
       glViewport(0, 0, width, height);
       PostProcess(post, cam, sw, sh, width, height, stats);
+      glFlush();
     }
-    DrawWidgets(world, width, height, overlay, stats);
+    DrawWidgets(quads, width, height, stats);
   }
 
   std::vector<uint8_t> ReadPixels(int width, int height) override {
@@ -627,6 +636,7 @@ class GlRenderer : public GpuRenderer {
         Upload(*it.batch->mesh);
         glBindVertexArray(it.batch->mesh->gpuVao);
         DrawRuns(*it.batch, stats);
+        Pace(stats);
         return;
       }
       RendererComponent* r = it.r;
@@ -647,6 +657,7 @@ class GlRenderer : public GpuRenderer {
         glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_INT, (void*)(uintptr_t(first) * 4));
         ++stats.drawCalls;
       }
+      Pace(stats);
     };
     std::vector<const Item*> later;
     for (const Item& it : casters) {
@@ -667,6 +678,13 @@ class GlRenderer : public GpuRenderer {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+  }
+
+  // Called after each draw: every kDrawsPerFlush calls, what is binned goes to be shaded.
+  void Pace(const FrameStats& stats) {
+    if (stats.drawCalls - flushedAt_ < kDrawsPerFlush) return;
+    flushedAt_ = stats.drawCalls;
+    glFlush();
   }
 
   // What is left of a static batch, in as few calls as its remaining parts allow.
@@ -892,11 +910,12 @@ class GlRenderer : public GpuRenderer {
       if (it.batch) {
         DrawRuns(*it.batch, stats);
         for (auto run : it.batch->runs) stats.triangles += int(run.second / 3);
-        return;
+      } else {
+        glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(uintptr_t(it.first) * 4));
+        ++stats.drawCalls;
+        stats.triangles += int(it.count / 3);
       }
-      glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, (void*)(uintptr_t(it.first) * 4));
-      ++stats.drawCalls;
-      stats.triangles += int(it.count / 3);
+      Pace(stats);
     };
     auto draw = [&](const Item& it) {
       const Material& m = *it.mat;
@@ -991,7 +1010,11 @@ class GlRenderer : public GpuRenderer {
     const GLint uMin = box_.U("uMin"), uSize = box_.U("uSize");
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    // The eye is outside every box tested (NearBox): the faces toward it cover all the box
+    // shows, so the far ones are left out. The unit cube winds the other way from our meshes.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glBindVertexArray(boxVao_);
     // The sub-meshes of one renderer share its box and its answer.
     std::vector<size_t> queryOf(items.size());
@@ -1025,7 +1048,7 @@ class GlRenderer : public GpuRenderer {
     for (size_t i = 0; i < items.size(); ++i) shows[i] = passed[queryOf[i]];
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     return shows;
   }
 
@@ -1110,7 +1133,7 @@ class GlRenderer : public GpuRenderer {
     ++stats.drawCalls;
   }
 
-  void DrawWidgets(World& world, int width, int height, const std::string& overlay, FrameStats& stats) {
+  static std::vector<UiQuad> WidgetQuads(World& world, int width, int height, const std::string& overlay) {
     std::vector<UiQuad> quads;
     CollectWidgetQuads(world, width, height, quads);
     if (!overlay.empty()) {
@@ -1124,6 +1147,10 @@ class GlRenderer : public GpuRenderer {
           {4, height - size * 1.6f, right + 8, float(height - 4), 0, 0, 1, 1, {0, 0, 0, 0.6f}, nullptr});
       quads.insert(quads.end(), text.begin(), text.end());
     }
+    return quads;
+  }
+
+  void DrawWidgets(const std::vector<UiQuad>& quads, int width, int height, FrameStats& stats) {
     if (quads.empty()) return;
     glUseProgram(ui_.id);
     glUniform2f(ui_.U("uScreen"), float(width), float(height));
@@ -1174,6 +1201,7 @@ class GlRenderer : public GpuRenderer {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;
   uint64_t frame_ = 0;
+  int flushedAt_ = 0;  // stats.drawCalls at the last flush
   GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, lightUbo_ = 0;
   GlTarget scene_, output_;
   TexturePtr white_;
