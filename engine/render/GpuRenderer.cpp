@@ -15,6 +15,7 @@
 #include "engine/render/GpuGarbage.h"
 #include "engine/render/Light.h"
 #include "engine/render/LightBlock.h"
+#include "engine/render/LightProbes.h"
 #include "engine/render/Mat4.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
@@ -109,7 +110,8 @@ struct LitVariant {
   GlProgram prog;
   LitUniforms u{};
   bool tried = false;
-  uint64_t frame = 0;  // the frame whose shared uniforms it holds
+  uint64_t frame = 0;                             // the frame whose shared uniforms it holds
+  float ambient[3 * LightProbes::kFaces] = {-1};  // the ambient cube it holds
 };
 
 // World (left-handed) to GL eye space (right-handed): mirror z.
@@ -495,9 +497,11 @@ class GlRenderer : public GpuRenderer {
   // The frame's lights: the block the lit shader reads, the halos, and the shadow map
   // of the first spot light that casts one.
   void PrepareLights(Renderer& renderer, Camera& cam, FrameStats& stats) {
-    // Baked lamps stand in for the light probes we do not have: they light what has
-    // no lightmap while the baked light is on, and go out with it.
-    bakedLightOn_ = renderer.lightmaps().BakedLightOn();
+    // What has no lightmap takes the baked lamps from the light probes; without probes
+    // the lamps light it per pixel. Either way they go out with the baked light.
+    const LightmapSettings& lm = renderer.lightmaps();
+    bakedLightOn_ = lm.BakedLightOn();
+    probes_ = bakedLightOn_ && lm.probes && !lm.probes->empty() ? lm.probes.get() : nullptr;
     const bool bakedLit = bakedLightOn_;
     Vec3 camPos = cam.transform().position();
     struct Lit {
@@ -523,14 +527,21 @@ class GlRenderer : public GpuRenderer {
                      [&](const Lit& a, const Lit& b) { return key(a.light) < key(b.light); });
     haloLights_.clear();
     std::vector<Light*> sorted;
-    for (const Lit& l : lit) {
-      sorted.push_back(l.light);
+    std::vector<float> fades;
+    for (size_t i = 0; i < lit.size(); ++i) {
+      const Lit& l = lit[i];
       if (l.light->halo > 0) haloLights_.push_back({l.light, l.fade});
+      // The nearest lamps, baked or not, share the quality's budget as they did before the
+      // probes: a flickering lamp past them lies behind walls and floors more often than not.
+      if (int(i) >= quality_->maxLights) continue;
+      if (l.light->baked && probes_) continue;  // in the lightmaps and the probes: no one's per pixel
+      sorted.push_back(l.light);
+      fades.push_back(l.fade);
     }
     block_.Pack(sorted, quality_->maxLights);
     shadowLight_ = -1;
     for (int i = 0; i < block_.count; ++i) {
-      for (float& c : block_.lights[i].radiance) c *= lit[size_t(i)].fade;
+      for (float& c : block_.lights[i].radiance) c *= fades[size_t(i)];
       if (shadowLight_ < 0 && sorted[size_t(i)]->shadows && sorted[size_t(i)]->type == LightType::Spot &&
           quality_->shadowMapSize > 0)
         shadowLight_ = i;
@@ -819,8 +830,7 @@ class GlRenderer : public GpuRenderer {
       const LitUniforms& u = v.u;
       glUniformMatrix4fv(u.view, 1, GL_FALSE, view.m);
       glUniformMatrix4fv(u.proj, 1, GL_FALSE, proj.m);
-      Color ambient = ToLinear(rs.ambientLight), fog = ToLinear(rs.fogColor);
-      glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+      Color fog = ToLinear(rs.fogColor);
       glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
       glUniform2f(u.fog, rs.fogStartDistance, rs.fogEndDistance);
       glUniform3f(u.cameraPos, camPos.x, camPos.y, camPos.z);
@@ -859,15 +869,29 @@ class GlRenderer : public GpuRenderer {
       glEnable(GL_DEPTH_TEST);
       glEnable(GL_CULL_FACE);
     };
-    // Without light a surface on a black lightmap, or on none under black ambient light,
+    // Without light a surface on a black lightmap, or on none under a black ambient cube,
     // is black (and fog): in darker mode, all that the flashlight does not reach.
     const Color ambient = ToLinear(rs.ambientLight);
-    const bool blackAmbient = ambient.r == 0 && ambient.g == 0 && ambient.b == 0;
     struct Look {
       Texture* lightmap;
       int lights;
       int32_t reaching[shaders::kMaxLights];
       Color color, emission;
+      float cube[3 * LightProbes::kFaces];  // without a lightmap: the light on each axis' face
+    };
+    // The ambient cube of what has no lightmap: the probes at its centre, or the ambient light.
+    auto cubeAt = [&](const Item& it, float* cube) {
+      Vec3 faces[LightProbes::kFaces];
+      if (probes_)
+        probes_->Sample(it.centre, faces);
+      else
+        std::fill(faces, faces + LightProbes::kFaces, Vec3{ambient.r, ambient.g, ambient.b});
+      bool black = true;
+      for (int f = 0; f < LightProbes::kFaces; ++f) {
+        cube[3 * f] = faces[f].x, cube[3 * f + 1] = faces[f].y, cube[3 * f + 2] = faces[f].z;
+        black = black && faces[f] == Vec3{0, 0, 0};
+      }
+      return black;
     };
     auto emit = [&](const Item& it, int key, const Look& look) {
       const Material& m = *it.mat;
@@ -900,6 +924,10 @@ class GlRenderer : public GpuRenderer {
         glUniform1i(lu.lightCount, n);
         if (n) glUniform1iv(lu.lightIndex, n, look.reaching);
         glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
+        if (!lmTex && lu.ambient >= 0 && std::memcmp(current->ambient, look.cube, sizeof look.cube) != 0) {
+          std::memcpy(current->ambient, look.cube, sizeof look.cube);
+          glUniform3fv(lu.ambient, LightProbes::kFaces, look.cube);
+        }
       }
       Bind(m.mainTexture.get(), kUnitTex);
       glUniform4f(lu.texST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -939,10 +967,11 @@ class GlRenderer : public GpuRenderer {
       // A baked lamp's bulb goes dark with the baked light.
       if (!bakedLightOn_ && m.GetFloat("_BakedLamp", 0) > 0) look.emission = Color::Black();
       const Color& emission = look.emission;
+      const bool blackCube = !unlit && !lmTex && cubeAt(it, look.cube);
       if (!unlit) {
         if (emission.r != 0 || emission.g != 0 || emission.b != 0) key |= kEmissive;
         key |= n == 1 ? kOneLight : n > 1 ? kLightLoop : 0;
-        if (n == 0 && !(key & kEmissive) && (lmTex ? lmTex->IsBlack() : blackAmbient)) key |= kDark;
+        if (n == 0 && !(key & kEmissive) && (lmTex ? lmTex->IsBlack() : blackCube)) key |= kDark;
       }
       emit(it, key, look);
     };
@@ -1196,7 +1225,8 @@ class GlRenderer : public GpuRenderer {
   LightBlock block_;
   std::vector<HaloLight> haloLights_;
   bool bakedLightOn_ = true;
-  int shadowLight_ = -1;  // block index of the light with the shadow map, or -1
+  const LightProbes* probes_ = nullptr;  // this frame's, while the baked light is on
+  int shadowLight_ = -1;                 // block index of the light with the shadow map, or -1
   Mat4 shadowMatrix_;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0;

@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/render/Texture.h"
 
 namespace ash {
 
+class LightProbes;
 class World;
 
 // One baked lightmap. Scene form: {"lightmapColor": "assets/lightmaps/room0.png"}.
@@ -17,6 +19,9 @@ struct LightmapData {
 // a texture leaves its renderers lit like unlightmapped ones.
 struct LightmapSettings {
   std::vector<LightmapData> lightmaps;
+  // The same bake at points in space, for renderers without a lightmap; null: none, and
+  // the baked lamps light those per pixel instead. Dark with the baked light.
+  std::shared_ptr<const LightProbes> probes;
 
   // The baked light is on: the set is empty (nothing baked) or holds a texture that
   // is not all black. Darker mode's black set turns it off, and with it the lamps

@@ -15,7 +15,8 @@ struct LoadContext;
 // run time:
 //   "render": {"fog": true, "fogColor": [r,g,b,a], "fogStartDistance": 0, "fogEndDistance": 300,
 //              "ambientLight": [r,g,b], "skybox": <material or null>,
-//              "lightmaps": [{"lightmapColor": "..."}], "filmGrain": 0, "filmVignette": 0}
+//              "lightmaps": [{"lightmapColor": "..."}], "lightProbes": {...} (RenderSettings.cpp),
+//              "filmGrain": 0, "filmVignette": 0}
 // A scene without the section gets the defaults below.
 struct RenderSettings {
   bool fog = false;  // linear fog on everything but the sky

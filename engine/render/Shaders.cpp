@@ -44,7 +44,7 @@ void main() {
 }
 )";
 
-// Baked light (lightmap) or ambient, plus real-time lights, in linear space. Textures
+// Baked light (lightmap, or the light probes' ambient cube), plus real-time lights, in linear space. Textures
 // and lightmaps hold display values with a gamma of 2 (close to sRGB), so squaring a
 // sample makes it linear and a square root encodes the result: two instructions where
 // sRGB's curve costs a polynomial per channel on a software rasteriser. The colours
@@ -68,7 +68,7 @@ uniform sampler2D uLightmap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uCutoff;        // alpha below which a fragment is dropped; -1 keeps all
-uniform vec3 uAmbient;
+uniform vec3 uAmbient[6];     // without a lightmap: the light on faces +x, -x, +y, -y, +z, -z
 uniform vec3 uCameraPos;
 const int LIGHT_POINT = 0;    // light kinds, numbered as LightType
 const int LIGHT_SPOT = 1;
@@ -135,7 +135,10 @@ void main() {
   vec3 light = texture(uLightmap, vUv1).rgb;
   light *= light;
 #else
-  vec3 light = uAmbient;
+  // The ambient cube (the light probes' form): each axis' face weighted by n squared.
+  vec3 n2 = n * n;
+  vec3 light = n2.x * (n.x >= 0.0 ? uAmbient[0] : uAmbient[1]) + n2.y * (n.y >= 0.0 ? uAmbient[2] : uAmbient[3]) +
+               n2.z * (n.z >= 0.0 ? uAmbient[4] : uAmbient[5]);
 #endif
 #if defined(LIGHT_LOOP)
   for (int i = 0; i < uLightCount; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "tools/lightbake/LightBaker.h"
@@ -112,6 +113,54 @@ TEST(LightBakerTest, BoxCastsShadowAndClosedBoxIsBlackInside) {
   EXPECT_GT(Mean(r, IndexOf(in, "/Closed/Top"), up, [](Vec3 p) { return p.y > 1.2f; }), 0.01f);
 }
 
+// Probes every half metre over the fixture, on the grid points the cases name.
+ash::ProbeGrid FixtureProbes() {
+  ash::ProbeGrid g;
+  g.origin = {-4, 0.25f, -4};
+  g.spacing = 0.5f;
+  g.counts[0] = 17, g.counts[1] = 5, g.counts[2] = 17;
+  return g;
+}
+
+const ash::LightProbes::Probe& ProbeAt(const BakeResult& r, Vec3 p) {
+  const ash::ProbeGrid& g = r.probes.grid();
+  Vec3 c = (p - g.origin) / g.spacing;
+  return r.probes.probes()[g.Index(int(std::lround(c.x)), int(std::lround(c.y)), int(std::lround(c.z)))];
+}
+
+// The probes take the lightmaps' lamps, shadows and bounce: one in the box's shadow gets
+// a fraction of the light of one beside it, one inside the closed box gets none, one just
+// over the floor gets on its upward face about the floor's own light, and one inside a
+// solid is marked so.
+TEST(LightBakerTest, ProbesSeeTheLampsShadowsAndBounceOfTheLightmaps) {
+  BakeInput in = Read(TwoBoxes());
+  in.sky = {0, 0, 0};
+  in.probes = FixtureProbes();
+  BakeResult r = Bake(in, Small(4));
+  ASSERT_EQ(r.probes.probes().size(), in.probes.Size());
+  const int up = 2;  // the +y face
+  // The lamp at height 2 over the origin; the blocker spans x 1..2, y 0..1.
+  const auto& behind = ProbeAt(r, {3, 0.25f, 0});
+  const auto& beside = ProbeAt(r, {0, 0.25f, 3});
+  EXPECT_GT(beside.face[up].x, 0.05f);
+  EXPECT_LT(behind.face[up].x, 0.2f * beside.face[up].x)
+      << "behind " << behind.face[up].x << ", beside " << beside.face[up].x;
+  // Toward the lamp, beside it, more than away from it: the cube keeps direction.
+  EXPECT_GT(beside.face[5].x, 4 * beside.face[4].x) << "-z faces the lamp, +z the open floor";
+
+  const auto& closed = ProbeAt(r, {-3, 0.75f, -3});
+  EXPECT_TRUE(closed.valid);
+  for (int f = 0; f < ash::LightProbes::kFaces; ++f) EXPECT_EQ(closed.face[f], (Vec3{0, 0, 0})) << f;
+
+  int floor = IndexOf(in, "/Floor");
+  float floorLight =
+      Mean(r, floor, {0, 1, 0}, [](Vec3 p) { return std::abs(p.z - 3) < 0.3f && std::abs(p.x) < 0.3f; });
+  EXPECT_NEAR(beside.face[up].x, floorLight, 0.25f * floorLight) << "the floor below it";
+
+  EXPECT_FALSE(ProbeAt(r, {1.5f, 0.25f, 0}).valid) << "inside the blocker";
+  EXPECT_TRUE(beside.valid);
+}
+
 TEST(LightBakerTest, ChartsKeepApartAndHoldTheirOwnTexels) {
   BakeInput in = Read(TwoBoxes());
   BakeSettings s = Small(2);
@@ -144,6 +193,7 @@ TEST(LightBakerTest, ChartsKeepApartAndHoldTheirOwnTexels) {
 
 TEST(LightBakerTest, SameBytesWhateverTheThreads) {
   BakeInput in = Read(TwoBoxes());
+  in.probes = FixtureProbes();
   BakeResult one = Bake(in, Small(1));
   BakeResult eight = Bake(in, Small(8));
   ASSERT_EQ(one.irradiance.size(), eight.irradiance.size());
@@ -151,6 +201,11 @@ TEST(LightBakerTest, SameBytesWhateverTheThreads) {
     EXPECT_EQ(one.irradiance[a], eight.irradiance[a]);
     EXPECT_EQ(one.Rgb8(int(a)), eight.Rgb8(int(a)));
   }
+  int w1, h1, w8, h8;
+  EXPECT_EQ(one.probes.ToImage(w1, h1), eight.probes.ToImage(w8, h8));
+  for (size_t i = 0; i < one.probes.probes().size(); ++i)
+    for (int f = 0; f < ash::LightProbes::kFaces; ++f)
+      ASSERT_EQ(one.probes.probes()[i].face[f], eight.probes.probes()[i].face[f]) << i;
 }
 
 TEST(LightBakerTest, DilationFillsTheBorderAroundACoveredTexel) {

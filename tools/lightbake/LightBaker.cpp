@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <set>
 #include <stdexcept>
@@ -307,7 +308,136 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& f) {
   for (auto& t : pool) t.join();
 }
 
+// The light at each probe point on the six faces of an ambient cube: the lamps with
+// their soft shadows, and what the lit surfaces about it send back (their direct light
+// times their albedo, as the lightmaps' bounce). A point inside a solid, where most rays
+// meet the back of a face, takes its neighbours' light and is marked invalid.
+ash::LightProbes BakeProbes(const BakeInput& input, const BakeSettings& s, int threads, RTCScene scene,
+                            const std::vector<WorldMesh>& meshes, const std::vector<Chart>& charts,
+                            const std::vector<std::vector<int32_t>>& texelOf,
+                            const std::vector<Vec3>& direct) {
+  constexpr int kFaces = ash::LightProbes::kFaces;
+  static const Vec3 kAxes[kFaces] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const ash::ProbeGrid& g = input.probes;
+  const int n = s.atlasSize;
+  std::vector<ash::LightProbes::Probe> probes(g.Size());
+  auto facing = [](Vec3 dir, Vec3 c, Vec3* faces) {
+    for (int f = 0; f < kFaces; ++f) faces[f] += c * std::max(0.0f, Dot(kAxes[f], dir));
+  };
+  ParallelFor(int(g.Size()), threads, [&](int i) {
+    int x = i % g.counts[0], z = (i / g.counts[0]) % g.counts[2], y = i / (g.counts[0] * g.counts[2]);
+    Vec3 o = g.At(x, y, z);
+    ash::LightProbes::Probe& p = probes[g.Index(x, y, z)];
+    Rng rng(((uint64_t(s.seed) + 13) << 40) ^ uint64_t(i));
+    for (const BakeLight& l : input.lights) {
+      if (Distance(l.position, o) >= l.range + s.lightRadius) continue;
+      for (int k = 0; k < s.shadowSamples; ++k) {
+        Vec3 lp = l.position + SphereDir(rng) * s.lightRadius;
+        Vec3 d = lp - o;
+        float dist = d.Length();
+        if (dist < 1e-4f) continue;
+        d = d / dist;
+        RTCIntersectContext ctx;
+        rtcInitIntersectContext(&ctx);
+        RTCRay ray{};
+        ray.org_x = o.x, ray.org_y = o.y, ray.org_z = o.z;
+        ray.dir_x = d.x, ray.dir_y = d.y, ray.dir_z = d.z;
+        ray.tnear = 0, ray.tfar = dist - s.lightRadius * 0.5f, ray.mask = 0xFFFFFFFF;
+        rtcOccluded1(scene, &ctx, &ray);
+        if (ray.tfar < 0) continue;
+        facing(d, l.color * (Attenuation(dist, l.range) / float(s.shadowSamples)), p.face);
+      }
+    }
+    // Uniform over the sphere: a face's light is (1/pi) of the radiance times the cosine
+    // over its half, 4/N per sample times the cosine.
+    int back = 0;
+    const float w = 4.0f / float(std::max(1, s.probeSamples));
+    for (int k = 0; k < s.probeSamples; ++k) {
+      Vec3 d = SphereDir(rng);
+      RTCIntersectContext ctx;
+      rtcInitIntersectContext(&ctx);
+      RTCRayHit rh{};
+      rh.ray.org_x = o.x, rh.ray.org_y = o.y, rh.ray.org_z = o.z;
+      rh.ray.dir_x = d.x, rh.ray.dir_y = d.y, rh.ray.dir_z = d.z;
+      rh.ray.tnear = 0, rh.ray.tfar = 1e30f, rh.ray.mask = 0xFFFFFFFF;
+      rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+      rtcIntersect1(scene, &ctx, &rh);
+      if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
+        facing(d, input.sky * w, p.face);
+        continue;
+      }
+      const WorldMesh& wm = meshes[rh.hit.geomID];
+      uint32_t tri = rh.hit.primID * 3;
+      float u = rh.hit.u, v = rh.hit.v, w0 = 1 - u - v;
+      uint32_t i0 = wm.idx[tri], i1 = wm.idx[tri + 1], i2 = wm.idx[tri + 2];
+      Vec3 hn = wm.nrm[i0] * w0 + wm.nrm[i1] * u + wm.nrm[i2] * v;
+      if (Dot(hn, d) >= 0) {
+        ++back;
+        continue;
+      }
+      Vec2 uv = wm.uv[i0] * w0 + wm.uv[i1] * u + wm.uv[i2] * v;
+      int a = charts[rh.hit.geomID].atlas;
+      int tx = std::clamp(int(uv.x), 0, n - 1), ty = std::clamp(int(uv.y), 0, n - 1);
+      int32_t j = texelOf[a][size_t(ty) * n + tx];
+      if (j < 0) continue;
+      const Vec3& alb = input.instances[rh.hit.geomID].albedo;
+      const Vec3& e = direct[size_t(j)];
+      facing(d, Vec3{alb.x * e.x, alb.y * e.y, alb.z * e.z} * w, p.face);
+    }
+    p.valid = back * 5 < s.probeSamples * 2;  // under 40% of the rays see a back face
+  });
+
+  // Invalid probes borrow the mean of their valid (or already filled) neighbours, ring by
+  // ring, so that a look-up in a cell wholly inside a solid still finds the light about it.
+  std::vector<uint8_t> filled(probes.size());
+  for (size_t i = 0; i < probes.size(); ++i) filled[i] = probes[i].valid;
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<uint8_t> next = filled;
+    std::vector<ash::LightProbes::Probe> out = probes;
+    bool any = false;
+    for (int y = 0; y < g.counts[1]; ++y)
+      for (int z = 0; z < g.counts[2]; ++z)
+        for (int x = 0; x < g.counts[0]; ++x) {
+          size_t k = g.Index(x, y, z);
+          if (filled[k]) continue;
+          Vec3 sum[kFaces] = {};
+          int cnt = 0;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dz = -1; dz <= 1; ++dz)
+              for (int dx = -1; dx <= 1; ++dx) {
+                int xx = x + dx, yy = y + dy, zz = z + dz;
+                if (xx < 0 || yy < 0 || zz < 0 || xx >= g.counts[0] || yy >= g.counts[1] || zz >= g.counts[2])
+                  continue;
+                size_t q = g.Index(xx, yy, zz);
+                if (!filled[q]) continue;
+                for (int f = 0; f < kFaces; ++f) sum[f] += probes[q].face[f];
+                ++cnt;
+              }
+          if (!cnt) continue;
+          for (int f = 0; f < kFaces; ++f) out[k].face[f] = sum[f] / float(cnt);
+          next[k] = 1;
+          any = true;
+        }
+    filled.swap(next);
+    probes.swap(out);
+    if (!any) break;
+  }
+  return ash::LightProbes(g, std::move(probes));
+}
+
 }  // namespace
+
+ash::ProbeGrid ProbeGridOver(Vec3 lo, Vec3 hi, float spacing) {
+  ash::ProbeGrid g;
+  g.spacing = spacing;
+  float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z}, o[3];
+  for (int i = 0; i < 3; ++i) {
+    o[i] = (std::floor(l[i] / spacing) + 0.5f) * spacing;
+    g.counts[i] = std::max(1, int(std::ceil((h[i] - o[i]) / spacing)) + 1);
+  }
+  g.origin = {o[0], o[1], o[2]};
+  return g;
+}
 
 BakeResult Bake(const BakeInput& input, const BakeSettings& settings) {
   BakeSettings s = settings;
@@ -484,6 +614,7 @@ BakeResult Bake(const BakeInput& input, const BakeSettings& settings) {
     float ao = 0.35f + 0.65f * float(open) / float(std::max(1, s.aoSamples));
     total[size_t(i)] = direct[size_t(i)] + bounce * ao;
   });
+  if (input.probes.Size()) r.probes = BakeProbes(input, s, threads, scene, meshes, charts, texelOf, direct);
   rtcReleaseScene(scene);
   rtcReleaseDevice(device);
   r.texels = texels;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Vec3.h"
+#include "engine/render/LightProbes.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Vec4.h"
 
@@ -38,7 +39,12 @@ struct BakeInput {
   std::vector<BakeInstance> instances;
   std::vector<BakeLight> lights;
   ash::Vec3 sky{0, 0, 0};  // light of rays that leave the scene
+  ash::ProbeGrid probes;   // where light probes are baked; no counts: none
 };
+
+// A grid of the given spacing over the box, its points half a step off the multiples of
+// the spacing: floors and walls at round heights and lines then fall between probes.
+ash::ProbeGrid ProbeGridOver(ash::Vec3 lo, ash::Vec3 hi, float spacing);
 
 struct BakeSettings {
   int atlasSize = 1024;
@@ -50,7 +56,8 @@ struct BakeSettings {
   int bounceSamples = 32;
   int aoSamples = 16;
   float aoDistance = 0.5f;
-  int threads = 0;  // 0: every core
+  int probeSamples = 256;  // rays over the sphere per probe, for the bounce and the inside test
+  int threads = 0;         // 0: every core
   uint32_t seed = 1;
 };
 
@@ -74,6 +81,7 @@ struct BakeResult {
   std::vector<std::vector<float>> irradiance;  // per atlas, rgb per texel, row 0 at v = 0
   std::vector<std::vector<uint8_t>> coverage;  // per atlas: 1 where a chart's triangle covers the texel
   std::vector<BakedTexel> texels;
+  ash::LightProbes probes;  // the same light at the input's probe points
   ash::Vec3 At(const BakedTexel& t) const;
   // The atlas as PNG rows (top row first, as the texture loader expects).
   std::vector<uint8_t> Rgb8(int atlas) const;
@@ -83,8 +91,9 @@ struct BakeResult {
 // object and field, or "".
 std::string ReadScene(const nlohmann::json& scene, BakeInput& out);
 
-// Charts, direct light with soft shadows, one bounce, occlusion and dilation. The
-// result depends on the input and settings only, never on the number of threads.
+// Charts, direct light with soft shadows, one bounce, occlusion and dilation; light
+// probes from the same lamps and bounce. The result depends on the input and settings
+// only, never on the number of threads.
 BakeResult Bake(const BakeInput& input, const BakeSettings& settings);
 
 }  // namespace lightbake

@@ -129,6 +129,8 @@ void scenegen::BuildScene1Lightmaps(SceneContext& ctx) {
   Json set = Json::array();
   for (const auto& path : manifest["lightmaps"]) set.push_back({{"lightmapColor", path}});
   render["lightmaps"] = set;
+  // The same light at points over the house, for what moves.
+  if (manifest.contains("probes")) render["lightProbes"] = manifest["probes"];
   for (const auto& r : manifest["renderers"]) {
     Node* node = ctx.graph.Find(r["path"].get<std::string>());
     ComponentSpec* mesh = node ? node->Find("MeshRenderer") : nullptr;

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneSections.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LightProbes.h"
 #include "engine/render/LightmapSettings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
@@ -115,6 +117,60 @@ TEST_F(RenderAssets, FaultsNameFileObjectAndField) {
   EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, 12);
   ASSERT_TRUE(Load(R"({"objects": [{"name": "Other"}]})", &err)) << err;
   EXPECT_FLOAT_EQ(RenderSettings::Of(*world_).fogEndDistance, RenderSettings{}.fogEndDistance);
+}
+
+// Light probes are light for what moves, never a reason to refuse a scene: a faulty set
+// is reported, naming the file, the section's key and the field, and left out, so the
+// baked lamps light what has no lightmap instead.
+TEST_F(RenderAssets, LightProbesLoadOrAreLeftOutWithAnErrorNamingTheField) {
+  // Two probes along x: 12 x 1 texels, every face half grey, valid.
+  static const bool registered = Texture::RegisterGenerator("gen:test-probes", [] {
+    return std::make_shared<Texture>(12, 1, std::vector<uint8_t>(12 * 4, 128), "gen:test-probes");
+  });
+  ASSERT_TRUE(registered);
+  auto scene = [](const std::string& probes) { return R"({"render": {"lightProbes": )" + probes + "}}"; };
+  std::string err;
+  {
+    LogCapture log;
+    ASSERT_TRUE(Load(scene(R"({"texture": "gen:test-probes", "origin": [0, 1, 0], "spacing": 0.5,
+        "counts": [2, 1, 1]})"),
+                     &err))
+        << err;
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    const auto& probes = LightmapSettings::Of(*world_).probes;
+    ASSERT_TRUE(probes);
+    Vec3 cube[LightProbes::kFaces];
+    probes->Sample({0.25f, 1, 0}, cube);
+    EXPECT_NEAR(cube[3].y, (128 / 255.0f) * (128 / 255.0f), 1e-4f);
+  }
+  const FaultCase cases[] = {
+      {R"({"texture": "assets/lightmaps/none.png", "origin": [0, 0, 0], "spacing": 0.5, "counts": [2, 1, 1]})",
+       {"test.json", "lightProbes", "texture", "none.png"}},
+      {R"({"texture": "assets/textures/broken.png", "origin": [0, 0, 0], "spacing": 0.5, "counts": [2, 1, 1]})",
+       {"lightProbes", "texture", "broken.png"}},
+      {R"({"texture": "gen:test-probes", "origin": [0, 0, 0], "spacing": 0.5, "counts": [3, 1, 1]})",
+       {"lightProbes", "gen:test-probes", "counts", "18 x 1", "12 x 1"}},
+      {R"({"texture": "gen:test-probes", "origin": [0, 0, 0], "spacing": -1, "counts": [2, 1, 1]})",
+       {"lightProbes", "spacing"}},
+      {R"({"texture": "gen:test-probes", "origin": [0, 0], "spacing": 0.5, "counts": [2, 1, 1]})",
+       {"lightProbes", "origin"}},
+      {R"({"texture": "gen:test-probes", "origin": [0, 0, 0], "spacing": 0.5, "counts": [2, 1, 1e12]})",
+       {"lightProbes", "counts"}},
+      {R"({"texture": "gen:test-probes", "origin": [0, 0, 0], "counts": [2, 1, 1]})",
+       {"lightProbes", "spacing"}},
+      {R"({"texture": "gen:test-probes", "origin": [0, 0, 0], "spacing": 0.5, "counts": [2, 1, 1], "size": 3})",
+       {"lightProbes", "size", "unknown key"}},
+      {R"("assets/lightmaps/probes.png")", {"lightProbes", "object"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    LogCapture log;
+    ASSERT_TRUE(Load(scene(c.scene), &err)) << err;
+    EXPECT_FALSE(LightmapSettings::Of(*world_).probes);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    for (const char* m : c.mentions)
+      EXPECT_NE(log.Messages(LogLevel::Error)[0].find(m), std::string::npos) << m;
+  }
 }
 
 // A material named by path is read once, but every renderer changes only its own copy.
