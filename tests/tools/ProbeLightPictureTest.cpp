@@ -114,8 +114,9 @@ class ProbeLightPicture : public ash::test::HiddenWindowTest<ProbeLightPicture> 
 };
 
 // A box of the wall's own colour, its face parallel to the wall, reads about as bright as
-// the lightmapped wall beside it, in the lamp's light and in the shelf's shadow. Lit
-// per pixel by the baked lamp, as before the probes, it shines in the shadow.
+// the lightmapped wall beside it, in the lamp's light and in the shelf's shadow, and black
+// with it under black lightmaps. Lit per pixel by the baked lamp, as before the probes,
+// it shines in the shadow.
 TEST_F(ProbeLightPicture, AMovingBoxReadsAsBrightAsTheLightmappedWallBesideIt) {
   LoadBaked();
   if (HasFatalFailure()) return;
@@ -130,7 +131,15 @@ TEST_F(ProbeLightPicture, AMovingBoxReadsAsBrightAsTheLightmappedWallBesideIt) {
     EXPECT_NEAR(f.Box(), f.WallBeside(), 0.25f * f.WallBeside())
         << "box " << f.Box() << ", wall " << f.WallBeside();
   }
-  ash::LightmapSettings::Of(*world_).probes = nullptr;
+  // Darker mode's black set puts the probes out with the lightmaps.
+  ash::LightmapSettings& lm = ash::LightmapSettings::Of(*world_);
+  std::vector<ash::LightmapData> baked = lm.lightmaps;
+  lm.lightmaps.assign(4, ash::LightmapData{ash::Texture::Solid(ash::Color::Black())});
+  Frame dark = Shot(-2.5f);
+  EXPECT_LT(dark.Box(), 0.01f);
+  EXPECT_LT(dark.WallBeside(), 0.01f);
+  lm.lightmaps = baked;
+  lm.probes = nullptr;
   Frame lamp = Shot(4.0f);
   EXPECT_GT(lamp.Box(), 1.5f * lamp.WallBeside()) << "box " << lamp.Box() << ", wall " << lamp.WallBeside();
 }
