@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -680,12 +681,12 @@ class GlRenderer : public GpuRenderer {
     if (!later.empty()) {
       // Without the casters' offset: a box then lies nearer than any caster inside it.
       glDisable(GL_POLYGON_OFFSET_FILL);
-      std::vector<bool> shows = Shows(later, viewProj, stats);
-      glDisable(GL_CULL_FACE);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      program = nullptr;
-      for (size_t i = 0; i < later.size(); ++i)
-        if (shows[i]) cast(*later[i]);
+      auto resume = [&] {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        program = nullptr;
+      };
+      DrawShowing(later, viewProj, shownToLight_, stats, resume, cast);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -986,11 +987,11 @@ class GlRenderer : public GpuRenderer {
         draw(*it);
     }
     if (!later.empty()) {
-      std::vector<bool> shows = Shows(later, viewProj, stats);
-      current = nullptr;
-      last = nullptr;
-      for (size_t i = 0; i < later.size(); ++i)
-        if (shows[i]) draw(*later[i]);
+      auto resume = [&] {
+        current = nullptr;
+        last = nullptr;
+      };
+      DrawShowing(later, viewProj, shownInView_, stats, resume, draw);
     }
     for (auto it = opaqueEnd; it != items.end(); ++it) {
       if (!skyDrawn) {
@@ -1011,6 +1012,7 @@ class GlRenderer : public GpuRenderer {
     }
     if (!skyDrawn) drawSky();
     if (!halosDrawn) drawHalos();
+    glFlush();  // shaded while the widgets are laid out
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -1025,10 +1027,40 @@ class GlRenderer : public GpuRenderer {
            cam.y < it.boxMax.y + margin && cam.z > it.boxMin.z - margin && cam.z < it.boxMax.z + margin;
   }
 
+  static const void* SourceOf(const Item& it) { return it.batch ? static_cast<const void*>(it.batch) : it.r; }
+
+  // Draws those of the items that show past the depth drawn so far, each once. Their boxes
+  // are tested, and while the answers come back what showed the last time is drawn
+  // already, so the rasteriser's threads have work while this one waits; the rest follows
+  // as soon as its answer is in. Nothing that shows waits a frame: the last time only
+  // decides what is drawn early. `resume` restores the caller's drawing state.
+  template <typename Resume, typename Draw>
+  void DrawShowing(const std::vector<const Item*>& items, const Mat4& viewProj,
+                   std::unordered_set<const void*>& shownBefore, FrameStats& stats, Resume&& resume,
+                   Draw&& draw) {
+    std::vector<size_t> queryOf = TestBoxes(items, viewProj, stats);
+    glFlush();
+    resume();
+    std::vector<bool> drawn(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+      if (shownBefore.count(SourceOf(*items[i]))) draw(*items[i]), drawn[i] = true;
+    glFlush();
+    std::vector<bool> passed = Answers(queryOf);
+    std::unordered_set<const void*> shown;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (!passed[queryOf[i]]) continue;
+      shown.insert(SourceOf(*items[i]));
+      if (!drawn[i]) draw(*items[i]);
+    }
+    glFlush();
+    shownBefore.swap(shown);
+  }
+
   // Whether any of each item's box, a little enlarged, passes the depth test against what
-  // is drawn so far: exactly when some of the item could show, as it lies inside. One
-  // wait for the answers, for all of them together.
-  std::vector<bool> Shows(const std::vector<const Item*>& items, const Mat4& viewProj, FrameStats& stats) {
+  // is drawn so far: exactly when some of the item could show, as it lies inside. Returns
+  // each item's query; one wait (Answers) for all of them together.
+  std::vector<size_t> TestBoxes(const std::vector<const Item*>& items, const Mat4& viewProj,
+                                FrameStats& stats) {
     if (queries_.size() < items.size()) {
       size_t had = queries_.size();
       queries_.resize(items.size());
@@ -1051,7 +1083,7 @@ class GlRenderer : public GpuRenderer {
     size_t used = 0;
     for (size_t i = 0; i < items.size(); ++i) {
       const Item& it = *items[i];
-      const void* source = it.batch ? static_cast<const void*>(it.batch) : it.r;
+      const void* source = SourceOf(it);
       if (source == previous) {
         queryOf[i] = used - 1;
         continue;
@@ -1068,17 +1100,22 @@ class GlRenderer : public GpuRenderer {
       ++stats.drawCalls;
       queryOf[i] = used++;
     }
-    std::vector<bool> passed(used), shows(items.size());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+    return queryOf;
+  }
+
+  // Whether each query of TestBoxes saw a sample pass.
+  std::vector<bool> Answers(const std::vector<size_t>& queryOf) {
+    size_t used = queryOf.empty() ? 0 : *std::max_element(queryOf.begin(), queryOf.end()) + 1;
+    std::vector<bool> passed(used);
     for (size_t q = 0; q < used; ++q) {
       GLuint any = 1;
       glGetQueryObjectuiv(queries_[q], GL_QUERY_RESULT, &any);
       passed[q] = any != 0;
     }
-    for (size_t i = 0; i < items.size(); ++i) shows[i] = passed[queryOf[i]];
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glCullFace(GL_BACK);
-    return shows;
+    return passed;
   }
 
   static bool InFrustum(const Mat4& vp, Vec3 c, float radius) {
@@ -1222,6 +1259,8 @@ class GlRenderer : public GpuRenderer {
   PostVariant post_[kPostVariants];
   GLuint boxVao_ = 0, boxBuffers_[2] = {0, 0};
   std::vector<GLuint> queries_;
+  // What passed its box test in the last frame, in the camera's view and the light's.
+  std::unordered_set<const void*> shownInView_, shownToLight_;
   LightBlock block_;
   std::vector<HaloLight> haloLights_;
   bool bakedLightOn_ = true;
