@@ -140,6 +140,17 @@ void Window::UpdateSize() {
   if (auto* r = world_->GetSystem<Renderer>()) r->SetViewport(drawableW_, drawableH_);
 }
 
+// A finger held while the screen turns or changes size is reported from then on at
+// another place of the picture (turned half round, the one on the stick lands in the
+// opposite corner and walks the player off sideways; the look touchpad swings by the
+// jump). Each finger is cancelled and counts again once it is put down anew.
+void Window::LiftFingers() {
+  if (world_)
+    if (auto* touch = world_->GetSystem<TouchInput>()) touch->CancelAll();
+  mouseDown_ = false;
+  fingers_.clear();
+}
+
 int Window::FingerFor(int64_t sdlFinger, bool create) {
   auto it = fingers_.find(sdlFinger);
   if (it != fingers_.end()) return it->second;
@@ -213,18 +224,17 @@ bool Window::PumpEvents() {
         closed_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+          const bool reshaped = e.window.data1 != windowW_ || e.window.data2 != windowH_;
           UpdateSize();
+          if (reshaped) LiftFingers();
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
           focused_ = false;
           if (world_)
             if (auto* a = world_->GetSystem<AudioSystem>()) a->Pause();
-          if (touch) {
-            touch->CancelAll();
-            touch->RequestPause();
-          }
-          mouseDown_ = false;
-          fingers_.clear();
+          LiftFingers();
+          if (touch) touch->RequestPause();
           SDL_EnableScreenSaver();
         }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
@@ -233,6 +243,9 @@ bool Window::PumpEvents() {
             if (auto* a = world_->GetSystem<AudioSystem>()) a->Resume();
           SDL_DisableScreenSaver();
         }
+        break;
+      case SDL_DISPLAYEVENT:
+        if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION) LiftFingers();
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (touch && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_)

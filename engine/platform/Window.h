@@ -30,7 +30,8 @@ struct WindowOptions {
 // The SDL2 window with its GL context. It feeds a world: touches and the mouse
 // (finger 0) into TouchInput, direction keys into the key finger, the drawable size
 // into Screen and the renderer's viewport, focus into AudioSystem and TouchInput (a
-// pause request, every finger cancelled).
+// pause request, every finger cancelled). A turned or resized screen cancels every
+// finger too, without the pause.
 //
 // On a phone it is full screen (unless hidden) and landscape, gives Screen its pixels
 // per millimetre and safe margins, and hides the cursor when there is a touch screen.
@@ -67,6 +68,8 @@ class Window {
  private:
   Window() = default;
   void UpdateSize();
+  // Cancels every finger and the mouse's: lost focus, a turned or resized screen.
+  void LiftFingers();
   int FingerFor(int64_t sdlFinger, bool create);
   void ApplyCursor();
 

@@ -94,11 +94,23 @@ void TouchpadScript::HandleTouchpadInput() {
   auto* input = world().GetSystem<TouchInput>();
   if (!input) return;
   ReleaseIfFingerGone(input->touches());
-  if (input->touchCount() == 0) return;
   // Copied: a look step must not see the list change under it.
   const std::vector<Touch> touches = input->touches();
+  const int64_t frame = int64_t(world().time().frameCount);
+  const bool satOut = polledFrame_ >= 0 && frame > polledFrame_ + 1;
+  std::vector<int> downBefore = std::move(downAtPoll_);
+  downAtPoll_.clear();
+  for (const Touch& touch : touches)
+    if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+      downAtPoll_.push_back(touch.fingerId);
+  polledFrame_ = frame;
+  if (touches.empty()) return;
   for (const Touch& touch : touches) {
-    if (touch.phase == TouchPhase::Began && IsPointerOnTouchpad(touch.position)) {
+    // Its Began fell in a frame the pad sat out; where it is now stands for where it began.
+    const bool beganUnseen =
+        satOut && (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) &&
+        std::find(downBefore.begin(), downBefore.end(), touch.fingerId) == downBefore.end();
+    if ((touch.phase == TouchPhase::Began || beganUnseen) && IsPointerOnTouchpad(touch.position)) {
       if (!isFirstTouch) Claim(touch.fingerId, touch.position);
     } else if (touch.fingerId != touchId) {
       continue;

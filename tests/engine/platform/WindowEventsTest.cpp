@@ -129,6 +129,59 @@ TEST_F(WindowEvents, LosingFocusPausesTheGameAndTheSoundAndLiftsEveryFinger) {
   EXPECT_TRUE(paused());
 }
 
+// Held across a turn of the phone or a new window size, a finger would go on at another
+// place of the picture: the window lets go of every finger, and the game goes on.
+TEST_F(WindowEvents, TurningOrResizingTheScreenLiftsEveryFingerWithoutPausing) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    bool lifts;
+  };
+  SDL_Event turned{}, resized{}, sameSize{};
+  turned.type = SDL_DISPLAYEVENT;
+  turned.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+  turned.display.data1 = SDL_ORIENTATION_LANDSCAPE_FLIPPED;
+  resized.type = sameSize.type = SDL_WINDOWEVENT;
+  resized.window.event = sameSize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.data1 = 640;
+  resized.window.data2 = 360;
+  SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &sameSize.window.data1, &sameSize.window.data2);
+  const Case cases[] = {{"turned half round", turned, true},
+                        {"resized", resized, true},
+                        {"told its own size again", sameSize, false}};
+  auto* touch = world_->GetSystem<TouchInput>();
+  SDL_FingerID finger = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SDL_FingerID held = ++finger;
+    FingerDown(held);
+    Frame();
+    ASSERT_EQ(touch->touchCount(), 1);
+    Push(c.event);
+    Frame();
+    ASSERT_EQ(touch->touchCount(), 1);
+    EXPECT_EQ(touch->touches()[0].phase == TouchPhase::Canceled, c.lifts);
+    EXPECT_FALSE(paused());
+    // A lifted finger moving on is nobody's until it is put down again.
+    SDL_Event moved{};
+    moved.type = SDL_FINGERMOTION;
+    moved.tfinger.touchId = 1;
+    moved.tfinger.fingerId = held;
+    moved.tfinger.x = moved.tfinger.y = 0.7f;
+    Push(moved);
+    Frame();
+    EXPECT_EQ(touch->touchCount(), c.lifts ? 0 : 1);
+    if (!c.lifts) {
+      SDL_Event up = moved;
+      up.type = SDL_FINGERUP;
+      Push(up);
+      Frame();
+      Frame();
+    }
+    ASSERT_EQ(touch->touchCount(), 0);
+  }
+}
+
 TEST_F(WindowEvents, APhoneWindowGivesTheScreenItsMillimetresAndMargins) {
   const DisplayProfile& d = window_->display();
   ASSERT_TRUE(d.phone);

@@ -33,6 +33,8 @@ TEST(FirstPersonController, WalksRelativeToTheCameraHeadingWithPitchIgnored) {
       {"full sideways", 0, 0, {1, 0, 0}, {3.5f, 0, 0}},
       {"half forward, turned around", 180, 30, {0, 0.5f, 0}, {0, 0, -2.5f}},
       {"diagonal, turned left", -90, 0, {0.6f, 0.8f, 0}, {-4.0f, 0, 2.1f}},
+      {"forward looking straight down, turned right", 90, 90, {0, 1, 0}, {5, 0, 0}},
+      {"forward looking straight up, turned left", -37, -90, {0, 1, 0}, {-5 * 0.6018150f, 0, 5 * 0.7986355f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -194,6 +194,46 @@ TEST(TouchpadScript, AFingerCancelledOrGoneUnseenReleasesTheClaim) {
   }
 }
 
+// The stalker's pull disables the pad for single frames; a finger put down in such a frame
+// showed its Began only then, and without a catch-up could not look until lifted.
+TEST(TouchpadScript, AFingerPutDownWhileThePadSatOutAFrameStillLooks) {
+  struct Case {
+    const char* what;
+    Vec2 downBefore;  // a finger already down before the pad sat out; x < 0: none
+    Vec2 downDuring;  // the finger put down in the frame the pad sat out
+    bool looks;
+  };
+  const Case cases[] = {
+      {"put down on the pad", {-1, 0}, {900, 300}, true},
+      {"put down off the pad", {-1, 0}, {300, 300}, false},
+      {"down off the pad before, slid onto it meanwhile", {300, 300}, {-1, 0}, false},
+  };
+  for (bool polling : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (polling ? ", polling only" : ", polling and events"));
+      TouchpadWorld t;
+      if (polling) t.PollingOnly();
+      const bool before = c.downBefore.x >= 0;
+      if (before) {
+        ASSERT_TRUE(t.input().BeginTouch(1, c.downBefore));
+        t.Frames(1);
+      }
+      t.touchpad->SetEnabled(false);
+      if (before)
+        ASSERT_TRUE(t.input().MoveTouch(1, {900, 300}));
+      else
+        ASSERT_TRUE(t.input().BeginTouch(1, c.downDuring));
+      t.Frames(1);
+      t.touchpad->SetEnabled(true);
+      t.Frames(1);
+      ASSERT_TRUE(t.input().MoveTouch(1, {960, 300}));
+      t.Frames(1);
+      EXPECT_NEAR(t.touchpad->yawRotation, c.looks ? 60 * kDegPerPixel : 0, 1e-4f);
+      EXPECT_EQ(t.touchpad->touchId, c.looks ? 1 : -1);
+    }
+  }
+}
+
 TEST(TouchpadScript, PitchClampsAtNinetyAndYawAccumulatesWithoutWrapping) {
   TouchpadWorld t;
   t.touchpad->OnPointerDown(t.Pointer(0, {700, 700}));
