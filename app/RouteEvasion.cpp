@@ -9,6 +9,7 @@
 #include "app/RouteWalker.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -34,6 +35,11 @@ constexpr float kSeenCost = 40;        // metres of way worth a spot she would s
 constexpr float kWayIn = 2.5f;         // metres at most from the walk's end into the spot
 constexpr float kOverlap = 0.05f;      // metres of his capsule at least in a spot's volume
 constexpr float kStandStep = 0.075f;   // metres between the places tried to stand in a spot
+constexpr float kHisPace = 3.6f;       // m/s he makes good running, round corners and through doorways
+constexpr float kLeadMargin = 2;       // metres of lead kept beyond where she would be made to look
+constexpr float kOpenWorth = 1.5f;     // metres of lead worth each way on from where he runs to
+constexpr float kKeepRunning = 3;      // metres of lead the way he runs on is worth over a new one
+constexpr double kRunAgain = 1;        // seconds between picks of where to run on to
 
 // Metres from a to b as a hunter closes them: on another floor, far.
 float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
@@ -74,10 +80,13 @@ bool RouteEvasion::Sees(Vec3 from, Vec3 spot, GameObject& hunter, GameObject& pl
 std::string RouteEvasion::Start() {
   hunters_.clear();
   for (const RouteSetup::Hunter& h : setup_.hunters) {
-    Hunter hunter{h.body, {}};
+    Hunter hunter{h.body, {}, h.pace};
     if (std::string e = Probe::Parse(h.chases, hunter.chases); !e.empty()) return e;
     hunters_.push_back(std::move(hunter));
   }
+  hasLevel_ = !setup_.level.empty();
+  if (hasLevel_)
+    if (std::string e = Probe::Parse(setup_.level, level_); !e.empty()) return e;
   state_ = State::Watching;
   calmSince_ = -1;
   fled_ = 0;
@@ -105,6 +114,113 @@ std::vector<GameObject*> RouteEvasion::Chasers() {
   return out;
 }
 
+int RouteEvasion::Level() const {
+  const nlohmann::json v = hasLevel_ ? level_.Read(world_) : nlohmann::json();
+  return v.is_number() ? std::clamp(v.get<int>(), 1, 4) : 4;
+}
+
+float RouteEvasion::ForcedBeyond() const {
+  const size_t i = static_cast<size_t>(Level() - 1);
+  return i < setup_.forcedBeyond.size() ? setup_.forcedBeyond[i] : 8.0f;
+}
+
+float RouteEvasion::PaceOf(GameObject& hunter) const {
+  const size_t i = static_cast<size_t>(Level() - 1);
+  for (const Hunter& h : hunters_)
+    if (h.body == hunter.Path() && i < h.pace.size()) return h.pace[i];
+  auto* agent = hunter.GetComponent<NavMeshAgent>();
+  return agent ? std::max(agent->speed, 2.0f) : 5.0f;
+}
+
+float RouteEvasion::Lead(GameObject& hunter, Vec3 end, float way) const {
+  const Vec3 her = hunter.transform().position();
+  float hers = walker_.WayLength(her, end);
+  if (hers < 0) hers = Flat(her, end);
+  return hers - PaceOf(hunter) * way / kHisPace;
+}
+
+bool RouteEvasion::PickRun(Vec3 p) {
+  const std::vector<GameObject*> chasers = Chasers();
+  float lead = 0;
+  const Vec3 keep = run_;
+  return BestRun(p, chasers, &run_, &lead, state_ == State::Running ? &keep : nullptr);
+}
+
+// Among places about from: the one with the most lead on the hunters at his arrival
+// whose way they reach nowhere before him; with none such, the way that keeps
+// farthest from their reach.
+bool RouteEvasion::RunWay(Vec3 from, Vec3 to, const std::vector<GameObject*>& hunters, float* room,
+                          float* lead, float* score) const {
+  std::vector<Vec3> corners;
+  bool doors = false;
+  if (!walker_.Way(from, to, &corners, &doors) || corners.empty()) return false;
+  // A door costs the seconds she gains while it opens.
+  *room = doors ? -kDoorCost / 2 : 1e9f;
+  float walked = 0;
+  Vec3 prev = from;
+  for (Vec3 corner : corners) {
+    const float leg = Flat(prev, corner);
+    for (float s = 0; s < leg; s += 0.5f) {
+      const Vec3 at = prev + (corner - prev) * (s / std::max(leg, 1e-3f));
+      for (GameObject* b : hunters)
+        *room = std::min(*room, Metres(at, b->transform().position()) - PaceOf(*b) * (walked + s) / kHisPace);
+    }
+    walked += leg;
+    prev = corner;
+  }
+  *lead = 1e9f;
+  for (GameObject* b : hunters) *lead = std::min(*lead, Lead(*b, to, walked));
+  // Not into a dead end: somewhere open, with ways on.
+  *score = *lead + kOpenWorth * static_cast<float>(walker_.Openness(to));
+  return true;
+}
+
+bool RouteEvasion::BestRun(Vec3 from, const std::vector<GameObject*>& hunters, Vec3* to, float* lead,
+                           const Vec3* keep) const {
+  if (hunters.empty()) return false;
+  bool found = false, clearFound = false;
+  float best = 0, roomiest = -1e9f;
+  auto consider = [&](Vec3 c, float bonus) {
+    float room = 0, ahead = 0, score = 0;
+    if (!RunWay(from, c, hunters, &room, &ahead, &score)) return;
+    room += bonus, score += bonus;
+    if (room >= kMargin + 1 && (!clearFound || score > best)) {
+      clearFound = found = true, best = score, *to = c, *lead = ahead;
+    } else if (!clearFound && room > roomiest) {
+      found = true, roomiest = room, *to = c, *lead = ahead;
+    }
+  };
+  // The way he runs now goes on unless another is plainly better: turning back and
+  // forth is how she catches him.
+  if (keep && Flat(from, *keep) > 1) consider(*keep, kKeepRunning);
+  for (float r : {5.0f, 8.0f, 11.0f, 15.0f, 20.0f})
+    for (int k = 0; k < 16; ++k) {
+      const float a = static_cast<float>(k) * kPi / 8;
+      const Vec3 q = from + Vec3{std::sin(a) * r, -0.9f, std::cos(a) * r};
+      Vec3 c;
+      if (walker_.OnMesh(q, {0.5f, 2.0f, 0.5f}, &c) && Flat(c, q) <= 0.6f) consider(c, 0);
+    }
+  return found;
+}
+
+bool RouteEvasion::CanGetAway(Vec3 from, GameObject& hunter) const {
+  const std::vector<GameObject*> her = {&hunter};
+  for (const std::string& path : setup_.hides) {
+    GameObject* hide = world_.FindByPath(path);
+    Vec3 entry;
+    std::vector<Vec3> corners;
+    bool doors = false;
+    if (!hide || !hide->activeInHierarchy() ||
+        !walker_.OnSlimMesh(RouteSight::AimPoint(*hide), {0.4f, 1.5f, 0.4f}, &entry) ||
+        !walker_.WayInto(from, entry, kWayIn, &entry) || !walker_.Way(from, entry, &corners, &doors) || doors)
+      continue;
+    if (Lead(hunter, entry, WayLength(from, corners)) >= ForcedBeyond() + kLeadMargin) return true;
+  }
+  Vec3 to;
+  float lead = 0;
+  return BestRun(from, her, &to, &lead) && lead >= ForcedBeyond() + kLeadMargin + 4;
+}
+
 bool RouteEvasion::PickHide(Vec3 p) {
   const std::vector<GameObject*> chasers = Chasers(), bodies = Bodies();
   GameObject* player = world_.FindByPath(setup_.player);
@@ -123,6 +239,17 @@ bool RouteEvasion::PickHide(Vec3 p) {
         corners.empty()) {
       if (setup_.trace) Log::Info(Str("route trace: no way into ", path));
       continue;
+    }
+    // She must be far enough behind, as he gets in, to be made to look for him again;
+    // a door on the way costs him the seconds it takes.
+    {
+      const float way = WayLength(p, corners) + (throughDoors ? kDoorCost / 2 : 0.0f);
+      float lead = 1e9f;
+      for (GameObject* b : chasers) lead = std::min(lead, Lead(*b, entry, way));
+      if (lead < ForcedBeyond() + kLeadMargin) {
+        if (setup_.trace) Log::Info(Str("route trace: ", path, ": she would be ", lead, " m behind"));
+        continue;
+      }
     }
     // A door opened with her close behind is where she catches him.
     bool closeBehind = false;
@@ -240,6 +367,15 @@ bool RouteEvasion::Step() {
   };
   auto flee = [&](const char* why) {
     if (!PickHide(p)) {
+      if (PickRun(p)) {
+        if (state_ != State::Running)
+          Log::Info(Str("route: ", why, " ", names(), " at t=", now,
+                        "; no hiding spot far enough ahead, running on"));
+        state_ = State::Running;
+        runPicked_ = now;
+        walker_.NewGoal(now);
+        return true;
+      }
       Log::Info(Str("route: ", why, " ", names(), "; no hiding spot to run to"));
       state_ = State::Watching;
       return false;
@@ -312,6 +448,21 @@ bool RouteEvasion::Step() {
       }
       return true;
     }
+    case State::Running:
+      // On and on, out of her way, until the chase drops or a spot lies far enough ahead.
+      if (chasers.empty()) {
+        Log::Info(Str("route: the chase is over at t=", now, "; back to the route"));
+        state_ = State::Watching;
+        walker_.NewGoal(now);
+        return false;
+      }
+      if (now - runPicked_ >= kRunAgain || walker_.WalkTo(run_, 0.5f, "away from her")) {
+        runPicked_ = now;
+        if (PickHide(p)) return flee("still chased by");
+        if (!PickRun(p)) Log::Info(Str("route: nowhere to run on to at t=", now));
+        walker_.NewGoal(now);
+      }
+      return true;
     case State::Leaving:
       // Out the way he came in: the player's own mesh does not reach inside.
       if (!walker_.WalkTo(entry_, 0.3f, hide_, true)) return true;

@@ -27,15 +27,19 @@ class RouteEvasion {
   std::string Start();
   // Each frame while the route runs: true while the evasion has the fingers.
   bool Step();
+  // Whether, seen at from by that hunter (standing where she stands), he would get
+  // away from her: into a spot with her far enough behind, or far off out of her way.
+  bool CanGetAway(Vec3 from, GameObject& hunter) const;
   // Evasions since the route started, and how many ended in a hiding spot.
   int fled() const { return fled_; }
   void OnSceneUnloading();
 
  private:
-  enum class State { Watching, Fleeing, Hidden, Leaving };
+  enum class State { Watching, Fleeing, Hidden, Leaving, Running };
   struct Hunter {
     std::string body;
     Probe chases;
+    std::vector<float> pace;
   };
 
   // The hunters that chase now.
@@ -43,6 +47,22 @@ class RouteEvasion {
   std::vector<GameObject*> Bodies();
   // The best spot to run to from the player's place; false when none can be reached.
   bool PickHide(Vec3 player);
+  // With no spot he reaches far enough ahead of her: the place to run on to, clear of
+  // her, that leaves her farthest behind; false when none.
+  bool PickRun(Vec3 player);
+  bool BestRun(Vec3 from, const std::vector<GameObject*>& hunters, Vec3* to, float* lead,
+               const Vec3* keep = nullptr) const;
+  // How a run from from to to goes: the least room it leaves her reach (negative: she
+  // gets there first), her lead at its end, and what it is worth.
+  bool RunWay(Vec3 from, Vec3 to, const std::vector<GameObject*>& hunters, float* room, float* lead,
+              float* score) const;
+  // Her chase speed at this level (her agent's speed when unknown), and the metres
+  // beyond which a chaser is made to look again as he hides.
+  float PaceOf(GameObject& hunter) const;
+  float ForcedBeyond() const;
+  int Level() const;
+  // Metres she will still be off his way's end when he gets there (his way that long).
+  float Lead(GameObject& hunter, Vec3 end, float way) const;
   bool InVolume(Vec3 player) const;  // his capsule over the spot's floor within its volume
   float Reach() const;               // metres from his centre that count as in a volume
   bool Sees(Vec3 from, Vec3 spot, GameObject& hunter, GameObject& player) const;
@@ -62,6 +82,10 @@ class RouteEvasion {
   double since_ = 0;           // when the state began
   double calmSince_ = -1;
   int fled_ = 0;
+  Probe level_;
+  bool hasLevel_ = false;
+  Vec3 run_{};             // where he runs on to
+  double runPicked_ = -1;  // when it was picked
 };
 
 }  // namespace ash

@@ -37,6 +37,13 @@ std::string VerbOf(const Json& step) {
   return {};
 }
 
+bool IsNumbers(const Json& list) {
+  if (!list.is_array()) return false;
+  for (const Json& n : list)
+    if (!n.is_number()) return false;
+  return true;
+}
+
 std::string CheckTarget(const Json& t) {
   if (t.is_string() && !t.get<std::string>().empty()) return {};
   if (t.is_object() && t.size() == 1 && t.contains("tag") && t["tag"].is_string()) return {};
@@ -52,7 +59,7 @@ RoutePilot::RoutePilot(World& world)
       walker_(world, setup_, fingers_, sight_, [this](const std::string& why) { Fail(why); }),
       evasion_(world, setup_, fingers_, walker_),
       threats_(world, setup_),
-      sneak_(world, setup_, fingers_, walker_, threats_),
+      sneak_(world, setup_, fingers_, walker_, threats_, evasion_),
       steps_(std::make_unique<Json>(Json::array())) {}
 RoutePilot::~RoutePilot() = default;
 
@@ -87,9 +94,18 @@ std::string RoutePilot::Check(const Json& route) {
         if (h.contains(n) && !h[n].is_number()) return std::string("\"evade\": \"") + n + "\" takes metres";
       if (h.contains("wanders") && !h["wanders"].is_boolean())
         return "\"evade\": \"wanders\" takes true or false";
+      if (h.contains("pace") && !IsNumbers(h["pace"])) return "\"evade\": \"pace\" takes m/s by level";
     }
     for (const Json& h : e["hides"])
       if (!h.is_string()) return shape;
+    if (e.contains("forcedBeyond") && !IsNumbers(e["forcedBeyond"]))
+      return "\"evade\": \"forcedBeyond\" takes metres by level";
+    if (e.contains("level")) {
+      Probe p;
+      if (!e["level"].is_string()) return "\"evade\": \"level\" takes a probe";
+      if (std::string err = Probe::Parse(e["level"].get<std::string>(), p); !err.empty())
+        return "\"evade\": " + err;
+    }
   }
   const auto kinds = ScriptPlayer::KindNames();
   for (size_t i = 0; i < route["steps"].size(); ++i) {
@@ -147,8 +163,10 @@ void RoutePilot::Start(const Json& route) {
     for (const Json& h : route["evade"]["hunters"])
       setup.hunters.push_back({h["body"].get<std::string>(), h["chases"].get<std::string>(),
                                h.value("eye", ""), h.value("sight", 35.0f), h.value("near", 3.5f),
-                               h.value("wanders", true)});
+                               h.value("wanders", true), h.value("pace", std::vector<float>{})});
     for (const Json& h : route["evade"]["hides"]) setup.hides.push_back(h.get<std::string>());
+    setup.forcedBeyond = route["evade"].value("forcedBeyond", std::vector<float>{});
+    setup.level = route["evade"].value("level", "");
   }
   setup_ = std::move(setup);
   interrupted_ = false;

@@ -19,13 +19,19 @@ struct RouteSetup {
   // her eye (object#component, with viewAngle and ObstacleMask), metres her sight test
   // reaches and within which she senses him, and whether she leaves her walk's end on
   // her own (empty eye: she is only fled from, never sneaked past).
+  // Her chase speed by level (m/s), when known.
   struct Hunter {
     std::string body, chases, eye;
     float sight = 35, near = 3.5f;
     bool wanders = true;
+    std::vector<float> pace;
   };
   std::vector<Hunter> hunters;
   std::vector<std::string> hides;  // trigger volumes to hide in
+  // Metres beyond which a chaser is made to look again as he hides, by level, and the
+  // probe that tells the level.
+  std::vector<float> forcedBeyond;
+  std::string level;
 };
 
 }  // namespace ash

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/RouteEvasion.h"
 #include "app/RouteFingers.h"
 #include "app/RouteGeometry.h"
 #include "app/RouteThreats.h"
@@ -19,15 +20,16 @@ using namespace route;
 namespace {
 constexpr float kPace = 4.5f;        // m/s the player walks, a little under his stick's full speed
 constexpr float kAhead = 3.5f;       // seconds of his walk looked at before he takes it
-constexpr float kStay = 5;           // seconds a refuge must stay safe after he gets there
+constexpr float kStay = 8;           // seconds a refuge must stay safe after he gets there
+constexpr float kStayHere = 10;      // seconds ahead the place he waits in must stay safe
 constexpr float kFarthest = 30;      // metres of way to a refuge at most
 constexpr double kRecheck = 0.25;    // seconds between looks from a refuge
-constexpr double kPatience = 30;     // seconds waited on one who stands guard before going anyway
+constexpr double kPatience = 15;     // seconds waited on one who stands guard before going anyway
 constexpr double kBold = 20;         // seconds then not held back
-constexpr float kLureFar = 11;       // metres from her at least where he shows himself
+constexpr float kLureBeyond = 4;     // metres beyond where she would be made to look, where he shows himself
 constexpr float kLureFarthest = 25;  // metres from her at most
 constexpr double kLureWait = 4;      // seconds shown there before giving it up
-const float kRings[] = {1.5f, 3, 4.5f, 6, 8, 10, 13};
+const float kRings[] = {1.5f, 3, 4.5f, 6, 8, 10, 13, 17};
 constexpr int kSpokes = 16;
 }  // namespace
 
@@ -59,19 +61,29 @@ bool RouteSneak::GoBold(double now) {
 
 bool RouteSneak::PickLure(Vec3 p) {
   Vec3 her;
-  if (!walker_.EnsureMesh() || !threats_.Where(blocker_, &her)) return false;
+  GameObject* hunter = world_.FindByPath(blocker_);
+  if (!hunter || !walker_.EnsureMesh() || !threats_.Where(blocker_, &her)) return false;
+  // Far enough that, once she comes for him, he reaches a spot with her still far
+  // enough behind to be made to look again; and the way there keeps out of her reach.
+  const float from = threats_.ForcedBeyond() + kLureBeyond, reach = threats_.NearOf(blocker_) + 2;
   bool found = false;
   float best = 0;
-  for (float r = kLureFar; r <= kLureFarthest; r += 2)
+  for (float r = from; r <= kLureFarthest; r += 1.5f)
     for (int k = 0; k < 24; ++k) {
       const float a = static_cast<float>(k) * 2 * kPi / 24;
       const Vec3 q = her + Vec3{std::sin(a) * r, 0, std::cos(a) * r};
       Vec3 c;
       if (!walker_.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) || Flat(c, q) > 0.5f) continue;
       float metres = 0;
-      if (!threats_.SeenNowBy(blocker_, c + Vec3{0, 0.9f, 0}, &metres) || metres < kLureFar) continue;
-      const float way = walker_.WayLength(p, c);
-      if (way < 0 || (found && way >= best)) continue;
+      if (!threats_.SeenNowBy(blocker_, c + Vec3{0, 0.9f, 0}, &metres) || metres < from) continue;
+      std::vector<Vec3> corners;
+      bool doors = false;
+      if (!walker_.Way(p, c, &corners, &doors)) continue;
+      const float way = WayLength(p, corners);
+      if (found && way >= best) continue;
+      bool clear = true;
+      for (float s = 0; clear && s < way; s += 0.5f) clear = Distance(PointOn(p, corners, s), her) > reach;
+      if (!clear || !evasion_.CanGetAway(c, *hunter)) continue;
       found = true, best = way, lure_ = c;
     }
   return found;
@@ -100,34 +112,47 @@ bool RouteSneak::PickRefuge(Vec3 p) {
   if (!walker_.EnsureMesh()) return false;
   if (!walker_.OnMesh(p, {0.3f, 1.5f, 0.3f}, &feet)) return false;
   const Vec3 lift{0, std::clamp(p.y - feet.y, 0.5f, 1.2f), 0};
-  // The shortest way to a place safe on the way and a while after; with none, the
-  // place that stays safe longest.
+  // The shortest way to a place safe on the way and a while after, not through a door
+  // (opening it takes seconds, and it may stand in the way back) unless no other is;
+  // with none, the place where she would find him least, far from her.
   bool found = false;
-  float best = 0, longest = -1;
-  for (float r : kRings)
-    for (int k = 0; k < kSpokes; ++k) {
-      const float a = static_cast<float>(k) * 2 * kPi / kSpokes;
-      const Vec3 q = feet + Vec3{std::sin(a) * r, 0, std::cos(a) * r};
-      Vec3 c;
-      if (!walker_.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) || Flat(c, q) > 0.5f) continue;
-      std::vector<Vec3> corners;
-      bool doors = false;
-      if (!walker_.Way(p, c, &corners, &doors)) continue;
-      const float length = WayLength(p, corners) + (doors ? kDoorCost : 0.0f);
-      if (length > kFarthest || (found && length >= best)) continue;
-      float safeFor = -1;
-      for (float s = 0; safeFor < 0 && s < length; s += 1.0f)
-        if (!threats_.Safe(PointOn(p, corners, s) + lift, s / kPace)) safeFor = s / kPace;
-      const float there = length / kPace;
-      for (float t = there; safeFor < 0 && t <= there + kStay; t += 0.5f)
-        if (!threats_.Safe(c + lift, t)) safeFor = t;
-      if (safeFor < 0) {
-        found = true, best = length, refuge_ = c;
-      } else if (!found && safeFor > longest) {
-        longest = safeFor, refuge_ = c;
-      }
-    }
-  return found || longest > 0;
+  bool fallback = false;
+  float best = 0, farthest = 0;
+  Vec3 pick{};
+  for (bool throughDoors : {false, true}) {
+    if (found) break;
+    for (float r : kRings)
+      for (float up : {0.0f, 3.0f, -3.0f})
+        for (int k = 0; k < kSpokes; ++k) {
+          if (up != 0 && r < 4) continue;
+          const float a = static_cast<float>(k) * 2 * kPi / kSpokes;
+          const Vec3 q = feet + Vec3{std::sin(a) * r, up, std::cos(a) * r};
+          Vec3 c;
+          if (!walker_.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) || Flat(c, q) > 0.5f) continue;
+          std::vector<Vec3> corners;
+          bool doors = false;
+          if (!walker_.Way(p, c, &corners, &doors) || doors != throughDoors) continue;
+          const float length = WayLength(p, corners) + (doors ? kDoorCost : 0.0f);
+          if (length > kFarthest || (found && length >= best)) continue;
+          // Seconds of the way there and of the stay in which she would find him.
+          float exposed = 0;
+          for (float s = 0; s < length; s += 1.0f)
+            if (!threats_.Safe(PointOn(p, corners, s) + lift, s / kPace)) exposed += 1 / kPace;
+          const float there = length / kPace;
+          for (float t = there; t <= there + kStay; t += 0.5f)
+            if (!threats_.Safe(c + lift, t)) exposed += 0.5f;
+          if (exposed == 0) {
+            found = true, best = length, pick = c;
+          } else if (!found && !doors) {
+            // None safe: the least exposed, far from her.
+            const float worth = -exposed + 0.1f * threats_.Nearest(c + lift);
+            if (!fallback || worth > farthest) fallback = true, farthest = worth, pick = c;
+          }
+        }
+  }
+  if (!found && !fallback) return false;
+  refuge_ = pick;
+  return true;
 }
 
 bool RouteSneak::Hold() {
@@ -160,7 +185,7 @@ bool RouteSneak::Hold() {
     if (state_ == State::Luring) fingers_.Walk({});
     return state_ == State::Luring;
   }
-  if (threats_.SafeFor(p, 0, kAhead)) {
+  if (threats_.SafeFor(p, 0, kStayHere)) {
     fingers_.Walk({});
     return true;
   }
@@ -200,7 +225,12 @@ bool RouteSneak::Step() {
   const bool look = now - checked_ >= kRecheck;
   if (look) checked_ = now;
   if (state_ == State::Refuge) {
-    if (look && !threats_.SafeFor(p, 0, 1) && PickRefuge(p)) walker_.NewGoal(now);
+    // Another place only once this one will not do any more.
+    if (look) {
+      const float there = Distance(p, refuge_) / kPace;
+      if (!threats_.SafeFor(refuge_ + Vec3{0, 0.9f, 0}, there, there + kStay) && PickRefuge(p))
+        walker_.NewGoal(now);
+    }
     if (walker_.WalkTo(refuge_, 0.4f, "a safe place")) {
       state_ = State::Waiting;
       since_ = now;
@@ -209,7 +239,7 @@ bool RouteSneak::Step() {
   }
   // Waiting there: on once the way back to the step is safe.
   if (!look) return true;
-  if (!threats_.SafeFor(p, 0, kAhead) && PickRefuge(p)) {
+  if (!threats_.SafeFor(p, 0, kStayHere) && PickRefuge(p)) {
     state_ = State::Refuge;
     walker_.NewGoal(now);
     return true;

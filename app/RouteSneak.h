@@ -7,6 +7,7 @@
 
 namespace ash {
 
+class RouteEvasion;
 class RouteFingers;
 class RouteThreats;
 class RouteWalker;
@@ -21,8 +22,13 @@ class World;
 class RouteSneak {
  public:
   RouteSneak(World& world, const RouteSetup& setup, RouteFingers& fingers, RouteWalker& walker,
-             RouteThreats& threats)
-      : world_(world), setup_(setup), fingers_(fingers), walker_(walker), threats_(threats) {}
+             RouteThreats& threats, const RouteEvasion& evasion)
+      : world_(world),
+        setup_(setup),
+        fingers_(fingers),
+        walker_(walker),
+        threats_(threats),
+        evasion_(evasion) {}
 
   void Start();
   // Before the step: true while the sneak has the fingers (off to a safe place, or
@@ -54,11 +60,11 @@ class RouteSneak {
   RouteFingers& fingers_;
   RouteWalker& walker_;
   RouteThreats& threats_;
+  const RouteEvasion& evasion_;
   State state_ = State::Going;
   Vec3 refuge_{};
   Vec3 lure_{};
-  Vec3 goal_{};  // where the step's walk led when it was left
-  bool hasGoal_ = false;
+  Vec3 goal_{};            // where the step's walk led when it was left
   double since_ = 0;       // the state began
   double waitSince_ = -1;  // held or away from the step since
   double checked_ = -1;    // last look ahead from the refuge

@@ -30,6 +30,10 @@ Vec3 FlatDir(Vec3 a, Vec3 b) {
 
 std::string RouteThreats::Start() {
   hunters_.clear();
+  ignored_.clear();
+  hasLevel_ = !setup_.level.empty();
+  if (hasLevel_)
+    if (std::string e = Probe::Parse(setup_.level, level_); !e.empty()) return e;
   for (const RouteSetup::Hunter& s : setup_.hunters) {
     if (s.eye.empty()) continue;
     Hunter h;
@@ -146,6 +150,18 @@ bool RouteThreats::SeenNowBy(const std::string& body, Vec3 p, float* metres) con
     return Sees(h, {h.at, h.facing, false}, p + Vec3{0, cameraAbove_, 0});
   }
   return false;
+}
+
+float RouteThreats::ForcedBeyond() const {
+  const nlohmann::json v = hasLevel_ ? level_.Read(world_) : nlohmann::json();
+  const size_t i = static_cast<size_t>((v.is_number() ? std::clamp(v.get<int>(), 1, 4) : 4) - 1);
+  return i < setup_.forcedBeyond.size() ? setup_.forcedBeyond[i] : 8.0f;
+}
+
+float RouteThreats::NearOf(const std::string& body) const {
+  for (const Hunter& h : hunters_)
+    if (h.body == body) return h.near;
+  return 4.5f;
 }
 
 bool RouteThreats::Where(const std::string& body, Vec3* at) const {

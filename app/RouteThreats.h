@@ -25,6 +25,10 @@ class RouteThreats {
   // Once a frame: each hunter as she is now.
   void Update();
   bool Any() const { return !hunters_.empty(); }
+  // Metres beyond which a chaser is made to look again as he hides, at this level.
+  float ForcedBeyond() const;
+  // Metres that hunter senses him within, wherever he stands.
+  float NearOf(const std::string& body) const;
 
   // Where a hunter will be t seconds from now, and which way she will look.
   struct Pose {
@@ -74,6 +78,8 @@ class RouteThreats {
   std::vector<Hunter> hunters_;
   float cameraAbove_ = 0.65f;  // the player's camera above his centre
   std::string ignored_;
+  Probe level_;
+  bool hasLevel_ = false;
 };
 
 }  // namespace ash

@@ -228,6 +228,20 @@ bool RouteWalker::OnMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const {
   return mesh_ && mesh_->NearestWithin(point, halfExtents, on);
 }
 
+int RouteWalker::Openness(Vec3 at) const {
+  int open = 0;
+  for (int k = 0; k < 8; ++k) {
+    const float a = static_cast<float>(k) * kPi / 4;
+    Vec3 on;
+    const Vec3 q = at + Vec3{std::sin(a) * 5, 0, std::cos(a) * 5};
+    if (!OnMesh(q, {1.0f, 1.0f, 1.0f}, &on) || Flat(on, q) > 1.2f) continue;
+    std::vector<Vec3> corners;
+    if (!asItStands_ || !asItStands_->FindPath(at, on, &corners) || corners.empty()) continue;
+    if (route::WayLength(at, corners) < 7.5f && Flat(corners.back(), on) < 0.3f) ++open;
+  }
+  return open;
+}
+
 float RouteWalker::SlimWayLength(Vec3 from, Vec3 to) const {
   return slim_ ? slim_->PathLength(from, to) : -1;
 }

@@ -40,6 +40,9 @@ class RouteWalker {
   bool WayInto(Vec3 from, Vec3 to, float most, Vec3* entry) const;
   bool OnSlimMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const;
   bool OnMesh(Vec3 point, Vec3 halfExtents, Vec3* on) const;
+  // How many of eight ways out from at lead 5 m on, on a walk not much longer and
+  // through no door: 8 in the open, 1 at a dead end's back.
+  int Openness(Vec3 at) const;
   // The corners of the walk under way (empty when none).
   const std::vector<Vec3>& path() const { return path_; }
   float SlimWayLength(Vec3 from, Vec3 to) const;
