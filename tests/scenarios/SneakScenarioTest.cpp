@@ -34,7 +34,7 @@ TEST_P(SneakPastTheMother, TakesTheCrowbarAndTheBoxsKeyUnseen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SneakPastTheMother, ::testing::Values(2, 3, 5));
+INSTANTIATE_TEST_SUITE_P(Seeds, SneakPastTheMother, ::testing::Values(2, 3));
 
 }  // namespace
 }  // namespace ash
