@@ -34,9 +34,12 @@ namespace {
 // Uniform locations of the lit program, looked up once.
 struct LitUniforms {
   GLint model, normalMat, view, proj, texST, lightmapST, bones, tex, lightmap, color, emission, cutoff,
-      ambient, lightCount, lightIndex, fogColor, fog, shadowMap, shadowMatrix, shadowLight, shadowTexel,
-      cameraPos;
+      ambient, ambientSpan, lightCount, lightIndex, fogColor, fog, shadowMap, shadowMatrix, shadowLight,
+      shadowTexel, cameraPos;
 };
+
+// What has no lightmap is given two ambient cubes and the heights they stand at.
+constexpr int kCubeFloats = 2 * 3 * LightProbes::kFaces + 2;
 
 // The binding point of the lit shader's "Lights" block.
 constexpr GLuint kLightsBinding = 0;
@@ -111,8 +114,8 @@ struct LitVariant {
   GlProgram prog;
   LitUniforms u{};
   bool tried = false;
-  uint64_t frame = 0;                             // the frame whose shared uniforms it holds
-  float ambient[3 * LightProbes::kFaces] = {-1};  // the ambient cube it holds
+  uint64_t frame = 0;                 // the frame whose shared uniforms it holds
+  float ambient[kCubeFloats] = {-1};  // the ambient cubes it holds
 };
 
 // World (left-handed) to GL eye space (right-handed): mirror z.
@@ -271,12 +274,12 @@ class GlRenderer : public GpuRenderer {
       return built;
     }
     const GlProgram& p = v.prog;
-    v.u = {p.U("uModel"),       p.U("uNormalMat"),  p.U("uView"),         p.U("uProj"),
-           p.U("uTexST"),       p.U("uLightmapST"), p.U("uBones"),        p.U("uTex"),
-           p.U("uLightmap"),    p.U("uColor"),      p.U("uEmission"),     p.U("uCutoff"),
-           p.U("uAmbient"),     p.U("uLightCount"), p.U("uLightIndex"),   p.U("uFogColor"),
-           p.U("uFog"),         p.U("uShadowMap"),  p.U("uShadowMatrix"), p.U("uShadowLight"),
-           p.U("uShadowTexel"), p.U("uCameraPos")};
+    v.u = {p.U("uModel"),       p.U("uNormalMat"),   p.U("uView"),       p.U("uProj"),
+           p.U("uTexST"),       p.U("uLightmapST"),  p.U("uBones"),      p.U("uTex"),
+           p.U("uLightmap"),    p.U("uColor"),       p.U("uEmission"),   p.U("uCutoff"),
+           p.U("uAmbient"),     p.U("uAmbientSpan"), p.U("uLightCount"), p.U("uLightIndex"),
+           p.U("uFogColor"),    p.U("uFog"),         p.U("uShadowMap"),  p.U("uShadowMatrix"),
+           p.U("uShadowLight"), p.U("uShadowTexel"), p.U("uCameraPos")};
     // The unlit variant has no lights, and so no block.
     GLuint block = glGetUniformBlockIndex(p.id, "Lights");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.id, block, kLightsBinding);
@@ -878,20 +881,28 @@ class GlRenderer : public GpuRenderer {
       int lights;
       int32_t reaching[shaders::kMaxLights];
       Color color, emission;
-      float cube[3 * LightProbes::kFaces];  // without a lightmap: the light on each axis' face
+      float cube[kCubeFloats];  // without a lightmap: the light on each axis' face, below and above
     };
-    // The ambient cube of what has no lightmap: the probes at its centre, or the ambient light.
+    // The ambient cubes of what has no lightmap: the probes over the lower and the upper
+    // half of its box (at a quarter of its height from its foot and its top, so the
+    // downward face of what stands on a floor is not read under it), or the ambient light.
     auto cubeAt = [&](const Item& it, float* cube) {
-      Vec3 faces[LightProbes::kFaces];
-      if (probes_)
-        probes_->Sample(it.centre, faces);
-      else
-        std::fill(faces, faces + LightProbes::kFaces, Vec3{ambient.r, ambient.g, ambient.b});
+      constexpr int kFaces = LightProbes::kFaces;
+      Vec3 faces[2 * kFaces];
+      const float quarter = 0.25f * (it.boxMax.y - it.boxMin.y);
+      const float low = it.boxMin.y + quarter, high = it.boxMax.y - quarter;
+      if (probes_) {
+        probes_->Sample({it.centre.x, low, it.centre.z}, faces);
+        probes_->Sample({it.centre.x, high, it.centre.z}, faces + kFaces);
+      } else {
+        std::fill(faces, faces + 2 * kFaces, Vec3{ambient.r, ambient.g, ambient.b});
+      }
       bool black = true;
-      for (int f = 0; f < LightProbes::kFaces; ++f) {
+      for (int f = 0; f < 2 * kFaces; ++f) {
         cube[3 * f] = faces[f].x, cube[3 * f + 1] = faces[f].y, cube[3 * f + 2] = faces[f].z;
         black = black && faces[f] == Vec3{0, 0, 0};
       }
+      cube[6 * kFaces] = low, cube[6 * kFaces + 1] = high;
       return black;
     };
     auto emit = [&](const Item& it, int key, const Look& look) {
@@ -927,7 +938,9 @@ class GlRenderer : public GpuRenderer {
         glUniform4f(lu.lightmapST, so.x, so.y, so.z, so.w);
         if (!lmTex && lu.ambient >= 0 && std::memcmp(current->ambient, look.cube, sizeof look.cube) != 0) {
           std::memcpy(current->ambient, look.cube, sizeof look.cube);
-          glUniform3fv(lu.ambient, LightProbes::kFaces, look.cube);
+          glUniform3fv(lu.ambient, 2 * LightProbes::kFaces, look.cube);
+          glUniform2f(lu.ambientSpan, look.cube[6 * LightProbes::kFaces],
+                      look.cube[6 * LightProbes::kFaces + 1]);
         }
       }
       Bind(m.mainTexture.get(), kUnitTex);

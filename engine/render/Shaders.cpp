@@ -23,6 +23,18 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec2 vUv1;
 out float vViewDist;
+#if !defined(LIGHTMAP) && !defined(UNLIT) && !defined(DARK)
+// Without a lightmap: the light probes' ambient cubes over the lower and the upper half of
+// the object (the light on faces +x, -x, +y, -y, +z, -z, then the same above), blended by
+// height at each vertex, so that what stands under a lamp is brighter toward it.
+uniform vec3 uAmbient[12];
+uniform vec2 uAmbientSpan;    // world heights of the two cubes
+out vec3 vAmbient;
+vec3 ambientCube(vec3 n2, bvec3 pos, int o) {
+  return n2.x * (pos.x ? uAmbient[o] : uAmbient[o + 1]) + n2.y * (pos.y ? uAmbient[o + 2] : uAmbient[o + 3]) +
+         n2.z * (pos.z ? uAmbient[o + 4] : uAmbient[o + 5]);
+}
+#endif
 void main() {
   vec4 wp;
   vec3 n;
@@ -41,21 +53,26 @@ void main() {
   vec4 vp = uView * wp;
   vViewDist = length(vp.xyz);
   gl_Position = uProj * vp;
+#if !defined(LIGHTMAP) && !defined(UNLIT) && !defined(DARK)
+  vec3 nn = normalize(n);
+  bvec3 pos = greaterThanEqual(nn, vec3(0.0));
+  float h = clamp((wp.y - uAmbientSpan.x) / max(uAmbientSpan.y - uAmbientSpan.x, 1e-3), 0.0, 1.0);
+  vAmbient = mix(ambientCube(nn * nn, pos, 0), ambientCube(nn * nn, pos, 6), h);
+#endif
 }
 )";
 
-// Baked light (lightmap, or the light probes' ambient cube), plus real-time lights, in linear space. Textures
-// and lightmaps hold display values with a gamma of 2 (close to sRGB), so squaring a
-// sample makes it linear and a square root encodes the result: two instructions where
-// sRGB's curve costs a polynomial per channel on a software rasteriser. The colours
-// arrive linear. A tone curve rolls off what is brighter than the screen can show,
-// and fog is blended after it, so a fully fogged pixel is exactly the fog colour. UNLIT, LIGHTMAP, FOG and
-// SHADOW pick the variant: a software rasteriser runs both sides of a branch on uniforms, so every one left
-// in costs each fragment. So does a loop's last, failing pass: no lights, ONE_LIGHT (unrolled) or
-// LIGHT_LOOP (uLightCount of them), and EMISSIVE for surfaces that glow; DARK for a surface on a
-// black lightmap with no light and no glow (most of darker mode); CUTOUT, only for alpha-tested
-// materials, since a discard anywhere makes llvmpipe shade each fragment before its depth test.
-// SKINNED, for the vertex shader, spares every static vertex the bone look-up.
+// Baked light (lightmap, or the light probes' ambient cubes), plus real-time lights, in linear space.
+// Textures and lightmaps hold display values with a gamma of 2 (close to sRGB), so squaring a sample makes it
+// linear and a square root encodes the result: two instructions where sRGB's curve costs a polynomial per
+// channel on a software rasteriser. The colours arrive linear. A tone curve rolls off what is brighter than
+// the screen can show, and fog is blended after it, so a fully fogged pixel is exactly the fog colour. UNLIT,
+// LIGHTMAP, FOG and SHADOW pick the variant: a software rasteriser runs both sides of a branch on uniforms,
+// so every one left in costs each fragment. So does a loop's last, failing pass: no lights, ONE_LIGHT
+// (unrolled) or LIGHT_LOOP (uLightCount of them), and EMISSIVE for surfaces that glow; DARK for a surface on
+// a black lightmap with no light and no glow (most of darker mode); CUTOUT, only for alpha-tested materials,
+// since a discard anywhere makes llvmpipe shade each fragment before its depth test. SKINNED, for the vertex
+// shader, spares every static vertex the bone look-up.
 const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorldPos;
@@ -68,7 +85,9 @@ uniform sampler2D uLightmap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uCutoff;        // alpha below which a fragment is dropped; -1 keeps all
-uniform vec3 uAmbient[6];     // without a lightmap: the light on faces +x, -x, +y, -y, +z, -z
+#if !defined(LIGHTMAP) && !defined(UNLIT) && !defined(DARK)
+in vec3 vAmbient;             // without a lightmap: the light probes' light, per vertex
+#endif
 uniform vec3 uCameraPos;
 const int LIGHT_POINT = 0;    // light kinds, numbered as LightType
 const int LIGHT_SPOT = 1;
@@ -135,10 +154,7 @@ void main() {
   vec3 light = texture(uLightmap, vUv1).rgb;
   light *= light;
 #else
-  // The ambient cube (the light probes' form): each axis' face weighted by n squared.
-  vec3 n2 = n * n;
-  vec3 light = n2.x * (n.x >= 0.0 ? uAmbient[0] : uAmbient[1]) + n2.y * (n.y >= 0.0 ? uAmbient[2] : uAmbient[3]) +
-               n2.z * (n.z >= 0.0 ? uAmbient[4] : uAmbient[5]);
+  vec3 light = vAmbient;
 #endif
 #if defined(LIGHT_LOOP)
   for (int i = 0; i < uLightCount; ++i) {

@@ -32,6 +32,20 @@ const char* kScene = R"({"render": {"fog": false, "ambientLight": [0, 0, 0]}, "o
     {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
     {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [0.8, 0.8, 0.8, 1]}]}}]}]})";
 
+// A lamp low before a wall, a post nearly as tall as a door between them: the wall is
+// lit much more near the lamp's height than at its foot.
+const char* kPostScene = R"({"render": {"fog": false, "ambientLight": [0, 0, 0]}, "objects": [
+  {"name": "Main Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1], "fieldOfView": 60}}]},
+  {"name": "Floor", "position": [0, -0.05, 2], "scale": [12, 0.1, 8], "components": [{"type": "MeshRenderer",
+    "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [0.8, 0.8, 0.8, 1]}]}}]},
+  {"name": "Wall", "position": [0, 2, 3.1], "scale": [12, 4, 0.2], "components": [{"type": "MeshRenderer",
+    "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [0.8, 0.8, 0.8, 1]}]}}]},
+  {"name": "Lamp", "position": [0, 2.4, 1], "components": [{"type": "Light",
+    "fields": {"type": "point", "intensity": 2, "range": 5, "baked": true}}]},
+  {"name": "Mover", "position": [0, 1.1, 2.6], "scale": [0.4, 2.2, 0.4], "components": [
+    {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
+    {"type": "MeshRenderer", "fields": {"mesh": "box", "materials": [{"shader": "standard", "color": [0.8, 0.8, 0.8, 1]}]}}]}]})";
+
 class ProbeLightPicture : public ash::test::HiddenWindowTest<ProbeLightPicture> {
  public:
   static ash::WindowOptions Options() {
@@ -52,8 +66,8 @@ class ProbeLightPicture : public ash::test::HiddenWindowTest<ProbeLightPicture> 
   }
 
   // Bakes the scene as the house is baked, loads it and hands it its lightmaps and probes.
-  void LoadBaked() {
-    nlohmann::json scene = nlohmann::json::parse(kScene);
+  void LoadBaked(const char* text = kScene) {
+    nlohmann::json scene = nlohmann::json::parse(text);
     BakeInput in;
     ASSERT_EQ(ReadScene(scene, in), "");
     in.probes = ProbeGridOver({-6, 0, -2}, {6, 4, 3.2f}, 0.5f);
@@ -61,7 +75,7 @@ class ProbeLightPicture : public ash::test::HiddenWindowTest<ProbeLightPicture> 
     s.atlasSize = 512;
     s.texelsPerMeter = 8;
     BakeResult r = Bake(in, s);
-    ash::Result<> loaded = world_->LoadSceneFromJson(kScene, "probes.json");
+    ash::Result<> loaded = world_->LoadSceneFromJson(text, "probes.json");
     ASSERT_TRUE(loaded) << loaded.error();
     ash::LightmapSettings& lm = ash::LightmapSettings::Of(*world_);
     for (size_t a = 0; a < r.irradiance.size(); ++a) {
@@ -142,6 +156,30 @@ TEST_F(ProbeLightPicture, AMovingBoxReadsAsBrightAsTheLightmappedWallBesideIt) {
   lm.probes = nullptr;
   Frame lamp = Shot(4.0f);
   EXPECT_GT(lamp.Box(), 1.5f * lamp.WallBeside()) << "box " << lamp.Box() << ", wall " << lamp.WallBeside();
+}
+
+// The post, nearer the lamp than the wall and so brighter, takes the light of each height
+// as the wall beside it does: one cube over its lower half and one over its upper half,
+// blended up its face, where a single cube would light it evenly.
+TEST_F(ProbeLightPicture, ATallMovingPostIsBrighterTowardTheLampLikeTheWallBesideIt) {
+  LoadBaked(kPostScene);
+  if (HasFatalFailure()) return;
+  ash::GameObject* cam = world_->Find("Main Camera");
+  cam->transform().SetPosition({0, 1.1f, -1.5f});
+  world_->Step(1 / 60.0f);
+  Frame f;
+  int w, h;
+  f.px = renderer_->ReadPixels(&w, &h);
+  // Seen from 3.9 m, the post's face spans the frame's rows 0.25 to 0.75.
+  auto post = [&](float y) { return f.Mean(0.48f, y, 0.52f, y + 0.06f); };
+  auto wall = [&](float y) {
+    return (f.Mean(0.36f, y, 0.42f, y + 0.06f) + f.Mean(0.58f, y, 0.64f, y + 0.06f)) / 2;
+  };
+  const float upper = 0.28f, lower = 0.66f;  // about 1.9 m and 0.4 m up
+  ASSERT_GT(wall(upper), 1.4f * wall(lower))
+      << "the wall: upper " << wall(upper) << ", lower " << wall(lower);
+  EXPECT_GT(post(upper), 1.25f * post(lower))
+      << "the post: upper " << post(upper) << ", lower " << post(lower);
 }
 
 }  // namespace
