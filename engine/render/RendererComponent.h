@@ -17,7 +17,7 @@ class RendererComponent : public Behaviour {
   static void Describe(ash::TypeBuilder<RendererComponent>& t);
   MeshPtr mesh;
   std::vector<MaterialPtr> materials;
-  // Index into the scene's lightmap set; below 0: lit by ambient and lights only.
+  // Index into the scene's lightmap set; below 0: lit by the light probes (or ambient) and lights.
   int lightmapIndex = -1;
   // Region of the lightmap: uv1 * (x, y) + (z, w).
   Vec4 lightmapScaleOffset{1, 1, 0, 0};
