@@ -51,6 +51,7 @@ void TouchpadScript::Claim(int32_t id, Vec2 position) {
   touchId = id;
   isFirstTouch = true;
   trackedSeen_ = false;
+  claimedFrame_ = int64_t(world().time().frameCount);
 }
 
 void TouchpadScript::Release() {
@@ -79,7 +80,11 @@ void TouchpadScript::ReleaseIfFingerGone(const std::vector<Touch>& touches) {
   if (touchId < 0) return;
   for (const Touch& touch : touches) {
     if (touch.fingerId != touchId) continue;
-    if (touch.phase == TouchPhase::Canceled) {
+    // Began again: lifted in a frame the pad sat out and pressed anew (a mouse is always
+    // finger 0); the press is claimed afresh below, from where it is now.
+    const bool pressedAnew =
+        touch.phase == TouchPhase::Began && int64_t(world().time().frameCount) > claimedFrame_;
+    if (touch.phase == TouchPhase::Canceled || pressedAnew) {
       Release();
     } else {
       trackedSeen_ = true;

@@ -17,10 +17,10 @@ class FirstPersonController;
 // axis and tilts the camera. Touches are polled every frame and pointer events are
 // handled too; both paths share the last position, so whichever sees a movement
 // first applies it and the other finds nothing left. A tracked finger that is
-// cancelled, or that is no longer reported down (gone while the pad was disabled or
-// its lift went to another widget), releases the claim. A finger that went down while
-// the pad sat out frames (the stalker's pull disables it for one) counts as beginning
-// when the pad polls again.
+// cancelled, that is no longer reported down (gone while the pad was disabled or its
+// lift went to another widget), or whose id begins again, releases the claim. A finger
+// that went down while the pad sat out frames (the stalker's pull disables it for one)
+// counts as beginning when the pad polls again.
 class TouchpadScript : public ash::Behaviour {
  public:
   static void Describe(ash::TypeBuilder<TouchpadScript>& t);
@@ -52,6 +52,7 @@ class TouchpadScript : public ash::Behaviour {
   void Look(ash::Vec2 position);
 
   bool trackedSeen_ = false;     // the tracked finger has been reported down since the claim
+  int64_t claimedFrame_ = -1;    // frame of the claim
   int64_t polledFrame_ = -1;     // frame of the last poll
   std::vector<int> downAtPoll_;  // fingers down at the last poll
 };

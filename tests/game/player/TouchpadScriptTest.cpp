@@ -194,6 +194,28 @@ TEST(TouchpadScript, AFingerCancelledOrGoneUnseenReleasesTheClaim) {
   }
 }
 
+// A mouse is always finger 0: lifted in a frame the pad sat out and pressed again, it is
+// a new press, and the look goes on from where it is pressed, not from where it lifted.
+TEST(TouchpadScript, AFingerIdLiftedUnseenAndPressedAgainLooksFromTheNewPress) {
+  for (bool polling : {true, false}) {
+    SCOPED_TRACE(polling ? "polling only" : "polling and events");
+    TouchpadWorld t;
+    if (polling) t.PollingOnly();
+    ASSERT_TRUE(t.input().BeginTouch(0, {900, 300}));
+    t.Frames(1);
+    t.touchpad->SetEnabled(false);
+    ASSERT_TRUE(t.input().EndTouch(0));
+    t.Frames(1);
+    t.touchpad->SetEnabled(true);
+    ASSERT_TRUE(t.input().BeginTouch(0, {1100, 300}));
+    t.Frames(1);
+    ASSERT_TRUE(t.input().MoveTouch(0, {1130, 300}));
+    t.Frames(1);
+    EXPECT_EQ(t.touchpad->touchId, 0);
+    EXPECT_NEAR(t.touchpad->yawRotation, 30 * kDegPerPixel, 1e-4f);
+  }
+}
+
 // The stalker's pull disables the pad for single frames; a finger put down in such a frame
 // showed its Began only then, and without a catch-up could not look until lifted.
 TEST(TouchpadScript, AFingerPutDownWhileThePadSatOutAFrameStillLooks) {
