@@ -66,7 +66,9 @@ constexpr int kOcclusionTriangles = 128;
 constexpr float kBoxMargin = 0.01f;
 // A software rasteriser bins a frame's draws on this thread and shades them on its own
 // threads only once they are flushed: handing them over this often lets both run at once.
-constexpr int kDrawsPerFlush = 32;
+// Each flush costs those threads a pass over the tiles: 16 was dearer than 32, 64 a little
+// cheaper, 128 dearer again (Scene1, llvmpipe, 4 threads).
+constexpr int kDrawsPerFlush = 64;
 
 // Post-processing variants, keyed by these bits: the effects not at rest.
 enum PostKey {
