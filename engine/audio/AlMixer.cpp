@@ -455,10 +455,27 @@ void AlMixer::Feed() {
   }
 }
 
+// Paused, only the fade's frames are mixed; the rest of the buffer is silence, so the
+// sounds move on by no more than the fade.
 void AlMixer::Render(float* out, size_t frames) {
-  alcRenderSamplesSOFT(device_, out, ALCsizei(frames));
-  limiter_->Process(out, frames);
-  framesRendered_.fetch_add(frames, std::memory_order_relaxed);
+  const bool paused = paused_.load(std::memory_order_relaxed);
+  const float step = 1.0f / (kPauseFadeSeconds * float(sampleRate_));
+  size_t mixed = frames;
+  if (paused) mixed = std::min(frames, size_t(std::ceil(outGain_ / step - 1e-3f)));
+  std::fill(out + 2 * mixed, out + 2 * frames, 0.0f);
+  if (mixed == 0) {
+    outGain_ = 0;
+    return;
+  }
+  alcRenderSamplesSOFT(device_, out, ALCsizei(mixed));
+  limiter_->Process(out, mixed);
+  framesRendered_.fetch_add(mixed, std::memory_order_relaxed);
+  if (!paused && outGain_ >= 1) return;
+  for (size_t f = 0; f < mixed; ++f) {
+    outGain_ = paused ? std::max(0.0f, outGain_ - step) : std::min(1.0f, outGain_ + step);
+    out[2 * f] *= outGain_;
+    out[2 * f + 1] *= outGain_;
+  }
 }
 
 }  // namespace ash

@@ -70,6 +70,11 @@ class AlMixer {
   // Renders frames stereo frames (2 * frames floats) through the limiter, which
   // delays the mix by kLookaheadSeconds.
   void Render(float* out, size_t frames);
+  // Paused, the mix fades out over kPauseFadeSeconds and then renders silence without
+  // moving on: every sound holds where it is, and a sound card that keeps pulling never
+  // stops on a loud sample. Resumed, it goes on from there, fading back in. Any thread.
+  void SetPaused(bool paused) { paused_.store(paused, std::memory_order_relaxed); }
+  static constexpr float kPauseFadeSeconds = 0.005f;
   uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
   // Peak level that the limiter lets out, in 0..1.
   static constexpr float kCeiling = 0.886f;  // just under -1 dBFS
@@ -126,6 +131,8 @@ class AlMixer {
   // Render side only.
   std::optional<PeakLimiter> limiter_;
   std::atomic<uint64_t> framesRendered_{0};
+  std::atomic<bool> paused_{false};
+  float outGain_ = 1;  // of the pause's fade
 };
 
 }  // namespace ash

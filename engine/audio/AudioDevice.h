@@ -7,7 +7,8 @@ namespace ash {
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  // Paused, the card pulls nothing: every sound holds where it is.
+  // Paused, every sound holds where it is; the sound fades out over a few milliseconds
+  // first and back in on resuming, so neither clicks.
   virtual void SetPaused(bool paused) = 0;
   // The player wears headphones (head-related rendering then places sounds best).
   virtual bool headphones() const = 0;

@@ -51,7 +51,9 @@ SdlAudioDevice::~SdlAudioDevice() {
   }
 }
 
-void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+// The mix pauses, not the card: a card stopped at once cuts the sound on whatever
+// sample it had, which clicks; the mix fades out first and then feeds it silence.
+void SdlAudioDevice::SetPaused(bool paused) { mixer_.SetPaused(paused); }
 
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
   auto* device = static_cast<SdlAudioDevice*>(self);

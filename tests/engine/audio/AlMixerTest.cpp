@@ -105,6 +105,56 @@ TEST(AlMixer, ALoopRisesFromSilenceAtItsStartAndAStoppedVoiceFadesOut) {
   }
 }
 
+// A pause fades the mix out over a few milliseconds instead of cutting it on a loud
+// sample (a card paused at once clicks), then holds it: silence, and the sounds do not
+// move on. Resuming goes on from the very sample where the fade ended, fading back in.
+TEST(AlMixer, APauseFadesTheMixOutHoldsItAndResumesWhereItWasFadingIn) {
+  const float kPi = 3.14159265f;
+  auto opened = AlMixer::Open(48000, false);
+  ASSERT_TRUE(opened) << opened.error();
+  std::unique_ptr<AlMixer> mixer = std::move(*opened);
+  auto wave = [&](size_t f) { return 0.5f * std::sin(2 * kPi * float(f % 100) / 100); };
+  std::vector<float> samples(48000);
+  for (size_t f = 0; f < samples.size(); ++f) samples[f] = wave(f + 25);
+  AlMixer::Voice v;
+  v.loop = true;
+  ASSERT_GE(mixer->Start(AudioClip::FromSamples(samples, 48000), v), 0);
+  constexpr size_t kBlock = 800, kPauseAt = 10 * kBlock, kResumeAt = 15 * kBlock;
+  std::vector<float> out(2 * kBlock), all;
+  uint64_t renderedWhilePaused = 0;
+  for (size_t at = 0; at < 20 * kBlock; at += kBlock) {
+    if (at == kPauseAt) mixer->SetPaused(true);
+    if (at == kResumeAt) {
+      renderedWhilePaused = mixer->framesRendered();
+      mixer->SetPaused(false);
+    }
+    mixer->Feed();
+    mixer->Render(out.data(), kBlock);
+    all.insert(all.end(), out.begin(), out.end());
+  }
+  const size_t fade = size_t(std::lround(AlMixer::kPauseFadeSeconds * 48000));
+  const size_t start = size_t(std::lround(AlMixer::kLookaheadSeconds * 48000)) + 96;  // the loop's lead-in
+  EXPECT_EQ(renderedWhilePaused, kPauseAt + fade) << "paused, only the fade is mixed";
+  // What each frame should be: the clip at its held position, times the fade.
+  auto expected = [&](size_t f) {
+    if (f < kPauseAt) return wave(f - start + 25);
+    const float k = float(f - (f < kResumeAt ? kPauseAt : kResumeAt) + 1) / float(fade);
+    if (f < kResumeAt) return f < kPauseAt + fade ? wave(f - start + 25) * (1 - k) : 0.0f;
+    return wave(f - kResumeAt + kPauseAt + fade - start + 25) * std::min(1.0f, k);
+  };
+  float off = 0, step = 0;
+  for (size_t f = start; f < all.size() / 2; ++f) {
+    off = std::max({off, std::fabs(all[2 * f] - expected(f)), std::fabs(all[2 * f + 1] - expected(f))});
+    step = std::max(step, std::fabs(all[2 * f] - all[2 * f - 2]));
+  }
+  EXPECT_LT(off, 1e-4f);
+  EXPECT_LT(step, 0.04f) << "no click";  // the wave itself moves up to 0.031 a frame
+  EXPECT_EQ(
+      Peak({all.begin() + 2 * std::ptrdiff_t(kPauseAt + fade), all.begin() + 2 * std::ptrdiff_t(kResumeAt)}),
+      0)
+      << "silence while paused";
+}
+
 // Two voices struck together pass the ceiling from their first sample on: the mix
 // comes out the look-ahead later, under the ceiling from that first sample, scaled by
 // a gain that holds instead of dipping at each crest of the tone.

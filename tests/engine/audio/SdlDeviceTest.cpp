@@ -36,7 +36,8 @@ TEST(SdlAudioDevice, DeviceThreadPlaysAClipToItsEnd) {
   EXPECT_TRUE(heard);
   EXPECT_TRUE(audio->recorder().events().empty());
 
-  // Paused, the device pulls nothing: a clip neither advances nor ends until resumed.
+  // Paused, the mix holds (after its few milliseconds of fade): a clip neither advances
+  // nor ends until resumed.
   source->clip = AudioClip::FromSamples(std::vector<float>(9600, 0.2f), 48000);  // 200 ms
   source->Play();
   audio->Pause();
