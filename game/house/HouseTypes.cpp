@@ -8,6 +8,7 @@
 #include "game/house/CodePlatta.h"
 #include "game/house/CollisinIgnorer.h"
 #include "game/house/EndTrigger.h"
+#include "game/house/GeneratorMotor.h"
 #include "game/house/KistKeyCounter.h"
 #include "game/house/MapFloors.h"
 #include "game/house/ObjectSounds.h"
@@ -22,6 +23,7 @@ void RegisterHouseTypes(ash::TypeRegistry& t) {
   t.Add<CodePlatta, ash::Behaviour>("CodePlatta");
   t.Add<SpokenCodeCaptions, ash::Behaviour>("SpokenCodeCaptions");
   t.Add<CodeGenerator, ash::Behaviour>("CodeGenerator");
+  t.Add<GeneratorMotor, ash::Behaviour>("GeneratorMotor");
   t.Add<BoxCodeLockedOpen, ash::Behaviour>("BoxCodeLockedOpen");
   t.Add<KistKeyCounter, ash::Behaviour>("KistKeyCounter");
   t.Add<EndTrigger, ash::Behaviour>("EndTrigger");

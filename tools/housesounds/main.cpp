@@ -1,8 +1,10 @@
 // Synthesises the house's object sounds into assets/sounds/ as 16-bit mono WAV files:
 // door hinges, drawer slides, the metal box lid, the key pickup, a prop hitting the
-// floor, the disc player's crackle and the generator's hum (the last two loop).
+// floor, the disc player's crackle, the generator's start and its hum (the crackle and
+// the hum loop).
 //   housesounds [--check] <output folder>
 // Deterministic: every sound has its own fixed seed.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -80,7 +82,8 @@ struct HouseSound {
   const char* file;
   double seconds, peak;
   std::function<void(Samples&, Noise&)> make;
-  bool loops = false;  // no fade at the end: it runs on into its start
+  bool loops = false;     // no fade at the end: it runs on into its start
+  double fadeOut = 0.02;  // seconds, for a one-shot
 };
 
 const HouseSound kSounds[] = {
@@ -154,6 +157,32 @@ const HouseSound kSounds[] = {
        FoldTail(s, size_t(0.2 * kRate), Crossfade::kLinear);
      },
      true},
+    // The generator starting: the starter turns the engine over (its whine and the chug
+    // of each compression), the engine catches and runs up to speed, and the last
+    // second is the running engine of the hum above, faded out as the hum's loop rises.
+    {"generator_start.wav", 2.4, 0.5,
+     [](Samples& s, Noise& n) {
+       LowPass rumble(180), rattleTop(2400), chug(300), whineTop(1500);
+       HighPass rattleLow(500);
+       double strokes = 0, whine = 0;
+       for (size_t i = 0; i < s.size(); ++i) {
+         const double t = double(i) / kRate;
+         const double c = std::clamp((t - 0.7) / 0.8, 0.0, 1.0), caught = c * c * (3 - 2 * c);
+         strokes += (6 + 19 * caught) / kRate;  // 6 a second cranking, 25 running
+         const double stroke = std::fmod(strokes, 1.0);
+         double v = 0;
+         for (int h = 1; h <= 5; ++h) v += std::sin(2 * kPi * 2 * h * strokes) / h;
+         const double rattle = std::exp(-stroke * 9) * rattleTop(rattleLow(n.Next()));
+         const double engine =
+             v * (0.8 + 0.2 * std::sin(2 * kPi * strokes)) + 0.6 * rumble(n.Next()) + 4.5 * rattle;
+         whine += (380 + 120 * std::min(t / 0.7, 1.0)) / kRate;
+         const double starter =
+             (1 - caught) * std::min(t / 0.05, 1.0) *
+             (0.5 * whineTop(2 * std::fmod(whine, 1.0) - 1) + 2.5 * std::exp(-stroke * 6) * chug(n.Next()));
+         s[i] = (0.3 + 0.7 * caught) * engine + starter;
+       }
+     },
+     false, 0.3},
 };
 
 std::vector<Sound> Sounds() {
@@ -163,7 +192,7 @@ std::vector<Sound> Sounds() {
     Noise noise{seed += 0x9e3779b97f4a7c15ull};
     Samples samples(size_t(sound.seconds * kRate), 0.0);
     sound.make(samples, noise);
-    out.push_back({sound.file, std::move(samples), sound.peak, sound.loops ? 0.0 : 0.02});
+    out.push_back({sound.file, std::move(samples), sound.peak, sound.loops ? 0.0 : sound.fadeOut});
   }
   return out;
 }

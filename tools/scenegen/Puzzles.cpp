@@ -77,8 +77,12 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   MakeMesh(cap, "cylinder", Material({0.7f, 0.1f, 0.05f}));
   Node& exhaust = generator.Child("Exhaust").At({-0.42f, 0.9f, -0.15f});
   MakeBox(exhaust, {0.06f, 0.3f, 0.06f}, Material({0.2f, 0.2f, 0.2f}), false);
-  Node& hum = generator.Child("Hum").Active(false);
+  // Fuelled, it turns over, catches and runs on; the hum takes over from the start-up.
+  // Both sound from the engine block, not from the floor.
+  Node& hum = generator.Child("Hum").Active(false).At({-0.2f, 0.5f, 0});
   hum.Add("AudioSource", SpatialSound("assets/sounds/generator_hum.wav", true, 0.5f));
+  Node& startUp = generator.Child("StartUp").At({-0.2f, 0.5f, 0});
+  startUp.Add("AudioSource", SpatialSound("assets/sounds/generator_start.wav", false, 0.5f));
 
   // ---- The disc player on a little table beside it.
   Node& disc = ctx.graph.Root("DiscPlayer").At(at("DiscPlayer")).Rot(yaw("DiscPlayer"));
@@ -173,6 +177,9 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
                                   {"Captions", captions.Ref("SpokenCodeCaptions")}});
   for (const char* op : {"PutGasCan", "PlaySound", "CodePlatta"})
     Append(use, Bind(generator.Ref("CodeGenerator"), op));
+  generator.Add("GeneratorMotor", {{"Generator", generator.Ref("CodeGenerator")},
+                                   {"StartUp", startUp.Ref("AudioSource")},
+                                   {"Hum", hum.Ref("AudioSource")}});
 
   // ---- Keys: seven in all, one of the last two places chosen at random.
   Key(*ctx.graph.Find("/CrowbarBox"), "Key", {0, -0.2f, -0.05f}, 20);

@@ -147,12 +147,13 @@ void BuildScene1Sound(SceneContext& ctx) {
   }
 
   // A nightmare's slow motion drags the house's own sounds down with it: the music, the
-  // air, the boards and the hunters' voices; the player's steps, heart and the controls
+  // air, the boards, the hunters' voices and the generator; the player's steps, heart and the controls
   // keep their pitch.
-  for (const char* path : {"/Music/NormalMusicParent/NormalMusic", "/Music/HuntingMusic",
-                           "/Ambience/RoomTone", "/Ambience/WindLiving", "/Ambience/WindBedroom",
-                           "/Ambience/WindBackHall", "/Ambience/Creaks", "/Ambience/Knocks",
-                           "/Mom/Head/MomWalk", "/Mom/Head/MomHunting", "/Vorna/Arrow", "/Vorna/Head/Breath"})
+  for (const char* path :
+       {"/Music/NormalMusicParent/NormalMusic", "/Music/HuntingMusic", "/Ambience/RoomTone",
+        "/Ambience/WindLiving", "/Ambience/WindBedroom", "/Ambience/WindBackHall", "/Ambience/Creaks",
+        "/Ambience/Knocks", "/Mom/Head/MomWalk", "/Mom/Head/MomHunting", "/Vorna/Arrow", "/Vorna/Head/Breath",
+        "/Generator/StartUp", "/Generator/Hum"})
     if (Node* node = ctx.graph.Find(path))
       if (ComponentSpec* source = node->Find("AudioSource")) source->fields["slows"] = true;
 
