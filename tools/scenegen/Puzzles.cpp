@@ -80,9 +80,9 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   // Fuelled, it turns over, catches and runs on; the hum takes over from the start-up.
   // Both sound from the engine block, not from the floor.
   Node& hum = generator.Child("Hum").Active(false).At({-0.2f, 0.5f, 0});
-  hum.Add("AudioSource", SpatialSound("assets/sounds/generator_hum.wav", true, 0.5f));
+  hum.Add("AudioSource", SpatialSound("assets/sounds/generator_hum.wav", true, 0.65f));
   Node& startUp = generator.Child("StartUp").At({-0.2f, 0.5f, 0});
-  startUp.Add("AudioSource", SpatialSound("assets/sounds/generator_start.wav", false, 0.5f));
+  startUp.Add("AudioSource", SpatialSound("assets/sounds/generator_start.wav", false, 0.65f));
 
   // ---- The disc player on a little table beside it.
   Node& disc = ctx.graph.Root("DiscPlayer").At(at("DiscPlayer")).Rot(yaw("DiscPlayer"));
