@@ -1,6 +1,7 @@
 // The generator starting once fuelled: on a small world, how the hum takes over from the
 // start-up through a pause, a slow motion and sound held by a lost focus; in the real
-// house, fuelled by the use control, heard at the generator and less so further off.
+// house, fuelled by the use control, heard at the generator and less so further off,
+// until the house ends.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "game/house/CodeGenerator.h"
 #include "game/house/GeneratorMotor.h"
 #include "game/player/InventoryController.h"
+#include "game/state/GameController.h"
 #include "tests/support/Frames.h"
 #include "tests/support/SoundMeasures.h"
 
@@ -56,8 +58,8 @@ struct MotorWorld {
   GeneratorMotor* motor;
 };
 
-// Seconds after fuelling at which the hum starts, and its volume 0.1 s after the
-// start-up ends; -1 when it has not started within the run.
+// When the hum starts after fuelling: under the start-up's last crossfade seconds, low,
+// reaching its own level as the start-up ends; the start-up's clock sets the time.
 TEST(GeneratorMotor, TheHumTakesOverAtTheStartUpsEndByItsOwnClock) {
   struct Case {
     const char* what;
@@ -68,7 +70,8 @@ TEST(GeneratorMotor, TheHumTakesOverAtTheStartUpsEndByItsOwnClock) {
   auto none = [](MotorWorld&) {};
   const Case cases[] = {
       {"running", none, none, kStartUpSeconds - kCrossfade - 0.05f, kStartUpSeconds - kCrossfade + 0.05f},
-      // Sound runs on unscaled time: a pause or the code panel leaves every source playing.
+      // Sound runs on unscaled time: the pause screen or the code panel leaves every
+      // source of the house playing, this pair too.
       {"time stopped (pause screen)", [](MotorWorld& m) { m.world.SetTimeScale(0); }, none,
        kStartUpSeconds - kCrossfade - 0.05f, kStartUpSeconds - kCrossfade + 0.05f},
       {"slow motion: the start-up drags an octave down", [](MotorWorld& m) { m.world.SetTimeScale(0.5f); },
@@ -173,6 +176,14 @@ TEST(GeneratorMotor, InTheHouseTheFuelledGeneratorIsHeardAndFallsOffWithDistance
   EXPECT_GT(near, -40);
   EXPECT_LT(far, near - 2);
   EXPECT_GT(far, -60) << "still heard";
+
+  // It runs on to the end of the house, like the room tone: leaving for the menu (as
+  // death and the ending do) stops it with the scene.
+  world.FindComponent<GameController>()->MainMenu();
+  Simulate(world, 0.2f);
+  EXPECT_FALSE(world.FindByPath("/Generator"));
+  EXPECT_EQ(audio.recorder().Count(AudioEvent::Kind::Stopped, "/Generator/Hum"), 1u);
+  EXPECT_EQ(audio.recorder().Count(AudioEvent::Kind::Started, "/Generator/Hum"), 1u);
 }
 
 }  // namespace
