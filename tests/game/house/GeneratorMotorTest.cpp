@@ -139,6 +139,9 @@ TEST(GeneratorMotor, InTheHouseTheFuelledGeneratorIsHeardAndFallsOffWithDistance
   GameObject* tank = world.FindByPath("/Generator/Tank");
   auto* generator = world.FindComponent<CodeGenerator>();
   ASSERT_TRUE(player && camera && tank && generator);
+  for (const char* path : {"/Generator/StartUp", "/Generator/Hum"})
+    EXPECT_TRUE(world.FindByPath(path)->GetComponent<AudioSource>()->slows)
+        << path << ": drags in a nightmare's slow motion like the house's other sounds";
   const Vec3 aim = tank->transform().TransformPoint(tank->GetComponent<BoxCollider>()->center);
   auto standAt = [&](Vec3 at) {
     player->transform().SetPosition(at);
