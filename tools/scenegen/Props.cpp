@@ -130,17 +130,22 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
                                {"MomHead", neck.Path()}});
 
   // The map: one floor at a time, opened from a button at the top left and closed from
-  // its own button; not while a tool is carried. A floor fills the screen's height so
-  // that its rooms' names read on a 5-inch phone; the floor switch stands left of it,
-  // under the map button, and the pause button stays clear on the right.
+  // its own button; not while a tool is carried. The player still walks and looks with
+  // the map open, so its controls keep off the joystick, the touchpad and the buttons
+  // that stay: "Close" under the map button, the floor switches stacked beside it from
+  // the top down to just above the joystick, the drawing right of them and under the
+  // pause button. All of it fits the narrowest screen, 16:9 (the canvas 1920 wide), and
+  // the narrowest room's name fits its room.
   Node& canvas = *ctx.graph.Find("/Canvas");
   Node& map = canvas.Child("Map").Active(false);
   Rect(map, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   map.Add("Image", {{"color", Color(0.05f, 0.05f, 0.06f, 0.85f)}, {"raycastTarget", false}});
   const FloorPlan& plan = *ctx.plan;
-  constexpr float kPixelsPerMetre = 70;
+  constexpr float kPixelsPerMetre = 60;
+  constexpr V2 kSwitch = {280, kTouchTarget};
+  constexpr float kSwitchX = 480, kCellarY = 580, kSwitchPitch = 190;  // from the bottom left
   Node& drawing = map.Child("Plan");
-  Rect(drawing, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 0},
+  Rect(drawing, {0.5f, 0.5f}, {0.5f, 0.5f}, {290, -90},
        {plan.outline.width() * kPixelsPerMetre, plan.outline.depth() * kPixelsPerMetre});
   struct Storey {
     Level level;
@@ -206,7 +211,7 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
 
     // The switch, the upper floor on top.
     Node& key = map.Child(std::string(storeys[i].name) + "Switch");
-    Rect(key, {0.5f, 0.5f}, {0.5f, 0.5f}, {-800, -125.0f + 180 * float(i)}, {280, kTouchTarget});
+    Rect(key, {0, 0}, {0, 0}, {kSwitchX, kCellarY + kSwitchPitch * float(i)}, kSwitch);
     key.Add("Image", {{"sprite", "assets/ui/button.png"}, {"color", Color(0.3f, 0.08f, 0.07f, 0.95f)}});
     key.Add("Button", {{"onClick", Json::array({Bind("/Canvas/Map#MapFloors", "ShowFloor", i)})}});
     Node& shown = key.Child("Shown").Active(i == 1);
@@ -236,13 +241,19 @@ void scenegen::BuildScene1Props(SceneContext& ctx) {
                         {"centre", Json::array({plan.outline.cx(), 0, plan.outline.cz()})},
                         {"pixelsPerMetre", kPixelsPerMetre}});
   Node& close = map.Child("Close");
-  TextButton(close, "Close", {-800, -365}, {Bind("/Canvas/MapButton#OpenCloseMap", "CloseMap")});
-  close.Find("RectTransform")->fields["sizeDelta"] = Json::array({280, kTouchTarget});
+  TextButton(close, "Close", {0, 0}, {Bind("/Canvas/MapButton#OpenCloseMap", "CloseMap")});
+  Json& closeRect = close.Find("RectTransform")->fields;
+  closeRect["anchorMin"] = closeRect["anchorMax"] = Json::array({0, 0});
+  closeRect["anchoredPosition"] = Json::array({180, 680});
+  closeRect["sizeDelta"] = Json::array({kSwitch[0], kSwitch[1]});
 
   Node& button = canvas.Child("MapButton");
   Rect(button, {0, 1}, {0, 1}, {115, -115}, {kTouchTarget, kTouchTarget});
   button.Add("Image", {{"sprite", "assets/ui/disc.png"}, {"color", Color(0.1f, 0.1f, 0.12f, 0.55f)}});
-  button.Add("Button", {{"onClick", Json::array({Bind(button.Path() + "#OpenCloseMap", "OpenMap")})}});
+  // The first-run hint would lie under the open map's controls and take the presses
+  // that miss them: opening the map is as good as the tap that closes it.
+  button.Add("Button", {{"onClick", Json::array({Bind(button.Path() + "#OpenCloseMap", "OpenMap"),
+                                                 Bind("/Canvas/FirstRunHint#FirstRunHint", "Dismiss")})}});
   Node& off = button.Child("MapOff");
   Label(off, "Map", 40, {0, 0}, {kTouchTarget, 60});
   Node& on = button.Child("MapOn").Active(false);

@@ -11,9 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
@@ -190,6 +192,70 @@ TEST(PhoneScreen, TheMapOpensOnThePlayersFloorAndTheSwitchShowsTheOthers) {
           << floor << "/" << room->gameObject().name() << ": \"" << text.text << "\"";
     }
   EXPECT_GE(rooms, 12);
+}
+
+// The player walks and looks with the map open, so a thumb that goes to the joystick,
+// the touchpad or a button that stays must not land on a control of the map; and the
+// map's controls stay clear of each other.
+TEST(PhoneScreen, TheOpenMapsControlsKeepOffTheJoystickTouchpadAndTheButtonsThatStay) {
+  const Phone phones[] = {{"16:9", 1920, 1080, 6}, {"19.5:9", 2340, 1080, 6}, {"20:9", 2400, 1080, 6}};
+  for (const Phone& phone : phones) {
+    SCOPED_TRACE(phone.name);
+    Loaded house("Scene1", phone.width, phone.height);
+    for (const char* enemy : {"/Mom", "/Vorna", "/Ilvane"}) house.Get(enemy).SetActive(false);
+    // Opened by its button, on the first run with the hint still up.
+    ASSERT_TRUE(house.Get("/Canvas/FirstRunHint/Panel").activeSelf());
+    house.Get("/Canvas/MapButton").GetComponent<Button>()->onClick.Invoke();
+    house.world.Step(kFrame);
+    ASSERT_TRUE(house.Get("/Canvas/Map").activeInHierarchy());
+
+    struct Control {
+      std::string path;
+      Rect rect;
+      GameObject* object;
+    };
+    std::vector<Control> map, others;
+    house.EachWidget([&](GameObject& o, const std::string& path) {
+      const bool touched = o.GetComponent<Selectable>() || o.GetComponent<JoystickScript>() ||
+                           o.GetComponent<TouchpadScript>();
+      if (!touched || !o.activeInHierarchy()) return;
+      const bool onMap = path.rfind("/Canvas/Map/", 0) == 0;
+      (onMap ? map : others).push_back({path, o.GetComponent<RectTransform>()->ScreenRect(), &o});
+    });
+    ASSERT_EQ(map.size(), 4u) << "three floor switches and Close";
+    ASSERT_GE(others.size(), 5u) << "joystick, touchpad, map, pause, use and take buttons";
+    for (size_t i = 0; i < map.size(); ++i) {
+      for (size_t j = i + 1; j < map.size(); ++j)
+        EXPECT_FALSE(Overlap(map[i].rect, map[j].rect)) << map[i].path << " and " << map[j].path;
+      // The whole touchpad, not only where a thumb usually rests on it.
+      for (const Control& other : others)
+        EXPECT_FALSE(Overlap(map[i].rect, other.rect)) << map[i].path << " lies over " << other.path;
+      // Nothing of the map lies over its own controls either.
+      EXPECT_EQ(house.world.GetSystem<EventSystem>()->ReceiverAt(map[i].rect.center()), map[i].object)
+          << map[i].path;
+    }
+
+    // A thumb on the joystick walks the player with the map open.
+    GameObject& player = house.Get("/Player");
+    const Vec3 from = player.transform().position();
+    const Rect stick = house.Get("/Canvas/Joystick").GetComponent<RectTransform>()->ScreenRect();
+    EventSystem& events = *house.world.GetSystem<EventSystem>();
+    ASSERT_EQ(events.ReceiverAt(stick.center()), &house.Get("/Canvas/Joystick"));
+    events.ProcessTouch({7, stick.center(), {0, 0}, TouchPhase::Began});
+    const Vec2 ahead = stick.center() + Vec2{0, stick.height * 0.4f};
+    events.ProcessTouch({7, ahead, ahead - stick.center(), TouchPhase::Moved});
+    for (int i = 0; i < 30; ++i) house.world.Step(kFrame);
+    events.ProcessTouch({7, ahead, {0, 0}, TouchPhase::Ended});
+    EXPECT_GT(Distance(player.transform().position(), from), 0.5f);
+    EXPECT_TRUE(house.Get("/Canvas/Map").activeInHierarchy()) << "walking leaves the map open";
+
+    // A tap on Close closes it.
+    const Vec2 close = house.Get("/Canvas/Map/Close").GetComponent<RectTransform>()->ScreenRect().center();
+    events.ProcessTouch({8, close, {0, 0}, TouchPhase::Began});
+    events.ProcessTouch({8, close, {0, 0}, TouchPhase::Ended});
+    house.world.Step(kFrame);
+    EXPECT_FALSE(house.Get("/Canvas/Map").activeInHierarchy());
+  }
 }
 
 TEST(PhoneScreen, AnUprightPhoneGetsTheTurnScreenAndTheHousePauses) {
