@@ -161,6 +161,62 @@ TEST(LightBakerTest, ProbesSeeTheLampsShadowsAndBounceOfTheLightmaps) {
   EXPECT_TRUE(beside.valid);
 }
 
+// The fixture's lamp with a part of its own: its bulb (a glowing sphere larger than the
+// light's own sphere), or an unlit shade under it.
+nlohmann::json LampWith(const char* child, bool glowing) {
+  nlohmann::json scene = TwoBoxes();
+  nlohmann::json part = glowing ? Box(child, {0, 0, 0}, {0.18f, 0.18f, 0.18f})
+                                : Box(child, {0, -0.15f, 0}, {0.5f, 0.02f, 0.5f});
+  if (glowing) {
+    part["components"][0]["fields"]["mesh"] = "sphere";
+    part["components"][0]["fields"]["materials"][0]["emission"] = {1, 0.8, 0.6, 1};
+  }
+  scene["objects"][1]["children"] = nlohmann::json::array({part});
+  return scene;
+}
+
+// A lamp's glowing bulb lets its own light out, to the floor and the probes alike, while the
+// box beside it still shadows; an unlit shade in its place is a solid like any other.
+TEST(LightBakerTest, ALampsOwnBulbCastsNoShadowOfItsLight) {
+  BakeInput bare = Read(TwoBoxes());
+  bare.sky = {0, 0, 0};
+  bare.probes = FixtureProbes();
+  BakeResult ref = Bake(bare, Small(4));
+  int floor = IndexOf(bare, "/Floor");
+  auto under = [](Vec3 p) { return std::abs(p.x) < 0.6f && std::abs(p.z) < 0.6f; };
+  auto behind = [](Vec3 p) { return std::abs(p.x - 3) < 0.3f && std::abs(p.z) < 0.2f; };
+  const float refUnder = Mean(ref, floor, {0, 1, 0}, under);
+  const float refProbe = ProbeAt(ref, {0, 0.25f, 0}).face[2].x;
+  ASSERT_GT(refUnder, 0.1f);
+  struct Case {
+    const char* child;
+    bool glowing;
+    float lo, hi;  // of the floor's and the probe's light under the lamp, as a share of the bare lamp's
+  } cases[] = {{"Bulb", true, 0.97f, 1.03f}, {"Shade", false, 0.0f, 0.1f}};
+  for (const Case& c : cases) {
+    BakeInput in = Read(LampWith(c.child, c.glowing));
+    in.sky = {0, 0, 0};
+    in.probes = FixtureProbes();
+    BakeResult r = Bake(in, Small(4));
+    const std::string path = std::string("/Lamp/") + c.child;
+    EXPECT_EQ(in.instances[size_t(IndexOf(in, path))].emitterOf, c.glowing ? 0 : -1) << c.child;
+    float floorShare = Mean(r, floor, {0, 1, 0}, under) / refUnder;
+    float probeShare = ProbeAt(r, {0, 0.25f, 0}).face[2].x / refProbe;
+    EXPECT_TRUE(floorShare >= c.lo && floorShare <= c.hi) << c.child << ": floor " << floorShare;
+    EXPECT_TRUE(probeShare >= c.lo && probeShare <= c.hi) << c.child << ": probe " << probeShare;
+    if (!c.glowing) continue;
+    EXPECT_LT(Mean(r, floor, {0, 1, 0}, behind), 0.2f * refUnder) << "the blocker still shadows";
+    // Its top sees no lit floor to bounce light to it: only its own lamp could light it.
+    int top = 0;
+    for (const BakedTexel& t : r.texels)
+      if (in.instances[size_t(t.instance)].path == path && t.normal.y > 0.3f) {
+        EXPECT_LT(r.At(t).x, 0.05f * refUnder) << "lit by its own lamp";
+        ++top;
+      }
+    EXPECT_GT(top, 0);
+  }
+}
+
 TEST(LightBakerTest, ChartsKeepApartAndHoldTheirOwnTexels) {
   BakeInput in = Read(TwoBoxes());
   BakeSettings s = Small(2);

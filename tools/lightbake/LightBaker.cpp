@@ -108,8 +108,18 @@ Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
+bool Glows(const nlohmann::json& material) {
+  const nlohmann::json& e = material.value("emission", nlohmann::json());
+  if (!e.is_array()) return false;
+  for (size_t i = 0; i < std::min<size_t>(3, e.size()); ++i)
+    if (e[i].get<float>() > 0) return true;
+  return false;
+}
+
+// lamp: the nearest baked light on the object or above it; its glowing renderers are that
+// light's bulb.
 std::string ReadObject(const nlohmann::json& obj, const std::string& parentPath, const Affine& parent,
-                       bool parentStatic, BakeInput& out) {
+                       bool parentStatic, int lamp, BakeInput& out) {
   if (!obj.is_object()) return "object under \"" + parentPath + "\" is not an object";
   if (!obj.value("active", true)) return "";
   std::string path = parentPath + "/" + obj.value("name", std::string());
@@ -126,6 +136,7 @@ std::string ReadObject(const nlohmann::json& obj, const std::string& parentPath,
   const nlohmann::json& comps = obj.contains("components") ? obj["components"] : nlohmann::json::array();
   for (const auto& c : comps)
     if (!kStaticTypes.count(c.value("type", std::string()))) isStatic = false;
+  const size_t firstInstance = out.instances.size();
   if (isStatic) {
     for (const auto& c : comps) {
       std::string type = c.value("type", std::string());
@@ -141,6 +152,7 @@ std::string ReadObject(const nlohmann::json& obj, const std::string& parentPath,
             col = {f["color"][0].get<float>(), f["color"][1].get<float>(), f["color"][2].get<float>()};
           l.color = col * f.value("intensity", 1.0f);
           l.range = f.value("range", 10.0f);
+          lamp = int(out.lights.size());
           out.lights.push_back(l);
         } else if (type == "MeshRenderer") {
           const nlohmann::json& mats = f.value("materials", nlohmann::json::array());
@@ -162,6 +174,7 @@ std::string ReadObject(const nlohmann::json& obj, const std::string& parentPath,
                    mats[0]["color"][2].get<float>()};
           float t = mats[0].contains("mainTexture") ? kTextureMean : 1.0f;
           inst.albedo = {std::min(col.x * t, 0.9f), std::min(col.y * t, 0.9f), std::min(col.z * t, 0.9f)};
+          inst.emitterOf = Glows(mats[0]) ? 0 : -1;  // whose, once the object's light is known
           out.instances.push_back(std::move(inst));
         }
       } catch (const std::exception& e) {
@@ -169,9 +182,11 @@ std::string ReadObject(const nlohmann::json& obj, const std::string& parentPath,
       }
     }
   }
+  for (size_t i = firstInstance; i < out.instances.size(); ++i)
+    if (out.instances[i].emitterOf >= 0) out.instances[i].emitterOf = lamp;
   if (obj.contains("children"))
     for (const auto& child : obj["children"])
-      if (std::string err = ReadObject(child, path, world, isStatic, out); !err.empty()) return err;
+      if (std::string err = ReadObject(child, path, world, isStatic, lamp, out); !err.empty()) return err;
   return "";
 }
 
@@ -181,7 +196,7 @@ std::string ReadScene(const nlohmann::json& scene, BakeInput& out) {
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
     return "scene has no \"objects\" array";
   for (const auto& obj : scene["objects"])
-    if (std::string err = ReadObject(obj, "", Affine{}, true, out); !err.empty()) return err;
+    if (std::string err = ReadObject(obj, "", Affine{}, true, -1, out); !err.empty()) return err;
   return "";
 }
 
@@ -308,6 +323,31 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& f) {
   for (auto& t : pool) t.join();
 }
 
+// A shadow ray toward one light: that light's own bulb lets it through.
+struct ShadowContext {
+  RTCIntersectContext base;
+  int light = -1;
+};
+
+void PassOwnBulb(const RTCFilterFunctionNArguments* args) {
+  int owner = *static_cast<const int*>(args->geometryUserPtr);
+  if (owner != reinterpret_cast<const ShadowContext*>(args->context)->light) return;
+  for (unsigned i = 0; i < args->N; ++i) args->valid[i] = 0;
+}
+
+// Whether something other than the light's own bulb lies on the segment.
+bool Shadowed(RTCScene scene, int light, Vec3 o, Vec3 d, float far) {
+  ShadowContext ctx;
+  rtcInitIntersectContext(&ctx.base);
+  ctx.light = light;
+  RTCRay ray{};
+  ray.org_x = o.x, ray.org_y = o.y, ray.org_z = o.z;
+  ray.dir_x = d.x, ray.dir_y = d.y, ray.dir_z = d.z;
+  ray.tnear = 0, ray.tfar = far, ray.mask = 0xFFFFFFFF;
+  rtcOccluded1(scene, &ctx.base, &ray);
+  return ray.tfar < 0;
+}
+
 // The light at each probe point on the six faces of an ambient cube: the lamps with
 // their soft shadows, and what the lit surfaces about it send back (their direct light
 // times their albedo, as the lightmaps' bounce). A point inside a solid, where most rays
@@ -329,7 +369,8 @@ ash::LightProbes BakeProbes(const BakeInput& input, const BakeSettings& s, int t
     Vec3 o = g.At(x, y, z);
     ash::LightProbes::Probe& p = probes[g.Index(x, y, z)];
     Rng rng(((uint64_t(s.seed) + 13) << 40) ^ uint64_t(i));
-    for (const BakeLight& l : input.lights) {
+    for (size_t li = 0; li < input.lights.size(); ++li) {
+      const BakeLight& l = input.lights[li];
       if (Distance(l.position, o) >= l.range + s.lightRadius) continue;
       for (int k = 0; k < s.shadowSamples; ++k) {
         Vec3 lp = l.position + SphereDir(rng) * s.lightRadius;
@@ -337,14 +378,7 @@ ash::LightProbes BakeProbes(const BakeInput& input, const BakeSettings& s, int t
         float dist = d.Length();
         if (dist < 1e-4f) continue;
         d = d / dist;
-        RTCIntersectContext ctx;
-        rtcInitIntersectContext(&ctx);
-        RTCRay ray{};
-        ray.org_x = o.x, ray.org_y = o.y, ray.org_z = o.z;
-        ray.dir_x = d.x, ray.dir_y = d.y, ray.dir_z = d.z;
-        ray.tnear = 0, ray.tfar = dist - s.lightRadius * 0.5f, ray.mask = 0xFFFFFFFF;
-        rtcOccluded1(scene, &ctx, &ray);
-        if (ray.tfar < 0) continue;
+        if (Shadowed(scene, int(li), o, d, dist - s.lightRadius * 0.5f)) continue;
         facing(d, l.color * (Attenuation(dist, l.range) / float(s.shadowSamples)), p.face);
       }
     }
@@ -480,8 +514,15 @@ BakeResult Bake(const BakeInput& input, const BakeSettings& settings) {
   RTCDevice device = rtcNewDevice(("threads=" + std::to_string(threads)).c_str());
   RTCScene scene = rtcNewScene(device);
   rtcSetSceneFlags(scene, RTC_SCENE_FLAG_ROBUST);
-  for (const WorldMesh& wm : meshes) {
+  std::vector<int> emitterOf(input.instances.size());
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    const WorldMesh& wm = meshes[i];
     RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    emitterOf[i] = input.instances[i].emitterOf;
+    if (emitterOf[i] >= 0) {
+      rtcSetGeometryUserData(g, &emitterOf[i]);
+      rtcSetGeometryOccludedFilterFunction(g, PassOwnBulb);
+    }
     auto* vb = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
                                                            3 * sizeof(float), wm.pos.size()));
     for (size_t v = 0; v < wm.pos.size(); ++v) {
@@ -535,16 +576,6 @@ BakeResult Bake(const BakeInput& input, const BakeSettings& settings) {
     }
   }
 
-  auto occluded = [&](Vec3 o, Vec3 d, float far) {
-    RTCIntersectContext ctx;
-    rtcInitIntersectContext(&ctx);
-    RTCRay ray{};
-    ray.org_x = o.x, ray.org_y = o.y, ray.org_z = o.z;
-    ray.dir_x = d.x, ray.dir_y = d.y, ray.dir_z = d.z;
-    ray.tnear = 0, ray.tfar = far, ray.mask = 0xFFFFFFFF;
-    rtcOccluded1(scene, &ctx, &ray);
-    return ray.tfar < 0;
-  };
   auto start = [](const Texel& t) { return t.pos + t.normal * 2e-3f; };
 
   // Direct light, its shadows softened by sampling each bulb's sphere.
@@ -553,7 +584,10 @@ BakeResult Bake(const BakeInput& input, const BakeSettings& settings) {
     const Texel& t = texels[size_t(i)];
     Rng rng((uint64_t(s.seed) << 40) ^ (uint64_t(t.atlas) << 32) ^ (uint64_t(t.y) << 16) ^ uint64_t(t.x));
     Vec3 o = start(t), sum{0, 0, 0};
-    for (const BakeLight& l : input.lights) {
+    for (size_t li = 0; li < input.lights.size(); ++li) {
+      const BakeLight& l = input.lights[li];
+      // A bulb's look is its glow, not its own lamp's light on it.
+      if (input.instances[size_t(t.instance)].emitterOf == int(li)) continue;
       if (Distance(l.position, t.pos) >= l.range + s.lightRadius) continue;
       Vec3 acc{0, 0, 0};
       for (int k = 0; k < s.shadowSamples; ++k) {
@@ -563,7 +597,7 @@ BakeResult Bake(const BakeInput& input, const BakeSettings& settings) {
         if (dist < 1e-4f) continue;
         d = d / dist;
         float cosT = Dot(t.normal, d);
-        if (cosT <= 0 || occluded(o, d, dist - s.lightRadius * 0.5f)) continue;
+        if (cosT <= 0 || Shadowed(scene, int(li), o, d, dist - s.lightRadius * 0.5f)) continue;
         acc += l.color * (cosT * Attenuation(dist, l.range));
       }
       sum += acc / float(s.shadowSamples);
@@ -610,7 +644,7 @@ BakeResult Bake(const BakeInput& input, const BakeSettings& settings) {
     bounce = bounce / float(s.bounceSamples);
     int open = 0;
     for (int k = 0; k < s.aoSamples; ++k)
-      if (!occluded(o, CosineDir(t.normal, rng), s.aoDistance)) ++open;
+      if (!Shadowed(scene, -1, o, CosineDir(t.normal, rng), s.aoDistance)) ++open;
     float ao = 0.35f + 0.65f * float(open) / float(std::max(1, s.aoSamples));
     total[size_t(i)] = direct[size_t(i)] + bounce * ao;
   });

@@ -27,6 +27,10 @@ struct BakeInstance {
   ash::MeshPtr mesh;
   Affine toWorld;
   ash::Vec3 albedo{0.5f, 0.5f, 0.5f};
+  // The light whose glowing bulb this is (an index into BakeInput::lights), or -1. The
+  // light shines out of it: it neither shadows nor lights itself. An unlit shade of the
+  // same lamp is no emitter and shadows as any solid.
+  int emitterOf = -1;
 };
 
 struct BakeLight {

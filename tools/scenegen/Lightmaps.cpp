@@ -26,14 +26,16 @@ constexpr const char* kDead[] = {
     "/House/CellarHall/Lamp2"};
 
 // Bulbs of their own: the cellar hall's reaches along the hall from its far end, the one
-// over the corridor's end gives a small pool, the hall's is the brightest upstairs.
+// over the corridor's end gives a small pool, the hall's is the brightest upstairs, the
+// upper corridor's leaves its ends dark.
 struct LampBulb {
   const char* path;
   float intensity, range;  // metres
 };
-constexpr LampBulb kOwnBulbs[] = {{"/House/CellarHall/Lamp", 6.5f, 6.0f},
-                                  {"/House/Corridor/Lamp", 3.0f, 2.3f},
-                                  {"/House/Hall/Lamp", 3.6f, 4.6f}};
+constexpr LampBulb kOwnBulbs[] = {{"/House/CellarHall/Lamp", 3.6f, 6.0f},
+                                  {"/House/Corridor/Lamp", 1.3f, 1.8f},
+                                  {"/House/Hall/Lamp", 2.0f, 4.6f},
+                                  {"/House/UpperCorridor/Lamp2", 1.55f, 4.0f}};
 
 Lamp RoleOf(const std::string& path) {
   for (const char* f : kFlickering)
@@ -43,7 +45,8 @@ Lamp RoleOf(const std::string& path) {
   return Lamp::Burning;
 }
 
-constexpr float kLampIntensity = 3.0f;
+constexpr float kLampIntensity = 3.0f;        // the flickering ones, drawn per pixel
+constexpr float kBakedLampIntensity = 1.65f;  // the burning ones: pools, dark between them
 constexpr float kLampDrop = 0.3f;   // metres lower than the house puts them: pendants over the floor
 constexpr float kLampRange = 4.2f;  // metres: a pool under the lamp, not the whole room
 
@@ -63,7 +66,7 @@ void CollectLamps(Node& node, std::vector<Node*>& out) {
 void SetUpLamp(Node& lamp, Lamp role, int flickerSeed) {
   ComponentSpec* light = lamp.Find("Light");
   lamp.position[1] -= kLampDrop;
-  light->fields["intensity"] = kLampIntensity;
+  light->fields["intensity"] = role == Lamp::Burning ? kBakedLampIntensity : kLampIntensity;
   light->fields["range"] = kLampRange;
   for (const LampBulb& b : kOwnBulbs)
     if (lamp.Path() == b.path) light->fields["intensity"] = b.intensity, light->fields["range"] = b.range;

@@ -18,6 +18,9 @@ constexpr const char* kCameraComponent = "/Player/CameraHolder/Camera#Camera";
 constexpr const char* kNeedToolText = "/Canvas/Messages/NeedCrowbar";
 constexpr const char* kKeyUsedText = "/Canvas/Messages/KeyUsed";
 constexpr float kDoorHeight = 2.05f, kDoorThickness = 0.05f;
+// A dark stain over the planks' brown, a third of the wallpaper's albedo: dark wood that
+// still shows under a lamp and in the flashlight, so a player sees what he can open.
+constexpr V3 kStainedWood = {1.1f, 1.12f, 1.2f};
 
 struct Flags {
   bool mirrored = false;  // swings the other way (counter-clockwise seen from above)
@@ -68,8 +71,8 @@ void Door(Node& doors, const std::string& name, V3 hinge, float yaw, float width
   leaf.Add("BoxCollider", {{"center", Json::array({width / 2, kDoorHeight / 2, 0})},
                            {"size", Json::array({width - 0.02f, kDoorHeight, kDoorThickness})}});
   Node& panel = leaf.Child("Panel").At({width / 2, kDoorHeight / 2, 0});
-  MakeBox(panel, {width - 0.02f, kDoorHeight, kDoorThickness},
-          Material({0.62f, 0.46f, 0.34f}, "gen:planks", 1, 2), false);
+  MakeBox(panel, {width - 0.02f, kDoorHeight, kDoorThickness}, Material(kStainedWood, "gen:planks", 1, 2),
+          false);
   for (float side : {-1.0f, 1.0f}) {
     Node& knob = leaf.Child(side < 0 ? "KnobIn" : "KnobOut").At({width - 0.1f, 1.0f, side * 0.045f});
     knob.scale = {0.06f, 0.06f, 0.05f};
@@ -86,7 +89,7 @@ void Drawer(Node& parent, const std::string& name, V3 front, float yaw, V3 size)
   drawer.Add("BoxCollider",
              {{"center", Json::array({0, 0, -0.01f})}, {"size", Json::array({size[0], size[1], 0.02f})}});
   Node& box = drawer.Child("Box").At({0, 0, -size[2] / 2});
-  MakeBox(box, size, Material({0.7f, 0.55f, 0.4f}, "gen:planks"), false);
+  MakeBox(box, size, Material(kStainedWood, "gen:planks"), false);
   Node& pull = drawer.Child("Pull").At({0, 0, 0.015f});
   pull.scale = {size[0] * 0.35f, 0.025f, 0.03f};
   MakeMesh(pull, "box", Material({0.3f, 0.28f, 0.26f}));

@@ -220,7 +220,8 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   // ---- The coffin stands upright in the outer wall's opening; its lid is the door out.
   const V3 c = at("Coffin");
   Node& coffin = ctx.graph.Root("Coffin").At(c);
-  const Json wood = Material({0.32f, 0.2f, 0.16f}, "gen:planks", 1, 3);
+  // Darker than the doors, yet its lid reads as the way out under the flashlight.
+  const Json wood = Material({0.85f, 0.8f, 0.8f}, "gen:planks", 1, 3);
   Solid(coffin, "SideLeft", {-0.46f, 1.05f, -0.17f}, {0.06f, 2.1f, 0.34f}, wood);
   Solid(coffin, "SideRight", {0.46f, 1.05f, -0.17f}, {0.06f, 2.1f, 0.34f}, wood);
   Solid(coffin, "Top", {0, 2.13f, -0.17f}, {0.98f, 0.06f, 0.34f}, wood);
@@ -228,7 +229,7 @@ void scenegen::BuildScene1Puzzles(SceneContext& ctx) {
   coffinLid.Add("BoxCollider",
                 {{"center", Json::array({0.43f, 1.05f, 0})}, {"size", Json::array({0.86f, 2.1f, 0.05f})}});
   Node& lidBoard = coffinLid.Child("Board").At({0.43f, 1.05f, 0});
-  MakeBox(lidBoard, {0.86f, 2.1f, 0.05f}, Material({0.28f, 0.17f, 0.13f}, "gen:planks", 1, 3), false);
+  MakeBox(lidBoard, {0.86f, 2.1f, 0.05f}, Material({0.78f, 0.72f, 0.72f}, "gen:planks", 1, 3), false);
   Node& cross = coffinLid.Child("Cross").At({0.43f, 1.35f, -0.03f});
   MakeBox(cross, {0.08f, 0.6f, 0.01f}, Material({0.75f, 0.62f, 0.3f}), false);
   Node& crossBar = coffinLid.Child("CrossBar").At({0.43f, 1.45f, -0.03f});
