@@ -52,11 +52,12 @@ enum LitKey {
   kShadow = 8,
   kSkinned = 16,
   kEmissive = 32,
-  kOneLight = 64,    // exactly one light reaches
-  kLightLoop = 128,  // two or more
-  kDark = 256,       // a black lightmap, no light, no glow
-  kCutout = 512,     // may discard: llvmpipe then shades every covered fragment before its depth test
-  kLitVariants = 1024
+  kOneLight = 64,         // exactly one light reaches
+  kLightLoop = 128,       // two or more
+  kDark = 256,            // a black lightmap, no light, no glow
+  kCutout = 512,          // may discard: llvmpipe then shades every covered fragment before its depth test
+  kBlackLightmap = 1024,  // with kLightmap: an all-black one, not looked up
+  kLitVariants = 2048
 };
 
 // An opaque renderer or batch of at least this many triangles is drawn only when a
@@ -85,11 +86,17 @@ struct KeyDefine {
   int bit;
   const char* define;
 };
-constexpr KeyDefine kLitDefines[] = {
-    {kUnlit, "UNLIT"},        {kLightmap, "LIGHTMAP"},    {kFog, "FOG"},
-    {kShadow, "SHADOW"},      {kSkinned, "SKINNED"},      {kEmissive, "EMISSIVE"},
-    {kOneLight, "ONE_LIGHT"}, {kLightLoop, "LIGHT_LOOP"}, {kDark, "DARK"},
-    {kCutout, "CUTOUT"}};
+constexpr KeyDefine kLitDefines[] = {{kUnlit, "UNLIT"},
+                                     {kLightmap, "LIGHTMAP"},
+                                     {kFog, "FOG"},
+                                     {kShadow, "SHADOW"},
+                                     {kSkinned, "SKINNED"},
+                                     {kEmissive, "EMISSIVE"},
+                                     {kOneLight, "ONE_LIGHT"},
+                                     {kLightLoop, "LIGHT_LOOP"},
+                                     {kDark, "DARK"},
+                                     {kCutout, "CUTOUT"},
+                                     {kBlackLightmap, "BLACK_LIGHTMAP"}};
 constexpr KeyDefine kPostDefines[] = {{kPostDof, "DEPTH_OF_FIELD"},
                                       {kPostContrast, "CONTRAST"},
                                       {kPostVignette, "VIGNETTE"},
@@ -988,6 +995,7 @@ class GlRenderer : public GpuRenderer {
         if (emission.r != 0 || emission.g != 0 || emission.b != 0) key |= kEmissive;
         key |= n == 1 ? kOneLight : n > 1 ? kLightLoop : 0;
         if (n == 0 && !(key & kEmissive) && (lmTex ? lmTex->IsBlack() : blackCube)) key |= kDark;
+        if (lmTex && !(key & kDark) && lmTex->IsBlack()) key |= kBlackLightmap;
       }
       emit(it, key, look);
     };

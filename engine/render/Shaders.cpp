@@ -70,7 +70,8 @@ void main() {
 // LIGHTMAP, FOG and SHADOW pick the variant: a software rasteriser runs both sides of a branch on uniforms,
 // so every one left in costs each fragment. So does a loop's last, failing pass: no lights, ONE_LIGHT
 // (unrolled) or LIGHT_LOOP (uLightCount of them), and EMISSIVE for surfaces that glow; DARK for a surface on
-// a black lightmap with no light and no glow (most of darker mode); CUTOUT, only for alpha-tested materials,
+// a black lightmap with no light and no glow (most of darker mode), BLACK_LIGHTMAP for one that the
+// flashlight reaches (no look-up of the black map); CUTOUT, only for alpha-tested materials,
 // since a discard anywhere makes llvmpipe shade each fragment before its depth test. SKINNED, for the vertex
 // shader, spares every static vertex the bone look-up.
 const char* kLitFragment = R"(
@@ -150,7 +151,9 @@ void main() {
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-#ifdef LIGHTMAP
+#if defined(BLACK_LIGHTMAP)
+  vec3 light = vec3(0.0);  // darker mode's black set, as a look-up would give it
+#elif defined(LIGHTMAP)
   vec3 light = texture(uLightmap, vUv1).rgb;
   light *= light;
 #else
