@@ -29,6 +29,8 @@ constexpr double kBold = 20;         // seconds then not held back
 constexpr float kLureBeyond = 4;     // metres beyond where she would be made to look, where he shows himself
 constexpr float kLureFarthest = 25;  // metres from her at most
 constexpr double kLureWait = 4;      // seconds shown there before giving it up
+constexpr float kDetourLonger = 40;  // metres a way round one who stands guard may add at most
+constexpr double kRoundEvery = 2;    // seconds between looks for a way round her
 const float kRings[] = {1.5f, 3, 4.5f, 6, 8, 10, 13, 17};
 constexpr int kSpokes = 16;
 }  // namespace
@@ -38,6 +40,7 @@ void RouteSneak::Start() { Reset(); }
 void RouteSneak::Reset() {
   state_ = State::Going;
   waitSince_ = -1;
+  hasGoal_ = false;
 }
 
 bool RouteSneak::GoBold(double now) {
@@ -89,12 +92,64 @@ bool RouteSneak::PickLure(Vec3 p) {
   return found;
 }
 
+bool RouteSneak::PickDetour(Vec3 p, Vec3 goal) {
+  Vec3 feet;
+  if (!walker_.EnsureMesh() || !walker_.OnMesh(p, {0.3f, 1.5f, 0.3f}, &feet)) return false;
+  const Vec3 lift{0, std::clamp(p.y - feet.y, 0.5f, 1.2f), 0};
+  const float direct = walker_.WayLength(p, goal);
+  if (direct < 0) return false;
+  // Both legs walked on at his pace; she stands, so the whole way is looked at.
+  auto safeLeg = [&](Vec3 from, const std::vector<Vec3>& corners, float length, float t0) {
+    for (float s = 0; s < length; s += 0.5f)
+      if (!threats_.Safe(PointOn(from, corners, s) + lift, t0 + s / kPace)) return false;
+    return true;
+  };
+  bool found = false;
+  float best = 0;
+  for (float r : kRings)
+    for (float up : {0.0f, 3.0f, -3.0f})
+      for (int k = 0; k < kSpokes; ++k) {
+        if (up != 0 && r < 4) continue;
+        const float a = static_cast<float>(k) * 2 * kPi / kSpokes;
+        const Vec3 q = feet + Vec3{std::sin(a) * r, up, std::cos(a) * r};
+        Vec3 c;
+        if (!walker_.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) || Flat(c, q) > 0.5f) continue;
+        std::vector<Vec3> there, on;
+        bool doors = false;
+        // Not into a room behind a door: the way round keeps to open ways.
+        if (!walker_.Way(p, c, &there, &doors) || doors || !walker_.Way(c, goal, &on, &doors)) continue;
+        const float a1 = WayLength(p, there), a2 = WayLength(c, on);
+        if (a1 + a2 > direct + kDetourLonger || (found && a1 + a2 >= best)) continue;
+        if (!safeLeg(p, there, a1, 0) || !safeLeg(c, on, a2, a1 / kPace)) continue;
+        found = true, best = a1 + a2, via_ = c;
+      }
+  if (!found) Trace("no way round her");
+  return found;
+}
+
+bool RouteSneak::GoRound(Vec3 p, Vec3 goal, double now) {
+  if (!threats_.Guards(blocker_) || (roundLooked_ >= 0 && now - roundLooked_ < kRoundEvery)) return false;
+  roundLooked_ = now;
+  if (!PickDetour(p, goal)) return false;
+  Log::Info(Str("route: ", blocker_, " stands guard; going round her by (", via_.x, ", ", via_.y, ", ",
+                via_.z, ") at t=", now));
+  goal_ = goal;
+  state_ = State::Detour;
+  walker_.NewGoal(now);
+  fingers_.Walk({});
+  return true;
+}
+
 void RouteSneak::Trace(const std::string& what) const {
   if (setup_.trace) Log::Info("route trace: " + what);
 }
 
-bool RouteSneak::AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float seconds) const {
-  if (corners.empty()) return threats_.SafeFor(p, 0, seconds);
+bool RouteSneak::AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float seconds, std::string* who) const {
+  if (corners.empty()) {
+    for (float t = 0; t <= seconds + 1e-4f; t += 0.5f)
+      if (!threats_.Safe(p, t, who)) return false;
+    return true;
+  }
   // The corners lie on the floor, his centre above it.
   const float above = std::clamp(p.y - corners.front().y, 0.5f, 1.2f);
   const Vec3 lift{0, above, 0};
@@ -102,7 +157,7 @@ bool RouteSneak::AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float secon
   for (float t = 0; t <= seconds + 1e-4f; t += 0.25f) {
     const float s = std::min(length, kPace * t);
     const Vec3 q = t == 0 ? p : PointOn(p, corners, s) + lift;
-    if (!threats_.Safe(q, t)) return false;
+    if (!threats_.Safe(q, t, who)) return false;
   }
   return true;
 }
@@ -167,6 +222,7 @@ bool RouteSneak::Hold() {
   const Vec3 p = player->transform().position();
   static const std::vector<Vec3> kNone;
   const std::vector<Vec3>& corners = fingers_.Walking() ? walker_.path() : kNone;
+  if (!corners.empty()) goal_ = corners.back(), hasGoal_ = true;
   if (AheadSafe(p, corners, kAhead)) {
     if (waitSince_ >= 0) Log::Info(Str("route: the way is clear at t=", now));
     waitSince_ = -1;
@@ -174,13 +230,13 @@ bool RouteSneak::Hold() {
   }
   if (waitSince_ < 0) {
     blocker_.clear();
-    for (float t = 0; t <= kAhead && blocker_.empty(); t += 0.25f)
-      threats_.Safe(corners.empty() ? p : PointOn(p, corners, kPace * t), t, &blocker_);
+    AheadSafe(p, corners, kAhead, &blocker_);
     Log::Info(Str("route: keeping out of sight of ", blocker_.empty() ? std::string("a hunter") : blocker_,
                   " at t=", now));
     waitSince_ = now;
     ++waits_;
   }
+  if (hasGoal_ && GoRound(p, goal_, now)) return true;
   if (GoBold(now)) {
     if (state_ == State::Luring) fingers_.Walk({});
     return state_ == State::Luring;
@@ -189,7 +245,7 @@ bool RouteSneak::Hold() {
     fingers_.Walk({});
     return true;
   }
-  goal_ = corners.empty() ? p : corners.back();
+  if (!hasGoal_) goal_ = p;
   if (!PickRefuge(p)) {
     Trace("no safe place near");
     return false;
@@ -221,6 +277,15 @@ bool RouteSneak::Step() {
     }
     return true;
   }
+  if (state_ == State::Detour) {
+    if (walker_.WalkTo(via_, 0.5f, "the way round")) {
+      state_ = State::Going;
+      waitSince_ = -1;
+      walker_.NewGoal(now);
+      return false;
+    }
+    return true;
+  }
   if (GoBold(now)) return state_ == State::Luring;
   const bool look = now - checked_ >= kRecheck;
   if (look) checked_ = now;
@@ -239,6 +304,7 @@ bool RouteSneak::Step() {
   }
   // Waiting there: on once the way back to the step is safe.
   if (!look) return true;
+  if (hasGoal_ && GoRound(p, goal_, now)) return true;
   if (!threats_.SafeFor(p, 0, kStayHere) && PickRefuge(p)) {
     state_ = State::Refuge;
     walker_.NewGoal(now);

@@ -42,12 +42,18 @@ class RouteSneak {
   int waits() const { return waits_; }
 
  private:
-  enum class State { Going, Refuge, Waiting, Luring };
+  enum class State { Going, Refuge, Waiting, Luring, Detour };
 
   // Whether the player's walk from p along corners stays safe for the next seconds.
-  bool AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float seconds) const;
+  // *who: the first she whose sight or reach it comes into.
+  bool AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float seconds, std::string* who = nullptr) const;
   // The nearest place, on a safe way, that stays safe a while; false when none.
   bool PickRefuge(Vec3 p);
+  // A place off the way, from which both the way there and the way on to the step's
+  // end keep out of the guard's sight and reach: the second way round her.
+  bool PickDetour(Vec3 p, Vec3 goal);
+  // Round a guard to goal when a way round her shows (looked for now and then).
+  bool GoRound(Vec3 p, Vec3 goal, double now);
   // Waited long enough on one who stands guard: passes her by (true), leaving her to the evasion.
   bool GoBold(double now);
   // The nearest place she sees from afar: shown there, he draws her off her post and
@@ -64,12 +70,15 @@ class RouteSneak {
   State state_ = State::Going;
   Vec3 refuge_{};
   Vec3 lure_{};
-  Vec3 goal_{};            // where the step's walk led when it was left
+  Vec3 via_{};
+  Vec3 goal_{};  // where the step's walk led when it was left
+  bool hasGoal_ = false;
   double since_ = 0;       // the state began
   double waitSince_ = -1;  // held or away from the step since
   double checked_ = -1;    // last look ahead from the refuge
   double boldUntil_ = -1;
-  std::string blocker_;  // who the wait is for
+  double roundLooked_ = -1;  // last look for a way round a guard
+  std::string blocker_;      // who the wait is for
   int waits_ = 0;
 };
 

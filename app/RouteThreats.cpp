@@ -16,11 +16,12 @@ namespace ash {
 using namespace route;
 
 namespace {
-constexpr float kNearMargin = 1.5f;  // metres kept beyond the reach she senses him in
-constexpr float kAngleMargin = 15;   // degrees beyond her cone's edge still counted in it
-constexpr float kTurnReach = 14;     // metres within which one about to walk on may turn to him
-constexpr float kSideStep = 0.3f;    // metres to either side of his eye a ray is also tried
-constexpr float kNowSeconds = 0.6f;  // she may still look the way she looks now
+constexpr float kNearMargin = 1.5f;   // metres kept beyond the reach she senses him in
+constexpr float kGuardMargin = 0.5f;  // the same about one who stands where she is and stays
+constexpr float kAngleMargin = 15;    // degrees beyond her cone's edge still counted in it
+constexpr float kTurnReach = 14;      // metres within which one about to walk on may turn to him
+constexpr float kSideStep = 0.3f;     // metres to either side of his eye a ray is also tried
+constexpr float kNowSeconds = 0.6f;   // she may still look the way she looks now
 
 Vec3 FlatDir(Vec3 a, Vec3 b) {
   const Vec3 d{b.x - a.x, 0, b.z - a.z};
@@ -126,7 +127,8 @@ bool RouteThreats::Safe(Vec3 p, float t, std::string* who) const {
   for (const Hunter& h : hunters_) {
     if (!h.active || h.body == ignored_) continue;
     const Pose pose = Predict(h, t);
-    bool found = Distance(pose.at, p) < h.near + kNearMargin || Sees(h, pose, camera);
+    const float margin = pose.standing && !h.wanders ? kGuardMargin : kNearMargin;
+    bool found = Distance(pose.at, p) < h.near + margin || Sees(h, pose, camera);
     // Right now she looks the way she looks, whatever her walk's next leg.
     if (!found && t < kNowSeconds) found = Sees(h, {h.at, h.facing, false}, camera);
     if (found) {
@@ -179,7 +181,7 @@ float RouteThreats::Nearest(Vec3 p) const {
 
 bool RouteThreats::Guards(const std::string& body) const {
   for (const Hunter& h : hunters_)
-    if (h.body == body) return h.active && !h.wanders && (h.way.empty() || h.pace < 0.05f);
+    if (h.body == body) return h.active && !h.wanders && h.way.empty();
   return false;
 }
 

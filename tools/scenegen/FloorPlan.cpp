@@ -397,9 +397,12 @@ FloorPlan Build() {
       {"CrawlStart", -0.5f, kUpper, 12.0f, 90},
   };
 
-  // Waypoints: the mother's stand about the rooms; the old woman's at what matters in
-  // each (a stair foot, a doorway, a key, a tool), so wherever her first walk ends she
-  // stands in the player's way.
+  // Waypoints: the mother's stand about the rooms. The old woman keeps to the dining
+  // room, and wherever her walk ends there she stays until she hears or finds him: from
+  // there she watches the hall through its doorway, the way from the stairs to the
+  // rest of the house, yet stands more than her reach from every passage, key and tool
+  // (through the floors too), so a careful player crosses the hall out of her sight.
+  // Her walk there from the living room crosses the hall as he comes down.
   p.momWaypoints = {
       {"Hall", -2.4f, kGround, 2.0f},         {"DiningRoom", -8.8f, kGround, 5.2f},
       {"LivingRoom", 4.5f, kGround, 4.0f},    {"Corridor", -4.5f, kGround, 7.3f},
@@ -414,18 +417,9 @@ FloorPlan Build() {
       {"WineCellar", 2.5f, kCellar, 6.6f},    {"CellarStore", 7.6f, kCellar, 5.3f},
   };
   p.vornaWaypoints = {
-      {"HallStairFoot", 0.0f, kGround, 0.6f},     {"DiningDoorway", -5.3f, kGround, 3.2f},
-      {"LivingCrowbar", 6.4f, kGround, 3.0f},     {"CorridorHallDoor", -1.5f, kGround, 7.3f},
-      {"KitchenDrawers", -8.4f, kGround, 10.8f},  {"StudyCodeBox", -2.5f, kGround, 12.6f},
-      {"BathroomDoorway", 1.75f, kGround, 9.4f},  {"PantryDoorway", 2.4f, kGround, 12.5f},
-      {"BackHallCoffin", 5.5f, kGround, 12.7f},   {"CellarStairsTop", 9.3f, kGround, 7.2f},
-      {"LandingStairsTop", 0.9f, kUpper, 5.9f},   {"MasterNightstand", 8.3f, kUpper, 1.6f},
-      {"BedroomDoorway", -7.5f, kUpper, 5.3f},    {"UpperBathroomDoorway", -2.0f, kUpper, 2.0f},
-      {"UpperCorridorWest", -5.2f, kUpper, 7.3f}, {"NurseryDoorway", -7.5f, kUpper, 9.4f},
-      {"GuestRoomKey", -2.8f, kUpper, 10.8f},     {"AtticCan", 7.4f, kUpper, 10.0f},
-      {"AtticChest", 4.0f, kUpper, 12.2f},        {"CellarStairsFoot", 9.3f, kCellar, 13.2f},
-      {"BoilerGenerator", 2.0f, kCellar, 12.2f},  {"WineCellarDoorway", 3.8f, kCellar, 7.5f},
-      {"CellarStoreBox", 8.3f, kCellar, 5.6f},
+      {"DiningSideboard", -8.9f, kGround, 3.9f},
+      {"DiningTable", -7.6f, kGround, 2.6f},
+      {"DiningFrontCorner", -6.4f, kGround, 1.2f},
   };
 
   // Furniture: name, model, room, centre x z, size w h d, yaw.
