@@ -55,7 +55,8 @@ void ExpectStill(MenuRoute& r, const Pause& pause, const std::vector<std::string
 
 // Difficulty 1 from the menu; the player comes close to a hunter, she chases him, he
 // runs off and pauses while she follows. The mother's run leaves the old woman out on
-// the menu; in the old woman's the mother does not come.
+// the menu; in the old woman's the mother does not come, and he waits until she stands at
+// her post (on her way there the doors she opens hold her up).
 struct Chase {
   const char* name;
   const char* script;

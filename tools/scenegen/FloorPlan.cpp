@@ -418,7 +418,7 @@ FloorPlan Build() {
   };
   p.vornaWaypoints = {
       {"DiningSideboard", -8.9f, kGround, 3.9f},
-      {"DiningTable", -7.6f, kGround, 2.6f},
+      {"DiningWestCorner", -8.9f, kGround, 1.6f},
       {"DiningFrontCorner", -6.4f, kGround, 1.2f},
   };
 

@@ -143,8 +143,10 @@ TEST(Scene1Playability, EveryWaypointIsReachableByBothHuntersAndNoTwoOfOneAreWit
   ASSERT_TRUE(mom && vorna);
   const std::vector<Ref<Transform>>* lists[] = {&mom->hedefNoktalari, &vorna->hedefNoktalari};
   const Vec3 starts[] = {mom->transform().position(), vorna->transform().position()};
+  // The mother walks the whole house; the old woman keeps to a few posts.
+  const size_t fewest[] = {20, 3};
   for (auto* list : lists) {
-    ASSERT_GE(list->size(), 20u);
+    ASSERT_GE(list->size(), fewest[list == lists[1]]);
     for (size_t i = 0; i < list->size(); ++i) {
       const Vec3 p = (*list)[i]->position();
       SCOPED_TRACE((*list)[i]->gameObject().Path());
@@ -155,15 +157,13 @@ TEST(Scene1Playability, EveryWaypointIsReachableByBothHuntersAndNoTwoOfOneAreWit
         EXPECT_GE(Distance(p, (*list)[j]->position()), 2.0f) << (*list)[j]->gameObject().Path();
     }
   }
-  // A waypoint of each hunter in every room (the rooms' reverb zones fill them).
+  // A waypoint of the mother in every room (the rooms' reverb zones fill them).
   int rooms = 0;
   for (ReverbZone* zone : s.Get("/ReverbZones").GetComponentsInChildren<ReverbZone>(true)) {
     ++rooms;
-    for (auto* list : lists) {
-      bool inside = false;
-      for (const Ref<Transform>& w : *list) inside |= Inside(*zone, w->position());
-      EXPECT_TRUE(inside) << "no waypoint in " << zone->gameObject().name();
-    }
+    bool inside = false;
+    for (const Ref<Transform>& w : mom->hedefNoktalari) inside |= Inside(*zone, w->position());
+    EXPECT_TRUE(inside) << "no waypoint in " << zone->gameObject().name();
   }
   EXPECT_GE(rooms, 12);
 }
@@ -190,36 +190,33 @@ TEST(Scene1Playability, ThePlayerWakesInAQuietRoomWithBothHuntersFarAndOutOfSigh
   }
 }
 
-// What an old woman standing in the player's way guards: a doorway, a stair's end, a
-// key, a tool or a part of the way out.
+// What the player must come to: a stair's end, a key, a tool, a hiding spot or the way out.
 std::vector<Vec3> PlacesThatMatter(PlayableScene& s) {
   std::vector<Vec3> out;
-  for (Transform* door : s.Get("/Doors").transform().children())
-    out.push_back(SpanOf(door->gameObject()).centre);
   for (Transform* flight : s.Get("/House/Stairs").transform().children()) {
     const auto& steps = flight->children();
     out.push_back(steps.front()->position());
     out.push_back(steps[steps.size() - 1]->position());
   }
   for (GameObject* key : s.world.FindObjectsWithTag("kistKey")) out.push_back(key->transform().position());
+  for (Transform* spot : s.Get("/House/HidingSpots").transform().children()) out.push_back(spot->position());
   for (const char* path :
        {"/Crowbar", "/Bensin", "/Generator", "/DiscPlayer", "/CodeBox", "/CrowbarBox", "/Coffin"})
     out.push_back(s.Get(path).transform().position());
   return out;
 }
 
-TEST(Scene1Playability, TheOldWomansFirstWalkEndsWhereSheStandsInHisWay) {
-  for (uint64_t seed = 1; seed <= 8; ++seed) {
-    SCOPED_TRACE(seed);
-    PlayableScene s(seed);
-    const std::vector<Vec3> places = PlacesThatMatter(s);
-    auto* vorna = s.world.FindComponent<EnemyAIVorna>();
-    for (int frame = 0; frame < 30; ++frame) s.world.Step(1.0f / 60);
-    const Vec3 goal = vorna->navMeshAgent->destination();
-    float nearest = 1e9f;
+// Where she stands she stays, so each post must let a careful player by: beyond the
+// reach she senses him in (straight, through floors) from everything he must come to.
+TEST(Scene1Playability, TheOldWomansPostsStandBeyondHerReachOfEverythingHeMustComeTo) {
+  PlayableScene s;
+  const std::vector<Vec3> places = PlacesThatMatter(s);
+  ASSERT_GT(places.size(), 15u);
+  for (const Ref<Transform>& w : s.world.FindComponent<EnemyAIVorna>()->hedefNoktalari) {
+    const Vec3 post = w->position();
+    SCOPED_TRACE(w->gameObject().Path());
     for (const Vec3& p : places)
-      nearest = std::min(nearest, Distance(Vec3{p.x, goal.y, p.z}, goal) + std::fabs(p.y - goal.y) / 3);
-    EXPECT_LT(nearest, 2.5f) << "her walk ends at " << goal.x << "," << goal.y << "," << goal.z;
+      EXPECT_GT(Distance(p, post), 4.5f) << "near " << p.x << "," << p.y << "," << p.z;
   }
 }
 
