@@ -21,23 +21,29 @@ using Json = nlohmann::json;
 struct Win {
   int difficulty;
   const char* seed;
+  bool oldWoman;  // she stays in the house (the mother is always taken out)
 };
 
-// The demo's script with the difficulty its first touches pick.
-Json Script(int difficulty) {
+// The demo's script with the difficulty its first touches pick; with the old woman
+// in, only the mother is taken out.
+Json Script(const Win& w) {
   std::ifstream in(std::string(ASHGROVE_SOURCE_DIR) + "/assets/demo/escape.json");
   Json script = Json::parse(in);
+  Json steps = Json::array();
   for (Json& step : script[0]["route"]["steps"]) {
     if (step.value("press", "") == "/Canvas/Options/Difficulty/Level2")
-      step["press"] = "/Canvas/Options/Difficulty/Level" + std::to_string(difficulty);
-    if (step.value("waitFor", "") == "pref:Difficulty") step["is"] = difficulty;
+      step["press"] = "/Canvas/Options/Difficulty/Level" + std::to_string(w.difficulty);
+    if (step.value("waitFor", "") == "pref:Difficulty") step["is"] = w.difficulty;
+    if (w.oldWoman && step.value("set", "") == "/Vorna.active") continue;
+    steps.push_back(step);
   }
+  script[0]["route"]["steps"] = steps;
   return script;
 }
 
 test::MenuRoute Play(const Win& w, const std::string& tag) {
   return test::RunJsonFromMenu(
-      Script(w.difficulty), std::stoi(w.seed), 900, 0.1,
+      Script(w), std::stoi(w.seed), 900, 0.1,
       {"pref:Difficulty", "/GameController#KistKeyCounter.AllKeys", "/EndVolume#EndTrigger.coffinOpened",
        "/GameController#CodeNumbers.TrueCode", "/EndWatcher.active", "/Canvas/EndText.active",
        "/Main Camera.active", "/GameController#Health.currentHealth"},
@@ -58,15 +64,18 @@ std::string LoggedIn(const std::string& log, const char* pattern) {
 
 class WinningRun : public ::testing::TestWithParam<Win> {};
 
-// The script takes the hunters out after Start, by a set: with both in, no run of this
-// table reaches the crowbar yet. The old woman stays at the first waypoint she reaches,
-// which watches what the route needs (the cellar stairs, a key, the code box), and is
-// drawn off only by a chase, which she mostly starts too close to lose; a chaser close
-// behind follows him into a wardrobe (within the spot's 3 to 8 m no sight test is
-// forced) and her nearness keeps the chase up beside it. With the mother alone the
-// pilot keeps out of her way (it waits, steps aside, and runs on when she chases),
-// which wins the run at a seed here and there; at most she still corners him in a room
-// with one way out. The chase demo shows a hide.
+// The script takes the hunters out after Start, by a set. The mother is always taken
+// out: with her in, every run of this table ends on the way to the crowbar (step 8): she
+// walks the whole house and comes round again within a minute, and the pilot, which
+// waits, steps aside and runs on when she chases, is caught by her or sticks on the
+// furniture of the room it steps aside into (the living room's, the upper corridor's).
+// The old woman stays in where the pilot wins past her: she keeps to her posts in the
+// dining room, which he passes unseen. She is taken out where the stalker ends the run
+// with her in (her time to show differs as the old woman holds him up): at difficulties
+// 3 and 4 seed 1 the stalker, met in the attic on the way to the fuel can, kills him
+// with her gaze (the pilot keeps out of her way but does not look away from her); at
+// difficulty 2 seed 2 she stands in his way to the coffin after the last key, then
+// kills him with her gaze from outside. The chase demo shows a hide.
 TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   const Win w = GetParam();
   test::MenuRoute r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
@@ -102,8 +111,9 @@ TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
-                         ::testing::Values(Win{1, "1"}, Win{2, "1"}, Win{3, "1"}, Win{4, "1"}, Win{2, "2"},
-                                           Win{2, "3"}, Win{2, "4"}),
+                         ::testing::Values(Win{1, "1", true}, Win{2, "1", true}, Win{3, "1", false},
+                                           Win{4, "1", false}, Win{2, "2", false}, Win{2, "3", true},
+                                           Win{2, "4", true}),
                          [](const auto& info) {
                            return "Difficulty" + std::to_string(info.param.difficulty) + "Seed" +
                                   info.param.seed;
@@ -111,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
 
 // Fixed frame time and one seed: the whole winning run repeats to the probe line.
 TEST(WinningRunTwice, TheSameRunTwicePrintsTheSameProbeLines) {
-  test::MenuRoute a = Play({2, "3"}, "win-twice-a");
-  test::MenuRoute b = Play({2, "3"}, "win-twice-b");
+  test::MenuRoute a = Play({2, "3", true}, "win-twice-a");
+  test::MenuRoute b = Play({2, "3", true}, "win-twice-b");
   ASSERT_EQ(a.status, 0) << a.err.substr(a.err.size() > 3000 ? a.err.size() - 3000 : 0);
   EXPECT_GT(a.out.size(), 100000u);
   EXPECT_EQ(a.out, b.out);
