@@ -1,6 +1,7 @@
 #include "app/RouteEvasion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/RouteFingers.h"
@@ -40,6 +41,8 @@ constexpr float kLeadMargin = 2;       // metres of lead kept beyond where she w
 constexpr float kOpenWorth = 1.5f;     // metres of lead worth each way on from where he runs to
 constexpr float kKeepRunning = 3;      // metres of lead the way he runs on is worth over a new one
 constexpr double kRunAgain = 1;        // seconds between picks of where to run on to
+constexpr double kGlanceEvery = 4;     // seconds between looks back over the shoulder
+constexpr double kGlanceFrom = 1, kGlanceTo = 2.6;  // seconds into each: the turn, a look, back
 
 // Metres from a to b as a hunter closes them: on another floor, far.
 float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
@@ -389,6 +392,16 @@ bool RouteEvasion::Step() {
     return true;
   };
 
+  // A look back at her as he runs, while she is in sight: the walk turned the view
+  // ahead, this turns it back.
+  auto glance = [&] {
+    const double into = std::fmod(now - since_, kGlanceEvery);
+    if (!setup_.looksBack || walker_.AtDoor() || into < kGlanceFrom || into >= kGlanceTo) return;
+    for (GameObject* c : chasers)
+      if (Sees(c->transform().position(), p, *c, *player))
+        return fingers_.Glance(c->transform().position() + Vec3{0, kHunterEye, 0});
+  };
+
   switch (state_) {
     case State::Watching:
       if (chasers.empty()) return false;
@@ -405,7 +418,10 @@ bool RouteEvasion::Step() {
       } else {
         inVolumeSince_ = -1;
       }
-      if (!inside_) return true;
+      if (!inside_) {
+        glance();
+        return true;
+      }
       if (!(inVolumeSince_ >= 0 && now - inVolumeSince_ > kSettle)) {
         if (!walker_.WalkTo(goal_, 0.2f, hide_, true)) {
           closeSince_ = -1;
@@ -429,6 +445,7 @@ bool RouteEvasion::Step() {
       }
       return true;
     case State::Hidden: {
+      if (setup_.looksBack) fingers_.Look(entry_ + Vec3{0, kHunterEye, 0});
       if (!chasers.empty()) {
         // Out of it he would run into her arms: he stays, and her sight tests go on.
         calmSince_ = -1;
@@ -462,6 +479,7 @@ bool RouteEvasion::Step() {
         if (!PickRun(p)) Log::Info(Str("route: nowhere to run on to at t=", now));
         walker_.NewGoal(now);
       }
+      glance();
       return true;
     case State::Leaving:
       // Out the way he came in: the player's own mesh does not reach inside.

@@ -32,6 +32,12 @@ void RouteFingers::LookAway(Vec3 point) {
   maxTurnPx_ = 90;
 }
 
+void RouteFingers::Glance(Vec3 point) {
+  aim_ = Aim::Point;
+  aimPoint_ = point;
+  maxTurnPx_ = 90;
+}
+
 std::string RouteFingers::Press(const std::string& widget) {
   Result<> played =
       ScriptPlayer::PlayNow(world_, nlohmann::json{{"t", 0}, {"press", widget}, {"id", kTapFinger}});

@@ -25,6 +25,7 @@ class RouteFingers {
   bool Walking() const { return walk_.Length() > 1e-3f; }
   void Look(Vec3 point);
   void LookAway(Vec3 point);  // fast, and the time it takes is no time spent on the step
+  void Glance(Vec3 point);    // fast, over the shoulder
   bool LookingAway() const { return aim_ == Aim::Away; }
   Vec3 LookPoint() const { return aimPoint_; }
 

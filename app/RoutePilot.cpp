@@ -100,6 +100,8 @@ std::string RoutePilot::Check(const Json& route) {
       if (!h.is_string()) return shape;
     if (e.contains("forcedBeyond") && !IsNumbers(e["forcedBeyond"]))
       return "\"evade\": \"forcedBeyond\" takes metres by level";
+    if (e.contains("looksBack") && !e["looksBack"].is_boolean())
+      return "\"evade\": \"looksBack\" takes true or false";
     if (e.contains("level")) {
       Probe p;
       if (!e["level"].is_string()) return "\"evade\": \"level\" takes a probe";
@@ -167,6 +169,7 @@ void RoutePilot::Start(const Json& route) {
     for (const Json& h : route["evade"]["hides"]) setup.hides.push_back(h.get<std::string>());
     setup.forcedBeyond = route["evade"].value("forcedBeyond", std::vector<float>{});
     setup.level = route["evade"].value("level", "");
+    setup.looksBack = route["evade"].value("looksBack", false);
   }
   setup_ = std::move(setup);
   interrupted_ = false;
@@ -305,8 +308,15 @@ void RoutePilot::RunStep(const Json& step) {
     GameObject* cam = world_.FindByPath(setup_.camera);
     if (!cam) return Fail("no camera");
     // One out of sight range (the stalker at her home) is watched for with the view held.
-    if (Distance(RouteSight::AimPoint(*target), cam->transform().position()) <= kLookReach)
-      done = sight_.AimAt(*target);
+    const Vec3 d = RouteSight::AimPoint(*target) - cam->transform().position();
+    if (d.Length() <= kLookReach) done = sight_.AimAt(*target);
+    // Beyond the centre ray's reach (a hunter down a corridor): a quick turn of the
+    // head, done once the view points at her.
+    if (!done && d.Length() > kRayLength && d.Length() <= kLookReach) {
+      fingers_.Glance(RouteSight::AimPoint(*target));
+      done = std::fabs(Wrap(YawOf(d) - YawOf(cam->transform().forward()))) < 2 &&
+             std::fabs(PitchOf(d) - PitchOf(cam->transform().forward())) < 2;
+    }
     if (!done && Elapsed() > step.value("within", kAimSeconds))
       return Fail("cannot bring it under the centre of the view");
   } else if (verb == "turn") {

@@ -51,7 +51,8 @@ class World;
 // a chase interrupts the step: the player runs to a hiding spot, waits there for the
 // chase to end and goes on with the step. A hunter given her "eye" ("/Mom/Eye#EnemyEye"),
 // "sight" and "near" (metres) is also sneaked past before she finds him (RouteSneak);
-// "wanders": false for one who stays at her walk's end. A step that
+// "wanders": false for one who stays at her walk's end. "looksBack": true, and he
+// glances back at her over his shoulder as he runs and, hidden, watches the way in. A step that
 // cannot be done stops the route with an error (RunnerSession ends the run with it).
 // Fingers 5 (joystick), 6 (touchpad) and 7 (presses) are the pilot's.
 class RoutePilot : public System {

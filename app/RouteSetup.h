@@ -32,6 +32,8 @@ struct RouteSetup {
   // probe that tells the level.
   std::vector<float> forcedBeyond;
   std::string level;
+  // He glances back at his chaser as he runs and, hidden, watches the way in.
+  bool looksBack = false;
 };
 
 }  // namespace ash

@@ -69,6 +69,8 @@ class RouteWalker {
   void NewWalk(double now);
   // Elsewhere on the same walk: what was opened on it stays opened.
   void NewGoal(double now);
+  // A door in the way is being opened: the view is on it.
+  bool AtDoor() const { return door_.Get() != nullptr; }
   // Seconds that do not count against headway (spent looking away).
   void Hold(double dt);
   void OnSceneUnloading();
