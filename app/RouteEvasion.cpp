@@ -42,7 +42,8 @@ constexpr float kOpenWorth = 1.5f;     // metres of lead worth each way on from 
 constexpr float kKeepRunning = 3;      // metres of lead the way he runs on is worth over a new one
 constexpr double kRunAgain = 1;        // seconds between picks of where to run on to
 constexpr double kGlanceEvery = 4;     // seconds between looks back over the shoulder
-constexpr double kGlanceFrom = 1, kGlanceTo = 2.6;  // seconds into each: the turn, a look, back
+constexpr double kGlanceFrom = 0.3, kGlanceTo = 1.8;  // seconds into each: the turn, a look, back
+constexpr float kGlanceNear = 12;  // metres within which, hidden, he watches her in place of the way in
 
 // Metres from a to b as a hunter closes them: on another floor, far.
 float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
@@ -392,8 +393,8 @@ bool RouteEvasion::Step() {
     return true;
   };
 
-  // A look back at her as he runs, while she is in sight: the walk turned the view
-  // ahead, this turns it back.
+  // A look back over the shoulder at her in sight behind him as he runs: the walk
+  // turned the view ahead, this turns it back.
   auto glance = [&] {
     const double into = std::fmod(now - since_, kGlanceEvery);
     if (!setup_.looksBack || walker_.AtDoor() || into < kGlanceFrom || into >= kGlanceTo) return;
@@ -445,7 +446,15 @@ bool RouteEvasion::Step() {
       }
       return true;
     case State::Hidden: {
-      if (setup_.looksBack) fingers_.Look(entry_ + Vec3{0, kHunterEye, 0});
+      if (setup_.looksBack) {
+        // Out through the way in, or at her where she stands in sight of it.
+        Vec3 at = entry_ + Vec3{0, kHunterEye, 0};
+        for (GameObject* b : Bodies())
+          if (Distance(b->transform().position(), p) < kGlanceNear &&
+              Sees(b->transform().position(), p, *b, *player))
+            at = b->transform().position() + Vec3{0, kHunterEye, 0};
+        fingers_.Look(at);
+      }
       if (!chasers.empty()) {
         // Out of it he would run into her arms: he stays, and her sight tests go on.
         calmSince_ = -1;

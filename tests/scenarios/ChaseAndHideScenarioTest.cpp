@@ -1,9 +1,11 @@
-// The chase demo through the headless runner: on the way to the crowbar the mother sees
-// the player; the route pilot runs to a hiding spot by a way clear of her, hides deep
-// in it, waits out the chase and walks on to the crowbar; back to the menu at the end.
+// The chase demo through the headless runner: on the way to the crowbar the player looks
+// down the corridor at the mother and she sees him; the route pilot runs to a hiding
+// spot by a way clear of her, glancing back at her, hides deep in it, waits out the
+// chase and walks on to the crowbar; back to the menu at the end.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -26,11 +28,35 @@ TEST(ChaseAndHideScenario, TheMotherChasesThePlayerHidesAndTheChaseEnds) {
       std::filesystem::path(::testing::TempDir()) / ("chase-hide-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string flag = "/Mom#EnemyAIMom.seeplayer", health = "/GameController#Health.currentHealth";
-  const test::AshgroveRun run = test::RunAshgrove(
-      {"--headless", "--scene", "Menu", "--seed", "1", "--seconds", "120", "--script",
-       std::string(ASHGROVE_SOURCE_DIR) + "/assets/demo/chase.json", "--log", (dir / "log").string(),
-       "--probe-every", "0.25", "--probe", flag, "--probe", health, "--probe", "/Main Camera.active"},
-      dir);
+  const std::string view = "/Player/CameraHolder/Camera.rotation", mom = "/Mom.position",
+                    him = "/Player.position";
+  const test::AshgroveRun run =
+      test::RunAshgrove({"--headless",
+                         "--scene",
+                         "Menu",
+                         "--seed",
+                         "1",
+                         "--seconds",
+                         "120",
+                         "--script",
+                         std::string(ASHGROVE_SOURCE_DIR) + "/assets/demo/chase.json",
+                         "--log",
+                         (dir / "log").string(),
+                         "--probe-every",
+                         "0.25",
+                         "--probe",
+                         flag,
+                         "--probe",
+                         health,
+                         "--probe",
+                         "/Main Camera.active",
+                         "--probe",
+                         view,
+                         "--probe",
+                         mom,
+                         "--probe",
+                         him},
+                        dir);
   const std::string log = test::ReadFile(dir / "log");
   std::filesystem::remove_all(dir);
   ASSERT_EQ(run.status, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
@@ -55,6 +81,25 @@ TEST(ChaseAndHideScenario, TheMotherChasesThePlayerHidesAndTheChaseEnds) {
   ASSERT_GT(lost, 0);
   EXPECT_LT(lost, hidden + 0.5);
   EXPECT_NE(log.find("Mom is controlling visibility due to distance"), std::string::npos);
+
+  // The view turned on her: as she came for him, and over his shoulder as he ran.
+  auto facedHer = [&](double from, double to) {
+    for (size_t i = 0; i < p[view].size() && i < p[mom].size() && i < p[him].size(); ++i) {
+      const double t = p[view][i].t;
+      if (t < from || t > to || !p[view][i].value.is_array() || !p[mom][i].value.is_array() ||
+          !p[him][i].value.is_array())
+        continue;
+      const Json &m = p[mom][i].value, &h = p[him][i].value;
+      const double toHer =
+          std::atan2(m[0].get<double>() - h[0].get<double>(), m[2].get<double>() - h[2].get<double>()) * 180 /
+          M_PI;
+      const double off = std::remainder(p[view][i].value[1].get<double>() - toHer, 360.0);
+      if (std::fabs(off) < 20) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(facedHer(chased - 3, chased));
+  EXPECT_TRUE(facedHer(chased + 0.5, hidden));
   EXPECT_NE(log.find("route: done"), std::string::npos);
   for (const test::ProbeSample& s : p[health]) {
     if (s.value.is_number()) {
