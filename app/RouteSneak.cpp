@@ -33,6 +33,21 @@ constexpr float kDetourLonger = 40;  // metres a way round one who stands guard 
 constexpr double kRoundEvery = 2;    // seconds between looks for a way round her
 const float kRings[] = {1.5f, 3, 4.5f, 6, 8, 10, 13, 17};
 constexpr int kSpokes = 16;
+
+// Places on the walking mesh on rings round his feet, the nearest first, and a floor up
+// and down beyond 4 m.
+template <class Visit>
+void ForEachPlaceAround(const RouteWalker& walker, Vec3 feet, Visit&& visit) {
+  for (float r : kRings)
+    for (float up : {0.0f, 3.0f, -3.0f})
+      for (int k = 0; k < kSpokes; ++k) {
+        if (up != 0 && r < 4) continue;
+        const float a = static_cast<float>(k) * 2 * kPi / kSpokes;
+        const Vec3 q = feet + Vec3{std::sin(a) * r, up, std::cos(a) * r};
+        Vec3 c;
+        if (walker.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) && Flat(c, q) <= 0.5f) visit(c);
+      }
+}
 }  // namespace
 
 void RouteSneak::Start() { Reset(); }
@@ -106,23 +121,16 @@ bool RouteSneak::PickDetour(Vec3 p, Vec3 goal) {
   };
   bool found = false;
   float best = 0;
-  for (float r : kRings)
-    for (float up : {0.0f, 3.0f, -3.0f})
-      for (int k = 0; k < kSpokes; ++k) {
-        if (up != 0 && r < 4) continue;
-        const float a = static_cast<float>(k) * 2 * kPi / kSpokes;
-        const Vec3 q = feet + Vec3{std::sin(a) * r, up, std::cos(a) * r};
-        Vec3 c;
-        if (!walker_.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) || Flat(c, q) > 0.5f) continue;
-        std::vector<Vec3> there, on;
-        bool doors = false;
-        // Not into a room behind a door: the way round keeps to open ways.
-        if (!walker_.Way(p, c, &there, &doors) || doors || !walker_.Way(c, goal, &on, &doors)) continue;
-        const float a1 = WayLength(p, there), a2 = WayLength(c, on);
-        if (a1 + a2 > direct + kDetourLonger || (found && a1 + a2 >= best)) continue;
-        if (!safeLeg(p, there, a1, 0) || !safeLeg(c, on, a2, a1 / kPace)) continue;
-        found = true, best = a1 + a2, via_ = c;
-      }
+  ForEachPlaceAround(walker_, feet, [&](Vec3 c) {
+    std::vector<Vec3> there, on;
+    bool doors = false;
+    // Not into a room behind a door: the way round keeps to open ways.
+    if (!walker_.Way(p, c, &there, &doors) || doors || !walker_.Way(c, goal, &on, &doors)) return;
+    const float a1 = WayLength(p, there), a2 = WayLength(c, on);
+    if (a1 + a2 > direct + kDetourLonger || (found && a1 + a2 >= best)) return;
+    if (!safeLeg(p, there, a1, 0) || !safeLeg(c, on, a2, a1 / kPace)) return;
+    found = true, best = a1 + a2, via_ = c;
+  });
   if (!found) Trace("no way round her");
   return found;
 }
@@ -176,34 +184,27 @@ bool RouteSneak::PickRefuge(Vec3 p) {
   Vec3 pick{};
   for (bool throughDoors : {false, true}) {
     if (found) break;
-    for (float r : kRings)
-      for (float up : {0.0f, 3.0f, -3.0f})
-        for (int k = 0; k < kSpokes; ++k) {
-          if (up != 0 && r < 4) continue;
-          const float a = static_cast<float>(k) * 2 * kPi / kSpokes;
-          const Vec3 q = feet + Vec3{std::sin(a) * r, up, std::cos(a) * r};
-          Vec3 c;
-          if (!walker_.OnMesh(q, {0.4f, 1.0f, 0.4f}, &c) || Flat(c, q) > 0.5f) continue;
-          std::vector<Vec3> corners;
-          bool doors = false;
-          if (!walker_.Way(p, c, &corners, &doors) || doors != throughDoors) continue;
-          const float length = WayLength(p, corners) + (doors ? kDoorCost : 0.0f);
-          if (length > kFarthest || (found && length >= best)) continue;
-          // Seconds of the way there and of the stay in which she would find him.
-          float exposed = 0;
-          for (float s = 0; s < length; s += 1.0f)
-            if (!threats_.Safe(PointOn(p, corners, s) + lift, s / kPace)) exposed += 1 / kPace;
-          const float there = length / kPace;
-          for (float t = there; t <= there + kStay; t += 0.5f)
-            if (!threats_.Safe(c + lift, t)) exposed += 0.5f;
-          if (exposed == 0) {
-            found = true, best = length, pick = c;
-          } else if (!found && !doors) {
-            // None safe: the least exposed, far from her.
-            const float worth = -exposed + 0.1f * threats_.Nearest(c + lift);
-            if (!fallback || worth > farthest) fallback = true, farthest = worth, pick = c;
-          }
-        }
+    ForEachPlaceAround(walker_, feet, [&](Vec3 c) {
+      std::vector<Vec3> corners;
+      bool doors = false;
+      if (!walker_.Way(p, c, &corners, &doors) || doors != throughDoors) return;
+      const float length = WayLength(p, corners) + (doors ? kDoorCost : 0.0f);
+      if (length > kFarthest || (found && length >= best)) return;
+      // Seconds of the way there and of the stay in which she would find him.
+      float exposed = 0;
+      for (float s = 0; s < length; s += 1.0f)
+        if (!threats_.Safe(PointOn(p, corners, s) + lift, s / kPace)) exposed += 1 / kPace;
+      const float there = length / kPace;
+      for (float t = there; t <= there + kStay; t += 0.5f)
+        if (!threats_.Safe(c + lift, t)) exposed += 0.5f;
+      if (exposed == 0) {
+        found = true, best = length, pick = c;
+      } else if (!found && !doors) {
+        // None safe: the least exposed, far from her.
+        const float worth = -exposed + 0.1f * threats_.Nearest(c + lift);
+        if (!fallback || worth > farthest) fallback = true, farthest = worth, pick = c;
+      }
+    });
   }
   if (!found && !fallback) return false;
   refuge_ = pick;

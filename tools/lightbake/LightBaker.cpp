@@ -335,6 +335,46 @@ void PassOwnBulb(const RTCFilterFunctionNArguments* args) {
   for (unsigned i = 0; i < args->N; ++i) args->valid[i] = 0;
 }
 
+// What a ray meets: the sky, the inside of a solid, or a front face and its baked texel
+// (-1 where the face has none).
+struct SeenSurface {
+  bool sky = false, back = false;
+  int32_t texel = -1;
+  uint32_t instance = 0;
+};
+
+SeenSurface Trace(RTCScene scene, const std::vector<WorldMesh>& meshes, const std::vector<Chart>& charts,
+                  const std::vector<std::vector<int32_t>>& texelOf, int n, Vec3 o, Vec3 d) {
+  RTCIntersectContext ctx;
+  rtcInitIntersectContext(&ctx);
+  RTCRayHit rh{};
+  rh.ray.org_x = o.x, rh.ray.org_y = o.y, rh.ray.org_z = o.z;
+  rh.ray.dir_x = d.x, rh.ray.dir_y = d.y, rh.ray.dir_z = d.z;
+  rh.ray.tnear = 0, rh.ray.tfar = 1e30f, rh.ray.mask = 0xFFFFFFFF;
+  rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+  rtcIntersect1(scene, &ctx, &rh);
+  SeenSurface seen;
+  if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
+    seen.sky = true;
+    return seen;
+  }
+  seen.instance = rh.hit.geomID;
+  const WorldMesh& wm = meshes[rh.hit.geomID];
+  uint32_t tri = rh.hit.primID * 3;
+  float u = rh.hit.u, v = rh.hit.v, w0 = 1 - u - v;
+  uint32_t i0 = wm.idx[tri], i1 = wm.idx[tri + 1], i2 = wm.idx[tri + 2];
+  Vec3 hn = wm.nrm[i0] * w0 + wm.nrm[i1] * u + wm.nrm[i2] * v;
+  if (Dot(hn, d) >= 0) {
+    seen.back = true;
+    return seen;
+  }
+  Vec2 uv = wm.uv[i0] * w0 + wm.uv[i1] * u + wm.uv[i2] * v;
+  int a = charts[rh.hit.geomID].atlas;
+  int x = std::clamp(int(uv.x), 0, n - 1), y = std::clamp(int(uv.y), 0, n - 1);
+  seen.texel = texelOf[a][size_t(y) * n + x];
+  return seen;
+}
+
 // Whether something other than the light's own bulb lies on the segment.
 bool Shadowed(RTCScene scene, int light, Vec3 o, Vec3 d, float far) {
   ShadowContext ctx;
@@ -388,34 +428,18 @@ ash::LightProbes BakeProbes(const BakeInput& input, const BakeSettings& s, int t
     const float w = 4.0f / float(std::max(1, s.probeSamples));
     for (int k = 0; k < s.probeSamples; ++k) {
       Vec3 d = SphereDir(rng);
-      RTCIntersectContext ctx;
-      rtcInitIntersectContext(&ctx);
-      RTCRayHit rh{};
-      rh.ray.org_x = o.x, rh.ray.org_y = o.y, rh.ray.org_z = o.z;
-      rh.ray.dir_x = d.x, rh.ray.dir_y = d.y, rh.ray.dir_z = d.z;
-      rh.ray.tnear = 0, rh.ray.tfar = 1e30f, rh.ray.mask = 0xFFFFFFFF;
-      rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-      rtcIntersect1(scene, &ctx, &rh);
-      if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
+      const SeenSurface seen = Trace(scene, meshes, charts, texelOf, n, o, d);
+      if (seen.sky) {
         facing(d, input.sky * w, p.face);
         continue;
       }
-      const WorldMesh& wm = meshes[rh.hit.geomID];
-      uint32_t tri = rh.hit.primID * 3;
-      float u = rh.hit.u, v = rh.hit.v, w0 = 1 - u - v;
-      uint32_t i0 = wm.idx[tri], i1 = wm.idx[tri + 1], i2 = wm.idx[tri + 2];
-      Vec3 hn = wm.nrm[i0] * w0 + wm.nrm[i1] * u + wm.nrm[i2] * v;
-      if (Dot(hn, d) >= 0) {
+      if (seen.back) {
         ++back;
         continue;
       }
-      Vec2 uv = wm.uv[i0] * w0 + wm.uv[i1] * u + wm.uv[i2] * v;
-      int a = charts[rh.hit.geomID].atlas;
-      int tx = std::clamp(int(uv.x), 0, n - 1), ty = std::clamp(int(uv.y), 0, n - 1);
-      int32_t j = texelOf[a][size_t(ty) * n + tx];
-      if (j < 0) continue;
-      const Vec3& alb = input.instances[rh.hit.geomID].albedo;
-      const Vec3& e = direct[size_t(j)];
+      if (seen.texel < 0) continue;
+      const Vec3& alb = input.instances[seen.instance].albedo;
+      const Vec3& e = direct[size_t(seen.texel)];
       facing(d, Vec3{alb.x * e.x, alb.y * e.y, alb.z * e.z} * w, p.face);
     }
     p.valid = back * 5 < s.probeSamples * 2;  // under 40% of the rays see a back face
@@ -614,31 +638,15 @@ BakeResult Bake(const BakeInput& input, const BakeSettings& settings) {
     Vec3 o = start(t), bounce{0, 0, 0};
     for (int k = 0; k < s.bounceSamples; ++k) {
       Vec3 d = CosineDir(t.normal, rng);
-      RTCIntersectContext ctx;
-      rtcInitIntersectContext(&ctx);
-      RTCRayHit rh{};
-      rh.ray.org_x = o.x, rh.ray.org_y = o.y, rh.ray.org_z = o.z;
-      rh.ray.dir_x = d.x, rh.ray.dir_y = d.y, rh.ray.dir_z = d.z;
-      rh.ray.tnear = 0, rh.ray.tfar = 1e30f, rh.ray.mask = 0xFFFFFFFF;
-      rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-      rtcIntersect1(scene, &ctx, &rh);
-      if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID) {
+      const SeenSurface seen = Trace(scene, meshes, charts, texelOf, n, o, d);
+      if (seen.sky) {
         bounce += input.sky;
         continue;
       }
-      const WorldMesh& wm = meshes[rh.hit.geomID];
-      uint32_t tri = rh.hit.primID * 3;
-      float u = rh.hit.u, v = rh.hit.v, w0 = 1 - u - v;
-      uint32_t i0 = wm.idx[tri], i1 = wm.idx[tri + 1], i2 = wm.idx[tri + 2];
-      Vec3 hn = wm.nrm[i0] * w0 + wm.nrm[i1] * u + wm.nrm[i2] * v;
-      if (Dot(hn, d) >= 0) continue;  // the inside of a solid gives no light
-      Vec2 uv = wm.uv[i0] * w0 + wm.uv[i1] * u + wm.uv[i2] * v;
-      int a = charts[rh.hit.geomID].atlas;
-      int x = std::clamp(int(uv.x), 0, n - 1), y = std::clamp(int(uv.y), 0, n - 1);
-      int32_t j = texelOf[a][size_t(y) * n + x];
-      if (j < 0) continue;
-      const Vec3& alb = input.instances[rh.hit.geomID].albedo;
-      const Vec3& e = direct[size_t(j)];
+      // The inside of a solid gives no light.
+      if (seen.back || seen.texel < 0) continue;
+      const Vec3& alb = input.instances[seen.instance].albedo;
+      const Vec3& e = direct[size_t(seen.texel)];
       bounce += Vec3{alb.x * e.x, alb.y * e.y, alb.z * e.z};
     }
     bounce = bounce / float(s.bounceSamples);
