@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/Difficulty.h"
 #include "game/enemies/Health.h"
@@ -31,6 +32,13 @@ constexpr int kTeleportAttempts = 30;
 constexpr float kClearance = 1.0f;  // m, free radius around a spot
 constexpr float kDistanceMin = 1, kDistanceMax = 12;
 constexpr float kJitterMin = -9, kJitterMax = 15;  // s added to the interval after a teleport
+// A spot is kept only where the player could see her standing in the house. The line from
+// the camera stops this short of the spot (her own clearance covers the rest).
+constexpr float kSightSlack = 0.1f;  // m
+// The floor under a spot: looked for from this high above it down to this far below it
+// (her pivot is at the player's transform, about a metre over his feet); a rug may lie
+// this thick on it.
+constexpr float kFloorProbeLift = 0.5f, kFloorReach = 1.5f, kRugThickness = 0.1f;  // m
 
 const Row& RowFor(World& world) { return kRows[DifficultyRow(DifficultyLevel(world))]; }
 
@@ -145,12 +153,52 @@ void IlvaneAI::Teleport() {
     const Vec3 spot{centre.x + u.x * teleportDistance, centre.y, centre.z + u.z * teleportDistance};
     if (!physics.OverlapSphere(spot, kClearance, collisionMask).empty()) continue;
     if (IsPositionVisibleToCamera(spot)) continue;
+    if (!InPlainSight(spot) || !OnTheHouseFloor(spot)) continue;
     if (Dot(cam.position() - spot, cam.forward()) <= 0) {
       transform().SetPosition(spot);
       return;
     }
   }
   transform().SetPosition(initialPosition);
+}
+
+LayerMask IlvaneAI::SolidMask() const {
+  LayerMask mask = LayerMask::DefaultRaycast();
+  if (const int own = world().NameToLayer("Player"); own >= 0) mask.value &= ~(1u << own);
+  return mask;
+}
+
+// The first solid collider along the ray that is not her own body, if any.
+const RaycastHit* IlvaneAI::FirstOther(const std::vector<RaycastHit>& hits) const {
+  for (const RaycastHit& hit : hits)
+    if (&hit.gameObject() != &gameObject()) return &hit;
+  return nullptr;
+}
+
+// Nothing solid between the camera and the spot: a spot behind a wall or a door would
+// keep her out of his sight until the next teleport.
+bool IlvaneAI::InPlainSight(Vec3 spot) const {
+  const Vec3 from = cameraTransform->position();
+  const Vec3 d = spot - from;
+  const float length = d.Length() - kSightSlack;
+  if (length <= 0) return true;
+  const auto hits = world().GetSystem<PhysicsWorld>()->RaycastAll(from, d / d.Length(), length, SolidMask());
+  return FirstOther(hits) == nullptr;
+}
+
+// Straight under the spot, within reach, the first thing met is the house's floor (a
+// surface tagged "House", or a rug on one): not the yard, nor a drop of more than about
+// half a metre below her feet.
+bool IlvaneAI::OnTheHouseFloor(Vec3 spot) const {
+  const auto hits = world().GetSystem<PhysicsWorld>()->RaycastAll(
+      spot + Vec3{0, kFloorProbeLift, 0}, Vec3{0, -1, 0}, kFloorProbeLift + kFloorReach, SolidMask());
+  const RaycastHit* first = FirstOther(hits);
+  if (!first) return false;
+  for (const RaycastHit& hit : hits) {
+    if (hit.distance > first->distance + kRugThickness) return false;
+    if (hit.gameObject().CompareTag("House")) return true;
+  }
+  return false;
 }
 
 bool IlvaneAI::IsPositionVisibleToCamera(Vec3 position) const {

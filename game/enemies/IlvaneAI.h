@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Quat.h"
@@ -8,14 +10,16 @@
 
 namespace ash {
 class Animation;
-}
+struct RaycastHit;
+}  // namespace ash
 class Health;
 class TouchpadScript;
 
 // The stalker: never walks. From her home she jumps, at random intervals that shorten
-// with the difficulty, to a free spot near the player in front of the camera, and turns
-// to face him. While PlayerEye reports that he looks at her, she drags his view toward
-// herself at intervals; when he looks away PlayerEye sends her home (TeleportStart).
+// with the difficulty, to a free spot near the player in front of the camera, in his
+// line of sight on the house's floor, and turns to face him. While PlayerEye reports
+// that he looks at her, she drags his view toward herself at intervals; when he looks
+// away PlayerEye sends her home (TeleportStart).
 //
 // Rays and the spot test ignore trigger volumes.
 class IlvaneAI : public ash::Behaviour {
@@ -28,7 +32,8 @@ class IlvaneAI : public ash::Behaviour {
 
   // Up to 30 random spots on the disc of teleportDistance around the player, at his
   // height: the first with no collisionMask collider within 1 m, not passing the sight
-  // test and on or in front of the main camera's plane. None: home.
+  // test, with a clear line from the camera, over the house's floor and on or in front
+  // of the main camera's plane. None: home.
   void Teleport();
   // A step of her yaw toward the player (lookSpeed per second).
   void LookAtPlayer();
@@ -60,6 +65,10 @@ class IlvaneAI : public ash::Behaviour {
   float overrideInterval = 0;  // s between pull steps, by difficulty
 
  private:
+  ash::LayerMask SolidMask() const;  // what the spot's rays meet: all but the player's layer
+  const ash::RaycastHit* FirstOther(const std::vector<ash::RaycastHit>& hits) const;
+  bool InPlainSight(ash::Vec3 spot) const;
+  bool OnTheHouseFloor(ash::Vec3 spot) const;
   void GazePull();
   void HandOverToTouchpad();
 };

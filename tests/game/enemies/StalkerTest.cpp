@@ -239,6 +239,50 @@ TEST(Stalker, ADueTeleportLandsInFrontOfTheCameraWithinTwelveMetresEvenWhileLook
   }
 }
 
+// She lands where the player can see her standing in the house: never behind a wall
+// from his camera, never over the yard outside.
+TEST(Stalker, ATeleportLandsInTheCamerasLineOfSightOnTheHouseFloor) {
+  struct Case {
+    const char* what;
+    void (*build)(StalkerWorld&);
+    bool (*allowed)(Vec3 spot);
+  };
+  const Case cases[] = {
+      {"a wall across the room 4 m ahead",
+       [](StalkerWorld& w) {
+         // On a layer of the spot's free-space test, as the house's walls are.
+         w.world.SetLayerName(12, "Wall");
+         w.ilvane->collisionMask = w.world.GetMask({"Stalker", "Wall"});
+         w.AddBlock({0, 1.5f, 4}, {40, 3, 0.2f}, "Wall");
+       },
+       [](Vec3 spot) { return spot.z < 3.9f; }},
+      {"the house's floor ending 3 m ahead, the yard beyond",
+       [](StalkerWorld& w) {
+         w.world.Find("Floor")->SetTag("Untagged");  // the yard
+         w.AddBlock({0, 0.5f, -6}, {40, 1, 18})->SetTag("House");
+         w.PlacePlayer({0, 1, 0});
+       },
+       [](Vec3 spot) { return spot.z <= 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StalkerWorld w(1, false);
+    c.build(w);
+    w.Frame();
+    int placed = 0;
+    for (int i = 0; i < 60; ++i) {
+      w.stalker->transform().SetPosition(w.home);
+      w.ilvane->teleportDistance = 12;
+      w.ilvane->Teleport();
+      const Vec3 at = w.stalker->transform().position();
+      if (Distance(at, w.home) < 1) continue;
+      ++placed;
+      EXPECT_TRUE(c.allowed(at)) << at.x << " " << at.y << " " << at.z;
+    }
+    EXPECT_GE(placed, 20) << "most teleports still find a spot";
+  }
+}
+
 TEST(Stalker, TheSightTestNeedsTheConeAndARayThatHitsHerOwnBody) {
   struct Case {
     const char* what;

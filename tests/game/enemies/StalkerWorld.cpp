@@ -41,6 +41,7 @@ GameObject* Widget(World& world, const std::string& name, GameObject* canvas, Ve
 
 StalkerWorld::StalkerWorld(int difficulty, bool withGaze) : HunterWorld(difficulty) {
   world.SetLayerName(kStalkerLayer, "Stalker");
+  world.Find("Floor")->SetTag("House");  // she lands only on the house's floor
   stalkerMask = world.GetMask({"Stalker"});
   world.GetSystem<Screen>()->SetSize(1280, 720);
 
