@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/TouchInput.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr double kTapGap = 0.15;   // seconds between two taps, as a quick thumb
 constexpr double kAimSeconds = 4;  // to bring a target under the centre ray
+constexpr int kMissedPresses = 3;  // use presses that met something else, pressed again
 constexpr float kLookReach = 30;   // metres: farther than this nothing in the house is seen
 
 const char* const kVerbs[] = {"go",       "use",  "collect", "look",    "turn",
@@ -214,6 +216,8 @@ void RoutePilot::NextStep() {
   skipped_.clear();
   done_.clear();
   presses_.clear();
+  landing_ = Landing::None;
+  missedPresses_ = 0;
   walker_.NewWalk(world_.time().unscaledTime);
   if (index_ >= steps_->size()) {
     running_ = false;
@@ -231,6 +235,7 @@ void RoutePilot::OnSceneUnloading(World&) {
 
 void RoutePilot::Step(FramePhase phase, World&) {
   if (phase != FramePhase::Audio || !running_) return;
+  if (landing_ == Landing::Pending) JudgeLanding();
   fingers_.Clear();
   const Json& step = (*steps_)[index_];
   const std::string verb = VerbOf(step);
@@ -271,6 +276,25 @@ void RoutePilot::Step(FramePhase phase, World&) {
     walker_.Hold(dt);
   }
   fingers_.Drive(setup_.trace ? Str("step ", index_ + 1, " phase ", phase_) : std::string());
+}
+
+// A tap shows down one frame and up the next, where the widgets click it and its handler
+// casts the ray from the camera as this frame leaves it (head bob and all): judged now,
+// before the use may take the target away.
+void RoutePilot::JudgeLanding() {
+  TouchInput* input = world_.GetSystem<TouchInput>();
+  if (!input) return;
+  const auto& touches = input->touches();
+  if (std::none_of(touches.begin(), touches.end(), [](const Touch& t) {
+        return t.fingerId == RouteFingers::kTapFinger && t.phase == TouchPhase::Began;
+      }))
+    return;
+  GameObject* hit = sight_.RayHit(kRayLength);
+  GameObject* target = pressedAt_.Get();
+  landing_ = hit && target && RouteSight::Meets(*hit, *target) ? Landing::Met : Landing::Missed;
+  if (landing_ == Landing::Missed)
+    Log::Info(Str("route: the press for ", target ? target->Path() : std::string("a gone target"),
+                  " lands on ", hit ? hit->Path() : std::string("nothing")));
 }
 
 // ---- Steps -------------------------------------------------------------------------
@@ -397,6 +421,8 @@ RoutePilot::Reach RoutePilot::ReachAndPress(GameObject& target, float within, co
   }
   if (sight_.AimAt(target)) {
     if (!Press(press)) return Reach::Going;
+    landing_ = Landing::Pending;
+    pressedAt_ = &target;
     phase_ = 2;
     phaseStart_ = now;
     return Reach::Pressed;
@@ -407,6 +433,15 @@ RoutePilot::Reach RoutePilot::ReachAndPress(GameObject& target, float within, co
 // Walk near, aim, press; other places to stand, then one closer try, when it cannot be
 // brought under the ray.
 bool RoutePilot::StepUse(const Json& step, GameObject* target, const std::string& press) {
+  if (phase_ >= 2 && landing_ == Landing::Missed && missedPresses_ < kMissedPresses) {
+    // The tap landed while the ray met something else: aim again and press again.
+    ++missedPresses_;
+    landing_ = Landing::None;
+    sight_.Unsteady();
+    phase_ = 1;
+    phaseStart_ = world_.time().unscaledTime;
+    return false;
+  }
   if (phase_ >= 2) return world_.time().unscaledTime - phaseStart_ >= 0.3;
   const float within = tries_ == 0 ? step.value("within", 1.4f) : 0.6f;
   if (ReachAndPress(*target, within, press, kAimSeconds) != Reach::Unseen) return false;

@@ -85,6 +85,7 @@ class RoutePilot : public System {
   void NextStep();
   void Fail(const std::string& why);
   bool Press(const std::string& widget);  // false (after failing) when the tap missed
+  void JudgeLanding();                    // what a pending use press meets, on the frame before its click
   double Elapsed() const;                 // unscaled seconds since the step began
   GameObject* Resolve(const nlohmann::json& target);
 
@@ -123,6 +124,11 @@ class RoutePilot : public System {
   std::set<const GameObject*> done_;     // collect: taken or tried
   std::vector<int> presses_;             // dial: taps still to make, by position
   double nextTap_ = 0;
+  // A use press: what the controls' ray meets on the frame its tap is clicked.
+  enum class Landing { None, Pending, Met, Missed };
+  Landing landing_ = Landing::None;
+  Ref<GameObject> pressedAt_;
+  int missedPresses_ = 0;
 };
 
 }  // namespace ash

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/house/openable/InteractionRay.h"
 
 namespace ash {
 
@@ -42,8 +43,13 @@ GameObject* RouteSight::RayHit(float length) const {
   auto* physics = world_.GetSystem<PhysicsWorld>();
   if (!cam || !physics) return nullptr;
   RaycastHit hit;
-  if (!physics->Raycast(cam->transform().position(), cam->transform().forward(), length, &hit))
+  if (length == kInteractionReach) {
+    // The very ray the controls cast, layer rule included.
+    if (!CastInteractionRay(cam->transform(), AllButPlayerLayer(world_), hit)) return nullptr;
+  } else if (!physics->Raycast(cam->transform().position(), cam->transform().forward(), length, &hit,
+                               AllButPlayerLayer(world_))) {
     return nullptr;
+  }
   return &hit.gameObject();
 }
 

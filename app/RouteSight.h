@@ -18,6 +18,8 @@ class RouteSight {
   GameObject* RayHit(float length) const;
   // Turns the view toward target; true once the centre ray has rested on it a few frames.
   bool AimAt(GameObject& target);
+  // The next AimAt waits for the ray to rest on its target afresh.
+  void Unsteady() { steady_ = 0; }
   // Someone not to be looked at stands in view: turns away from her until she is gone,
   // glancing at her now and then to send her home.
   void Guard();
