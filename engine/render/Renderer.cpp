@@ -30,8 +30,7 @@ void Renderer::StageSceneSettings(RenderSettings settings, LightmapSettings ligh
 }
 
 void Renderer::OnSceneLoaded(World& world) {
-  batches_.Clear();
-  batchesBuilt_ = false;
+  DropBatches();
   if (staged_ && stagedRoots_ == world.Roots()) {
     settings_ = std::move(stagedSettings_);
     lightmaps_ = std::move(stagedLightmaps_);
@@ -45,13 +44,15 @@ void Renderer::OnSceneLoaded(World& world) {
   stagedLightmaps_ = {};
 }
 
-void Renderer::OnSceneUnloading(World&) {
-  batches_.Clear();
-  batchesBuilt_ = false;
-}
+void Renderer::OnSceneUnloading(World&) { DropBatches(); }
 
 void Renderer::SetStaticBatching(bool on) {
   batching_ = on;
+  DropBatches();
+}
+
+// The next frame drawn merges the scene's renderers afresh.
+void Renderer::DropBatches() {
   batches_.Clear();
   batchesBuilt_ = false;
 }

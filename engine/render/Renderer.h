@@ -88,6 +88,8 @@ class Renderer : public System {
                           std::vector<GameObject*> roots);
 
  private:
+  void DropBatches();
+
   World& world_;
   RenderSettings settings_;
   LightmapSettings lightmaps_;
