@@ -21,11 +21,11 @@ using Json = nlohmann::json;
 struct Win {
   int difficulty;
   const char* seed;
-  bool oldWoman;  // she stays in the house (the mother is always taken out)
+  bool mother, oldWoman;  // each stays in the house, or is taken out by the script's `set`
 };
 
-// The demo's script with the difficulty its first touches pick; with the old woman
-// in, only the mother is taken out.
+// The demo's script with the difficulty its first touches pick, without the `set` that
+// takes out each hunter who stays in.
 Json Script(const Win& w) {
   std::ifstream in(std::string(ASHGROVE_SOURCE_DIR) + "/assets/demo/escape.json");
   Json script = Json::parse(in);
@@ -34,6 +34,7 @@ Json Script(const Win& w) {
     if (step.value("press", "") == "/Canvas/Options/Difficulty/Level2")
       step["press"] = "/Canvas/Options/Difficulty/Level" + std::to_string(w.difficulty);
     if (step.value("waitFor", "") == "pref:Difficulty") step["is"] = w.difficulty;
+    if (w.mother && step.value("set", "") == "/Mom.active") continue;
     if (w.oldWoman && step.value("set", "") == "/Vorna.active") continue;
     steps.push_back(step);
   }
@@ -111,9 +112,10 @@ TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
-                         ::testing::Values(Win{1, "1", true}, Win{2, "1", true}, Win{3, "1", false},
-                                           Win{4, "1", false}, Win{2, "2", false}, Win{2, "3", true},
-                                           Win{2, "4", true}),
+                         ::testing::Values(Win{1, "1", false, true}, Win{2, "1", false, true},
+                                           Win{3, "1", false, false}, Win{4, "1", false, false},
+                                           Win{2, "2", false, false}, Win{2, "3", false, true},
+                                           Win{2, "4", false, true}),
                          [](const auto& info) {
                            return "Difficulty" + std::to_string(info.param.difficulty) + "Seed" +
                                   info.param.seed;
@@ -121,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
 
 // Fixed frame time and one seed: the whole winning run repeats to the probe line.
 TEST(WinningRunTwice, TheSameRunTwicePrintsTheSameProbeLines) {
-  test::MenuRoute a = Play({2, "3", true}, "win-twice-a");
-  test::MenuRoute b = Play({2, "3", true}, "win-twice-b");
+  test::MenuRoute a = Play({2, "3", false, true}, "win-twice-a");
+  test::MenuRoute b = Play({2, "3", false, true}, "win-twice-b");
   ASSERT_EQ(a.status, 0) << a.err.substr(a.err.size() > 3000 ? a.err.size() - 3000 : 0);
   EXPECT_GT(a.out.size(), 100000u);
   EXPECT_EQ(a.out, b.out);
