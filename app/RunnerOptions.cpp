@@ -22,6 +22,23 @@ bool ParseInteger(const std::string& text, T& out) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// "T1,T2,...": seconds >= 0, each later than the one before.
+std::string ParseTimes(const std::string& text, std::vector<double>& out) {
+  out.clear();
+  std::string before;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    const std::string item = text.substr(start, comma == std::string::npos ? comma : comma - start);
+    double t;
+    if (!ParseDouble(item, t) || t < 0) return "\"" + item + "\" is not seconds >= 0";
+    if (!out.empty() && t <= out.back()) return item + " comes after " + before;
+    out.push_back(t);
+    before = item;
+    if (comma == std::string::npos) return {};
+    start = comma + 1;
+  }
+}
+
 }  // namespace
 
 int64_t RunnerOptions::FrameBudget() const {
@@ -72,7 +89,8 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
     } else if (arg == "--scene" || arg == "--prefs" || arg == "--data" || arg == "--script" ||
                arg == "--probe" || arg == "--log" || arg == "--screenshot" || arg == "--seed" ||
                arg == "--dt" || arg == "--seconds" || arg == "--frames" || arg == "--probe-every" ||
-               arg == "--size" || arg == "--record-audio" || arg == "--screenshot-every") {
+               arg == "--size" || arg == "--record-audio" || arg == "--screenshot-every" ||
+               arg == "--screenshot-at") {
       if (!value(v)) return arg + " needs a value";
       if (arg == "--scene") {
         if (v.empty() || v.find('/') != std::string::npos || v.find('\\') != std::string::npos || v[0] == '.')
@@ -109,6 +127,9 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
       } else if (arg == "--screenshot-every") {
         if (!ParseDouble(v, o.screenshotEvery) || o.screenshotEvery <= 0)
           return "--screenshot-every takes seconds > 0, got \"" + v + "\"";
+      } else if (arg == "--screenshot-at") {
+        if (std::string why = ParseTimes(v, o.screenshotAt); !why.empty())
+          return "--screenshot-at takes ascending seconds T1,T2,...: " + why + ", in \"" + v + "\"";
       } else if (arg == "--probe-every") {
         if (!ParseDouble(v, o.probeEvery) || o.probeEvery <= 0)
           return "--probe-every takes seconds > 0, got \"" + v + "\"";
@@ -125,8 +146,16 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
   if (o.help) return {};
   if (o.seconds >= 0 && o.frames >= 0) return "give either --seconds or --frames, not both";
   if (!o.demo.empty() && !o.scriptPath.empty()) return "--demo plays its own script; drop --script";
-  if (o.screenshotEvery > 0 && o.screenshotPath.empty())
-    return "--screenshot-every needs --screenshot OUT.png";
+  if (o.screenshotEvery > 0 && !o.screenshotAt.empty())
+    return "give either --screenshot-every or --screenshot-at, not both";
+  if ((o.screenshotEvery > 0 || !o.screenshotAt.empty()) && o.screenshotPath.empty())
+    return std::string(o.screenshotEvery > 0 ? "--screenshot-every" : "--screenshot-at") +
+           " needs --screenshot OUT.png";
+  // A strip of chosen moments needs no run length of its own: it lasts to the last one.
+  if (!o.screenshotAt.empty() && o.FrameBudget() < 0 && !o.headless) o.seconds = o.screenshotAt.back();
+  if (!o.screenshotAt.empty() && o.FrameBudget() >= 0 &&
+      o.screenshotAt.back() > double(o.FrameBudget()) * double(o.dt) + 1e-6)
+    return "--screenshot-at: the run ends before the last time; make --seconds or --frames longer";
   if (o.headless) {
     if (o.scene.empty()) return "--headless needs --scene NAME";
     if (o.FrameBudget() < 0) return "--headless needs --seconds S or --frames N";
@@ -143,7 +172,8 @@ std::string RunnerUsage() {
   return "usage:\n"
          "  ashgrove [--scene NAME] [--size WxH] [--fullscreen] [--fps-overlay] [--prefs PATH] [--data DIR]\n"
          "           [--phone | --no-phone] [--gles]\n"
-         "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N] ...\n"
+         "  ashgrove --scene NAME --screenshot OUT.png [--size WxH] [--seconds S | --frames N]\n"
+         "           [--screenshot-every S | --screenshot-at T1,T2,...] ...\n"
          "  ashgrove --demo [escape|chase|puzzle]   a route played from the menu at real time\n"
          "  ashgrove --headless --scene NAME (--seconds S | --frames N) [--seed N] [--dt S]\n"
          "           [--size WxH] [--prefs PATH] [--script FILE] [--probe PATH]... [--probe-every S]\n"
@@ -151,6 +181,9 @@ std::string RunnerUsage() {
          "\n"
          "  --dt S           fixed unscaled frame time (default 1/60 s)\n"
          "  --screenshot-every S   with --screenshot: OUT-001.png, OUT-002.png... every S seconds\n"
+         "  --screenshot-at T1,T2,...  with --screenshot: OUT-001.png, OUT-002.png... at those\n"
+         "                   seconds of the run (ascending); the run lasts to the last one unless\n"
+         "                   --seconds or --frames is given\n"
          "  --phone          full screen, landscape, widgets in millimetres, notch margins (the\n"
          "                   default on screens under 8 inches; --no-phone turns it off)\n"
          "  --gles           an OpenGL ES 3.0 context (taken anyway where desktop GL is missing)\n"

@@ -34,9 +34,10 @@ struct RunnerOptions {
   std::string recordAudioPath;  // headless: the mixed sound of the run as a WAV file
   // Windowed and screenshot mode.
   std::string screenshotPath;
-  double screenshotEvery = 0;  // seconds; above 0: OUT-001.png, OUT-002.png... at that interval
-  std::string demo;            // a route from assets/demo/<demo>.json, played from the menu
-  int width = 0, height = 0;   // 0: the runner's default size
+  double screenshotEvery = 0;        // seconds; above 0: OUT-001.png, OUT-002.png... at that interval
+  std::vector<double> screenshotAt;  // seconds, ascending: OUT-001.png... at those times instead
+  std::string demo;                  // a route from assets/demo/<demo>.json, played from the menu
+  int width = 0, height = 0;         // 0: the runner's default size
   bool fullscreen = false;
   bool fpsOverlay = false;
   bool gles = false;  // an OpenGL ES 3.0 context even where desktop GL exists

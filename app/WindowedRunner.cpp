@@ -113,8 +113,11 @@ int RunWindowed(const RunnerOptions& options) {
         status = session.exitStatus();
         break;
       }
-      if (screenshot && options.screenshotEvery > 0 &&
-          world.time().unscaledTime + 1e-6 >= options.screenshotEvery * double(shots + 1)) {
+      // The time of the next frame of the strip, if any is left.
+      const double next = options.screenshotEvery > 0 ? options.screenshotEvery * double(shots + 1)
+                          : size_t(shots) < options.screenshotAt.size() ? options.screenshotAt[size_t(shots)]
+                                                                        : -1;
+      if (screenshot && next >= 0 && world.time().unscaledTime + 1e-6 >= next) {
         // A strip of frames from one run: OUT-001.png, OUT-002.png...
         std::filesystem::path out(options.screenshotPath);
         char index[16];
@@ -135,6 +138,12 @@ int RunWindowed(const RunnerOptions& options) {
         std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
     }
     if (status == kExitOk) status = session.Finish();
+    if (status == kExitOk && size_t(shots) < options.screenshotAt.size()) {
+      char ended[96];
+      std::snprintf(ended, sizeof ended, "--screenshot-at: the run ended at %.2f s, before %zu of its times",
+                    world.time().unscaledTime, options.screenshotAt.size() - size_t(shots));
+      Log::Warning(ended);
+    }
     if (screenshot && status == kExitOk) {
       if (Result<> saved = renderer->SaveScreenshot(options.screenshotPath); !saved) {
         Log::Error(saved.error());

@@ -114,6 +114,30 @@ TEST_F(ScreenshotRunnerTest, AScriptPlaysBeforeTheFrameIsTaken) {
   EXPECT_EQ(run.lines[0]["value"], true);
 }
 
+TEST_F(ScreenshotRunnerTest, AStripAtChosenTimesCatchesTheFramesBeforeAndAfterAPress) {
+  std::string script = Script(R"([{"t":0.3,"press":"/Canvas/Pause"}])");
+  Outcome run;
+  Shot({"--seconds", "0.6", "--size", "320x180", "--script", script, "--screenshot-at", "0.1,0.5"}, &run);
+  if (skipped) GTEST_SKIP() << run.err;
+  const std::string strip = (dir / ("shot" + std::to_string(shots))).string();
+  auto first = Texture::LoadFile(strip + "-001.png"), second = Texture::LoadFile(strip + "-002.png");
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(fs::exists(strip + "-003.png"));
+  const float echoY = 115 / 180.0f;
+  EXPECT_LT(Level(**first, 0.5f, echoY), 0.05f) << "at 0.1 s the panel is still shut";
+  EXPECT_GT(Level(**second, 0.5f, echoY), 0.9f) << "at 0.5 s the press has opened it";
+  EXPECT_EQ(run.err.find("--screenshot-at"), std::string::npos) << run.err;
+
+  // A run that quits before its last time says so.
+  std::string quits = Script(R"([{"t":0.2,"call":"/Counter#RunnerTestCounter.Quit"}])");
+  run = WithGl({"--scene", "RunnerTest", "--size", "320x180", "--seconds", "5", "--script", quits,
+                "--screenshot", (dir / "quit.png").string(), "--screenshot-at", "0.1,1,2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(dir / "quit-001.png"));
+  EXPECT_FALSE(fs::exists(dir / "quit-002.png"));
+  EXPECT_NE(run.err.find("before 2 of its times"), std::string::npos) << run.err;
+}
+
 TEST_F(ScreenshotRunnerTest, TheFrameTimeOverlayDrawsInTheTopLeftCornerOnly) {
   auto plain = Shot({"--frames", "2", "--size", "320x180"});
   if (skipped) GTEST_SKIP();
