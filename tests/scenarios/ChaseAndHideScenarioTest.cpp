@@ -1,7 +1,7 @@
 // The chase demo through the headless runner: on the way to the crowbar the player looks
 // down the corridor at the mother and she sees him; the route pilot runs to a hiding
 // spot by a way clear of her, glancing back at her, hides deep in it, waits out the
-// chase and walks on to the crowbar; back to the menu at the end.
+// chase, takes the crowbar and walks off with it; back to the menu at the end.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,7 +27,8 @@ TEST(ChaseAndHideScenario, TheMotherChasesThePlayerHidesAndTheChaseEnds) {
   const std::filesystem::path dir =
       std::filesystem::path(::testing::TempDir()) / ("chase-hide-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string flag = "/Mom#EnemyAIMom.seeplayer", health = "/GameController#Health.currentHealth";
+  const std::string flag = "/Mom#EnemyAIMom.seeplayer", health = "/GameController#Health.currentHealth",
+                    crowbar = "/GameController#InventoryController.HaveCrowbar";
   const std::string view = "/Player/CameraHolder/Camera.rotation", mom = "/Mom.position",
                     him = "/Player.position";
   const test::AshgroveRun run =
@@ -48,6 +49,8 @@ TEST(ChaseAndHideScenario, TheMotherChasesThePlayerHidesAndTheChaseEnds) {
                          flag,
                          "--probe",
                          health,
+                         "--probe",
+                         crowbar,
                          "--probe",
                          "/Main Camera.active",
                          "--probe",
@@ -106,6 +109,10 @@ TEST(ChaseAndHideScenario, TheMotherChasesThePlayerHidesAndTheChaseEnds) {
       EXPECT_GT(s.value.get<float>(), 0) << "t=" << s.t;
     }
   }
+  double taken = -1;
+  for (const test::ProbeSample& s : p[crowbar])
+    if (taken < 0 && s.value == true) taken = s.t;
+  EXPECT_GT(taken, over) << "the crowbar taken once the chase was over";
   EXPECT_TRUE(p["/Main Camera.active"].back().value == true) << "the menu is back";
 }
 
