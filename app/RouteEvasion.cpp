@@ -43,7 +43,13 @@ constexpr float kKeepRunning = 3;      // metres of lead the way he runs on is w
 constexpr double kRunAgain = 1;        // seconds between picks of where to run on to
 constexpr double kGlanceEvery = 4;     // seconds between looks back over the shoulder
 constexpr double kGlanceFrom = 0.3, kGlanceTo = 1.8;  // seconds into each: the turn, a look, back
-constexpr float kGlanceNear = 12;  // metres within which, hidden, he watches her in place of the way in
+constexpr float kGlanceNear = 12;    // metres within which, hidden, he watches her in place of the way in
+constexpr float kLostMargin = 0.5f;  // metres of lead, running to a spot, below which he gives it up
+constexpr double kLookOver = 0.25;   // seconds between looks over the run to a spot
+constexpr float kAtTheDoor = 2.5f;   // metres (flat) from him, hidden, at which she is at its door
+constexpr double kShun = 15;         // seconds a spot left that way is not run to
+constexpr float kUnseenWorth = 5;    // metres of lead worth being out of her sight at her next test
+constexpr float kDoorNear = 20;      // metres of lead a door to open with her close costs a run
 
 // Metres from a to b as a hunter closes them: on another floor, far.
 float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
@@ -58,11 +64,15 @@ float RouteEvasion::Reach() const {
 
 bool RouteEvasion::InVolume(Vec3 p) const {
   GameObject* hide = world_.FindByPath(hide_);
-  auto* box = hide ? hide->GetComponent<BoxCollider>() : nullptr;
+  return hide && InVolumeOf(*hide, p);
+}
+
+bool RouteEvasion::InVolumeOf(GameObject& hide, Vec3 p) const {
+  auto* box = hide.GetComponent<BoxCollider>();
   if (!box) return false;
   // The capsule in it, not his centre: a spot's volume may be a strip along its back
   // that his centre never reaches.
-  const Vec3 local = hide->transform().InverseTransformPoint(p) - box->center;
+  const Vec3 local = hide.transform().InverseTransformPoint(p) - box->center;
   const float dx = std::max(0.0f, std::fabs(local.x) - box->size.x / 2);
   const float dz = std::max(0.0f, std::fabs(local.z) - box->size.z / 2);
   return std::hypot(dx, dz) < Reach();
@@ -81,11 +91,33 @@ bool RouteEvasion::Sees(Vec3 from, Vec3 spot, GameObject& hunter, GameObject& pl
   return true;
 }
 
+void RouteEvasion::Face() {
+  GameObject* cam = world_.FindByPath(setup_.camera);
+  Vec3 d = fingers_.WalkDirection();
+  d = Vec3{d.x, 0, d.z};
+  if (!cam || walker_.AtDoor() || d.Length() < 0.05f) return;
+  d = d.Normalized();
+  Vec3 f = cam->transform().forward();
+  f = Vec3{f.x, 0, f.z}.Normalized();
+  const float along = Dot(f, d);
+  if (backward_ ? along > 0.2f : along < -0.2f) backward_ = !backward_;
+  const Vec3 eye = cam->transform().position();
+  fingers_.Look(eye + d * (backward_ ? -5.0f : 5.0f));
+  fingers_.Hurry();
+}
+
 std::string RouteEvasion::Start() {
   hunters_.clear();
   for (const RouteSetup::Hunter& h : setup_.hunters) {
-    Hunter hunter{h.body, {}, h.pace};
+    Hunter hunter;
+    hunter.body = h.body;
+    hunter.pace = h.pace;
     if (std::string e = Probe::Parse(h.chases, hunter.chases); !e.empty()) return e;
+    if (!h.eye.empty()) {
+      if (std::string e = Probe::Parse(h.eye + ".saw", hunter.saw); !e.empty()) return e;
+      if (std::string e = Probe::Parse(h.eye + ".ControlSeeTime", hunter.every); !e.empty()) return e;
+      hunter.hasEye = true;
+    }
     hunters_.push_back(std::move(hunter));
   }
   hasLevel_ = !setup_.level.empty();
@@ -100,6 +132,62 @@ std::string RouteEvasion::Start() {
 void RouteEvasion::OnSceneUnloading() {
   state_ = State::Watching;
   calmSince_ = -1;
+  for (Hunter& h : hunters_) h.chasing = h.seen = false, h.lastTest = -1;
+}
+
+void RouteEvasion::Track(double now) {
+  for (Hunter& h : hunters_) {
+    const bool chasing = h.chases.Read(world_) == true;
+    const bool seen = h.hasEye && h.saw.Read(world_) == true;
+    const nlohmann::json every = h.hasEye ? h.every.Read(world_) : nlohmann::json();
+    const double period = every.is_number() ? every.get<double>() : 7.0;
+    if (chasing && !h.chasing) {
+      // Raised by a test that saw him, or by his coming near: then her wait was the
+      // short one of her rounds.
+      h.lastTest = seen ? now : now - std::max(0.0, period - 0.5);
+    } else if (chasing && seen && !h.seen) {
+      h.lastTest = now;
+    } else if (chasing && h.lastTest >= 0) {
+      while (now >= h.lastTest + period) h.lastTest += period;
+    }
+    h.chasing = chasing;
+    h.seen = seen;
+  }
+}
+
+const RouteEvasion::Hunter* RouteEvasion::Of(const GameObject& body) const {
+  for (const Hunter& h : hunters_)
+    if (h.body == body.Path()) return &h;
+  return nullptr;
+}
+
+float RouteEvasion::NextTest(const GameObject& body, double now) const {
+  const Hunter* h = Of(body);
+  if (!h || !h->hasEye || h->lastTest < 0) return 7;
+  const nlohmann::json every = h->every.Read(world_);
+  const double period = every.is_number() ? every.get<double>() : 7.0;
+  return static_cast<float>(std::clamp(h->lastTest + period - now, 0.0, period));
+}
+
+bool RouteEvasion::AllSaw(const std::vector<GameObject*>& chasers) const {
+  for (GameObject* b : chasers)
+    if (const Hunter* h = Of(*b); h && h->hasEye && !h->seen) return false;
+  return true;
+}
+
+bool RouteEvasion::HideLost(Vec3 p) {
+  const std::vector<GameObject*> chasers = Chasers();
+  if (chasers.empty()) return false;
+  if (!AllSaw(chasers)) return true;
+  std::vector<Vec3> corners;
+  bool doors = false;
+  if (!walker_.Way(p, entry_, &corners, &doors) || corners.empty()) return false;
+  const float way = WayLength(p, corners) + (doors ? kDoorCost / 2 : 0.0f);
+  for (GameObject* b : chasers) {
+    if (doors && Metres(p, b->transform().position()) < kDoorClose) return true;
+    if (Lead(*b, entry_, way) < ForcedBeyond() + kLostMargin) return true;
+  }
+  return false;
 }
 
 std::vector<GameObject*> RouteEvasion::Bodies() {
@@ -147,7 +235,10 @@ bool RouteEvasion::PickRun(Vec3 p) {
   const std::vector<GameObject*> chasers = Chasers();
   float lead = 0;
   const Vec3 keep = run_;
-  return BestRun(p, chasers, &run_, &lead, state_ == State::Running ? &keep : nullptr);
+  const bool found = BestRun(p, chasers, &run_, &lead, state_ == State::Running ? &keep : nullptr);
+  if (setup_.trace && found)
+    Log::Info(Str("route trace: running on to (", run_.x, ", ", run_.y, ", ", run_.z, "), lead ", lead));
+  return found;
 }
 
 // Among places about from: the one with the most lead on the hunters at his arrival
@@ -158,8 +249,11 @@ bool RouteEvasion::RunWay(Vec3 from, Vec3 to, const std::vector<GameObject*>& hu
   std::vector<Vec3> corners;
   bool doors = false;
   if (!walker_.Way(from, to, &corners, &doors) || corners.empty()) return false;
-  // A door costs the seconds she gains while it opens.
+  // A door costs the seconds she gains while it opens; with her close, it is where she
+  // catches him.
   *room = doors ? -kDoorCost / 2 : 1e9f;
+  bool doorNear = false;
+  for (GameObject* b : hunters) doorNear |= doors && Metres(from, b->transform().position()) < kDoorClose;
   float walked = 0;
   Vec3 prev = from;
   for (Vec3 corner : corners) {
@@ -176,6 +270,22 @@ bool RouteEvasion::RunWay(Vec3 from, Vec3 to, const std::vector<GameObject*>& hu
   for (GameObject* b : hunters) *lead = std::min(*lead, Lead(*b, to, walked));
   // Not into a dead end: somewhere open, with ways on.
   *score = *lead + kOpenWorth * static_cast<float>(walker_.Openness(to));
+  if (doorNear) *room -= kDoorNear, *score -= kDoorNear;
+  // Out of her sight when she next looks, she loses him: where each will be then, he
+  // on his way and she on hers after him.
+  GameObject* player = world_.FindByPath(setup_.player);
+  bool unseen = player != nullptr;
+  for (GameObject* b : hunters) {
+    if (!player) break;
+    const float t = NextTest(*b, now_);
+    const Vec3 his = PointOn(from, corners, kHisPace * t), start = b->transform().position();
+    std::vector<Vec3> hers;
+    bool herDoors = false;
+    Vec3 at = start;
+    if (walker_.Way(start, his, &hers, &herDoors) && !hers.empty()) at = PointOn(start, hers, PaceOf(*b) * t);
+    unseen &= !Sees(at, his, *b, *player);
+  }
+  if (unseen) *score += kUnseenWorth;
   return true;
 }
 
@@ -197,13 +307,16 @@ bool RouteEvasion::BestRun(Vec3 from, const std::vector<GameObject*>& hunters, V
   // The way he runs now goes on unless another is plainly better: turning back and
   // forth is how she catches him.
   if (keep && Flat(from, *keep) > 1) consider(*keep, kKeepRunning);
-  for (float r : {5.0f, 8.0f, 11.0f, 15.0f, 20.0f})
-    for (int k = 0; k < 16; ++k) {
-      const float a = static_cast<float>(k) * kPi / 8;
-      const Vec3 q = from + Vec3{std::sin(a) * r, -0.9f, std::cos(a) * r};
-      Vec3 c;
-      if (walker_.OnMesh(q, {0.5f, 2.0f, 0.5f}, &c) && Flat(c, q) <= 0.6f) consider(c, 0);
-    }
+  // About him on his floor, and on the floors above and below: stairs take him out
+  // of her sight.
+  for (float up : {0.0f, -3.0f, 3.0f})
+    for (float r : {5.0f, 8.0f, 11.0f, 15.0f, 20.0f})
+      for (int k = 0; k < 16; ++k) {
+        const float a = static_cast<float>(k) * kPi / 8;
+        const Vec3 q = from + Vec3{std::sin(a) * r, -0.9f + up, std::cos(a) * r};
+        Vec3 c;
+        if (walker_.OnMesh(q, {0.5f, up == 0 ? 2.0f : 0.6f, 0.5f}, &c) && Flat(c, q) <= 0.6f) consider(c, 0);
+      }
   return found;
 }
 
@@ -229,11 +342,18 @@ bool RouteEvasion::PickHide(Vec3 p) {
   const std::vector<GameObject*> chasers = Chasers(), bodies = Bodies();
   GameObject* player = world_.FindByPath(setup_.player);
   if (!player) return false;
+  // One who never saw him is not sent off by a test that loses him: she walks on to
+  // where he stood, and finds him in there.
+  if (!AllSaw(chasers)) {
+    if (setup_.trace) Log::Info("route trace: she has not seen him; no spot");
+    return false;
+  }
   bool found = false;
   float best = 0;
   for (const std::string& path : setup_.hides) {
     GameObject* hide = world_.FindByPath(path);
     if (!hide || !hide->activeInHierarchy()) continue;
+    if (path == shunned_ && now_ < shunnedUntil_) continue;
     // Inside it on the slim mesh, and the place before it that the walk reaches.
     Vec3 entry;
     std::vector<Vec3> corners;
@@ -320,6 +440,34 @@ bool RouteEvasion::PickHide(Vec3 p) {
       if (setup_.trace) Log::Info(Str("route trace: nowhere to stand in ", path));
       continue;
     }
+    // She is made to look as his capsule first meets the volume: at its mouth, with her
+    // on his heels and looking in after him, she sees him there and the chase goes on
+    // with him shut in.
+    {
+      const float way = WayLength(p, corners);
+      Vec3 touch = at;
+      for (float s = 0, gap = Flat(entry, at); s <= gap; s += 0.1f) {
+        const Vec3 q = entry + (at - entry) * (s / std::max(gap, 1e-3f));
+        if (InVolumeOf(*hide, q)) {
+          touch = q;
+          break;
+        }
+      }
+      bool seen = false;
+      for (GameObject* b : chasers) {
+        const Vec3 start = b->transform().position();
+        std::vector<Vec3> hers;
+        bool herDoors = false;
+        Vec3 her = start;
+        if (walker_.Way(start, entry, &hers, &herDoors) && !hers.empty())
+          her = PointOn(start, hers, PaceOf(*b) * way / kHisPace);
+        seen |= Sees(her, touch, *b, *player);
+      }
+      if (seen) {
+        if (setup_.trace) Log::Info(Str("route trace: she would see him go into ", path));
+        continue;
+      }
+    }
     // The way's length, and what it costs to pass near a hunter on it, sampled every
     // half metre: a place she could reach before him (she runs nearly as fast, and
     // straight) for one who chases, a place near her for one who does not.
@@ -362,6 +510,8 @@ bool RouteEvasion::Step() {
   GameObject* player = world_.FindByPath(setup_.player);
   if (!player || !walker_.EnsureMesh()) return false;
   const double now = world_.time().unscaledTime;
+  now_ = now;
+  Track(now);
   const Vec3 p = player->transform().position();
   const std::vector<GameObject*> chasers = Chasers();
   auto names = [&] {
@@ -409,6 +559,18 @@ bool RouteEvasion::Step() {
       ++fled_;
       return flee("chased by");
     case State::Fleeing:
+      if (!inside_ && now - checked_ >= kLookOver) {
+        checked_ = now;
+        if (HideLost(p)) {
+          if (PickRun(p)) {
+            Log::Info(Str("route: she would be too near at ", hide_, " at t=", now, "; running on"));
+            state_ = State::Running;
+            runPicked_ = now;
+            walker_.NewGoal(now);
+            return true;
+          }
+        }
+      }
       if (!inside_ && walker_.WalkTo(entry_, 0.3f, hide_)) {
         inside_ = true;
         walker_.NewGoal(now);
@@ -420,6 +582,7 @@ bool RouteEvasion::Step() {
         inVolumeSince_ = -1;
       }
       if (!inside_) {
+        Face();
         glance();
         return true;
       }
@@ -455,6 +618,23 @@ bool RouteEvasion::Step() {
             at = b->transform().position() + Vec3{0, kHunterEye, 0};
         fingers_.Look(at);
       }
+      {
+        // One at its door strikes him through it and, sensing him, never leaves: out.
+        bool atDoor = false;
+        for (GameObject* b : Bodies())
+          atDoor |= Near(p, b->transform().position() + Vec3{0, kPlayerCentre, 0}, kAtTheDoor) &&
+                    (std::find(chasers.begin(), chasers.end(), b) != chasers.end() ||
+                     Flat(p, b->transform().position()) < kAtTheDoor - 0.5f);
+        if (atDoor) {
+          Log::Info(Str("route: she stands at ", hide_, " at t=", now, "; out"));
+          shunned_ = hide_;
+          shunnedUntil_ = now + kShun;
+          bolt_ = true;
+          state_ = State::Leaving;
+          walker_.NewGoal(now);
+          return true;
+        }
+      }
       if (!chasers.empty()) {
         // Out of it he would run into her arms: he stays, and her sight tests go on.
         calmSince_ = -1;
@@ -488,6 +668,7 @@ bool RouteEvasion::Step() {
         if (!PickRun(p)) Log::Info(Str("route: nowhere to run on to at t=", now));
         walker_.NewGoal(now);
       }
+      Face();
       glance();
       return true;
     case State::Leaving:
@@ -495,6 +676,11 @@ bool RouteEvasion::Step() {
       if (!walker_.WalkTo(entry_, 0.3f, hide_, true)) return true;
       state_ = State::Watching;
       walker_.NewGoal(now);
+      if (bolt_ && !chasers.empty()) {
+        bolt_ = false;
+        return flee("still chased by");
+      }
+      bolt_ = false;
       return false;
   }
   return false;

@@ -40,10 +40,28 @@ class RouteEvasion {
     std::string body;
     Probe chases;
     std::vector<float> pace;
+    // Her eye's last sight test saw him, and the seconds between her tests while she
+    // chases: a chase she raised unseen (he came too near) ends at her next test,
+    // within moments, and she then walks to where he stood.
+    Probe saw, every;
+    bool hasEye = false;
+    bool chasing = false, seen = false;
+    double lastTest = -1;  // when her last sight test ran, as far as he can tell
   };
 
   // The hunters that chase now.
   std::vector<GameObject*> Chasers();
+  // Follows each hunter's flags: when her sight tests run.
+  void Track(double now);
+  const Hunter* Of(const GameObject& body) const;
+  // Seconds until that chaser's next sight test (at most her period).
+  float NextTest(const GameObject& body, double now) const;
+  // Whether every chaser has seen him, so that a test that loses him sends her off to
+  // her rounds rather than to where he stood.
+  bool AllSaw(const std::vector<GameObject*>& chasers) const;
+  // Whether a chaser will be too near as he gets into the spot (or the door on his
+  // way there leaves her time): then he runs on instead.
+  bool HideLost(Vec3 player);
   std::vector<GameObject*> Bodies();
   // The best spot to run to from the player's place; false when none can be reached.
   bool PickHide(Vec3 player);
@@ -64,8 +82,12 @@ class RouteEvasion {
   // Metres she will still be off his way's end when he gets there (his way that long).
   float Lead(GameObject& hunter, Vec3 end, float way) const;
   bool InVolume(Vec3 player) const;  // his capsule over the spot's floor within its volume
-  float Reach() const;               // metres from his centre that count as in a volume
+  bool InVolumeOf(GameObject& hide, Vec3 player) const;
+  float Reach() const;  // metres from his centre that count as in a volume
   bool Sees(Vec3 from, Vec3 spot, GameObject& hunter, GameObject& player) const;
+  // Running, the view along the way or straight back down it, whichever is nearer:
+  // the stick then drives him at full pace, never at the slower sideways one.
+  void Face();
 
   World& world_;
   const RouteSetup& setup_;
@@ -86,6 +108,13 @@ class RouteEvasion {
   bool hasLevel_ = false;
   Vec3 run_{};             // where he runs on to
   double runPicked_ = -1;  // when it was picked
+  double now_ = 0;
+  double checked_ = -1;  // the run to the spot last looked over
+  std::string shunned_;  // a spot left with her at its door, not run to again soon
+  double shunnedUntil_ = -1;
+  bool bolt_ = false;
+  bool backward_ =
+      false;  // running with the view back down the way  // leaving the spot because she stands at it
 };
 
 }  // namespace ash

@@ -23,9 +23,11 @@ class RouteFingers {
   void Clear();
   void Walk(Vec3 direction) { walk_ = direction; }  // world direction, length 0..1
   bool Walking() const { return walk_.Length() > 1e-3f; }
+  Vec3 WalkDirection() const { return walk_; }
   void Look(Vec3 point);
-  void LookAway(Vec3 point);  // fast, and the time it takes is no time spent on the step
-  void Glance(Vec3 point);    // fast, over the shoulder
+  void LookAway(Vec3 point);         // fast, and the time it takes is no time spent on the step
+  void Glance(Vec3 point);           // fast, over the shoulder
+  void Hurry() { maxTurnPx_ = 90; }  // this frame's turn as fast as a glance: running for it
   bool LookingAway() const { return aim_ == Aim::Away; }
   Vec3 LookPoint() const { return aimPoint_; }
 

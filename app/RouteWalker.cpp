@@ -425,15 +425,18 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name, bool sli
     }
     pathTime_ = now;
     pathGoal_ = g;
+    passed_ = 0;
   }
   if (Near(p, path_.back(), kArrived)) return true;
   // The first corner is where the path starts, the mesh point nearest the player. A
   // corner is passed closely where the way turns sharply (round the end of an open
   // door, say), and slowly, or the capsule cuts it into what the way goes round.
+  // A corner once reached stays behind: stepping on past it leaves its radius again,
+  // and turning back to it would flip the stick to and fro every frame.
   Vec3 next = path_.back();
   bool sharp = false;
   size_t nextIndex = path_.size() - 1;
-  for (size_t i = 1; i < path_.size(); ++i) {
+  for (size_t i = std::max<size_t>(1, passed_ + 1); i < path_.size(); ++i) {
     sharp = false;
     if (i + 1 < path_.size()) {
       const Vec3 in = Vec3{path_[i].x - path_[i - 1].x, 0, path_[i].z - path_[i - 1].z}.Normalized();
@@ -445,6 +448,7 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name, bool sli
       nextIndex = i;
       break;
     }
+    passed_ = i;
   }
   Vec3 dir{next.x - p.x, 0, next.z - p.z};
   dir = dir.Normalized();

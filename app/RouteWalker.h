@@ -98,6 +98,7 @@ class RouteWalker {
   std::unique_ptr<NavPathFinder> mesh_, asItStands_, slim_;
   bool throughMovers_ = false;        // the current path needs something opened
   size_t standing_ = 0;               // its first corners that need nothing opened
+  size_t passed_ = 0;                 // its corners reached so far
   std::set<const GameObject*> shut_;  // movers that stayed closed: baked as walls
   std::vector<Vec3> path_;
   Vec3 pathGoal_{};
