@@ -36,10 +36,10 @@ constexpr float kSeenCost = 40;        // metres of way worth a spot she would s
 constexpr float kWayIn = 2.5f;         // metres at most from the walk's end into the spot
 constexpr float kOverlap = 0.05f;      // metres of his capsule at least in a spot's volume
 constexpr float kStandStep = 0.075f;   // metres between the places tried to stand in a spot
-constexpr float kHisPace = 3.6f;       // m/s he makes good running, round corners and through doorways
+constexpr float kHisPace = 4.2f;       // m/s he makes good running, round corners and through doorways
 constexpr float kLeadMargin = 2;       // metres of lead kept beyond where she would be made to look
 constexpr float kOpenWorth = 1.5f;     // metres of lead worth each way on from where he runs to
-constexpr float kKeepRunning = 3;      // metres of lead the way he runs on is worth over a new one
+constexpr float kKeepRunning = 6;      // metres of lead the way he runs on is worth over a new one
 constexpr double kRunAgain = 1;        // seconds between picks of where to run on to
 constexpr double kGlanceEvery = 4;     // seconds between looks back over the shoulder
 constexpr double kGlanceFrom = 0.3, kGlanceTo = 1.8;  // seconds into each: the turn, a look, back
@@ -50,6 +50,9 @@ constexpr float kAtTheDoor = 2.5f;   // metres (flat) from him, hidden, at which
 constexpr double kShun = 15;         // seconds a spot left that way is not run to
 constexpr float kUnseenWorth = 5;    // metres of lead worth being out of her sight at her next test
 constexpr float kDoorNear = 20;      // metres of lead a door to open with her close costs a run
+constexpr float kOnward = 2;         // metres farther from her a way on from a run's end must lead
+constexpr float kDeadEnd = 15;       // metres of lead a run's end with no way on away from her costs
+constexpr size_t kOnwardLooks = 6;   // best runs whose ways on are looked at
 
 // Metres from a to b as a hunter closes them: on another floor, far.
 float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
@@ -289,20 +292,42 @@ bool RouteEvasion::RunWay(Vec3 from, Vec3 to, const std::vector<GameObject*>& hu
   return true;
 }
 
+int RouteEvasion::Onward(Vec3 at, const std::vector<GameObject*>& hunters) const {
+  float hers = 1e9f;
+  for (GameObject* b : hunters) {
+    const float w = walker_.WayLength(b->transform().position(), at);
+    hers = std::min(hers, w < 0 ? Flat(b->transform().position(), at) : w);
+  }
+  int onward = 0;
+  for (int k = 0; k < 8; ++k) {
+    const float a = static_cast<float>(k) * kPi / 4;
+    const Vec3 q = at + Vec3{std::sin(a) * 5, 0, std::cos(a) * 5};
+    Vec3 on;
+    if (!walker_.OnMesh(q, {1.0f, 1.0f, 1.0f}, &on) || Flat(on, q) > 1.2f) continue;
+    const float mine = walker_.WayLength(at, on);
+    if (mine < 0 || mine > 7.5f) continue;
+    bool away = true;
+    for (GameObject* b : hunters) {
+      const float w = walker_.WayLength(b->transform().position(), on);
+      away &= (w < 0 ? Flat(b->transform().position(), on) : w) > hers + kOnward;
+    }
+    onward += away ? 1 : 0;
+  }
+  return onward;
+}
+
 bool RouteEvasion::BestRun(Vec3 from, const std::vector<GameObject*>& hunters, Vec3* to, float* lead,
                            const Vec3* keep) const {
   if (hunters.empty()) return false;
-  bool found = false, clearFound = false;
-  float best = 0, roomiest = -1e9f;
+  struct Run {
+    Vec3 at;
+    float room, lead, score;
+  };
+  std::vector<Run> runs;
   auto consider = [&](Vec3 c, float bonus) {
     float room = 0, ahead = 0, score = 0;
-    if (!RunWay(from, c, hunters, &room, &ahead, &score)) return;
-    room += bonus, score += bonus;
-    if (room >= kMargin + 1 && (!clearFound || score > best)) {
-      clearFound = found = true, best = score, *to = c, *lead = ahead;
-    } else if (!clearFound && room > roomiest) {
-      found = true, roomiest = room, *to = c, *lead = ahead;
-    }
+    if (RunWay(from, c, hunters, &room, &ahead, &score))
+      runs.push_back({c, room + bonus, ahead, score + bonus});
   };
   // The way he runs now goes on unless another is plainly better: turning back and
   // forth is how she catches him.
@@ -317,7 +342,28 @@ bool RouteEvasion::BestRun(Vec3 from, const std::vector<GameObject*>& hunters, V
         Vec3 c;
         if (walker_.OnMesh(q, {0.5f, up == 0 ? 2.0f : 0.6f, 0.5f}, &c) && Flat(c, q) <= 0.6f) consider(c, 0);
       }
-  return found;
+  if (runs.empty()) return false;
+  // The clear ways by worth; with none clear, by the room they leave her. Of the first
+  // few, one that leads on away from her beats a dead end, where she corners him.
+  const bool anyClear =
+      std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.room >= kMargin + 1; });
+  auto worth = [&](const Run& r) { return anyClear ? r.score : r.room; };
+  std::vector<Run> pool;
+  for (const Run& r : runs)
+    if (!anyClear || r.room >= kMargin + 1) pool.push_back(r);
+  std::sort(pool.begin(), pool.end(), [&](const Run& a, const Run& b) { return worth(a) > worth(b); });
+  pool.resize(std::min(pool.size(), kOnwardLooks));
+  const Run* best = nullptr;
+  float bestWorth = 0;
+  for (const Run& r : pool) {
+    const int onward = Onward(r.at, hunters);
+    const float w =
+        worth(r) + (onward == 0 ? -kDeadEnd : kOpenWorth * static_cast<float>(std::min(onward, 3)));
+    if (!best || w > bestWorth) best = &r, bestWorth = w;
+  }
+  *to = best->at;
+  *lead = best->lead;
+  return true;
 }
 
 bool RouteEvasion::CanGetAway(Vec3 from, GameObject& hunter) const {

@@ -68,6 +68,9 @@ class RouteEvasion {
   // With no spot he reaches far enough ahead of her: the place to run on to, clear of
   // her, that leaves her farthest behind; false when none.
   bool PickRun(Vec3 player);
+  // How many of eight ways on from at lead 5 m on and farther from the hunters: 0 at
+  // a dead end's back, or with her at its mouth.
+  int Onward(Vec3 at, const std::vector<GameObject*>& hunters) const;
   bool BestRun(Vec3 from, const std::vector<GameObject*>& hunters, Vec3* to, float* lead,
                const Vec3* keep = nullptr) const;
   // How a run from from to to goes: the least room it leaves her reach (negative: she
