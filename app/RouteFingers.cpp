@@ -102,9 +102,10 @@ void RouteFingers::Drive(const std::string& traceHead) {
   // "trace": the pilot's state twice a second, for writing and mending routes.
   if (setup_.trace && world_.time().frameCount % 30 == 0) {
     const Vec3 c = cam->transform().position();
-    Log::Info(Str("route trace: ", traceHead, " eye (", c.x, ", ", c.y, ", ", c.z, ") walk (", walk_.x, ", ",
-                  walk_.z, ") yaw ", yaw, " err ", errYaw, "/", errPitch, " pad ", padDown_ ? "down" : "up",
-                  " (", padPos_.x, ", ", padPos_.y, ") k ", degPerPx_));
+    Log::Info(Str("route trace: t=", world_.time().unscaledTime, " ", traceHead, " eye (", c.x, ", ", c.y,
+                  ", ", c.z, ") walk (", walk_.x, ", ", walk_.z, ") yaw ", yaw, " err ", errYaw, "/",
+                  errPitch, " pad ", padDown_ ? "down" : "up", " (", padPos_.x, ", ", padPos_.y, ") k ",
+                  degPerPx_));
   }
   if (!turn) {
     if (padDown_) input->EndTouch(kPadFinger);

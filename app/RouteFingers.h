@@ -29,6 +29,7 @@ class RouteFingers {
   void Glance(Vec3 point);           // fast, over the shoulder
   void Hurry() { maxTurnPx_ = 90; }  // this frame's turn as fast as a glance: running for it
   bool LookingAway() const { return aim_ == Aim::Away; }
+  bool Looking() const { return aim_ != Aim::None; }
   Vec3 LookPoint() const { return aimPoint_; }
 
   // A tap on a widget; the error, empty when it landed.

@@ -598,6 +598,12 @@ bool RoutePilot::StepDial(const Json& step) {
   }
   const size_t i = size_t(phase_);
   if (tries_ == 0) {
+    // The panel closes on the frame the dialled digits match: the positions not yet
+    // touched showed their digits already.
+    GameObject* position = world_.FindByPath(d["positions"][i].get<std::string>());
+    bool matched = position && !position->activeInHierarchy();
+    for (size_t k = 0; matched && k < d["positions"].size(); ++k) matched = shown(k) == code_[k] - '0';
+    if (matched) return true;
     if (!Press(d["positions"][i].get<std::string>())) return false;
     tries_ = 1;
   } else if (tries_ == 1) {

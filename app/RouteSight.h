@@ -20,8 +20,10 @@ class RouteSight {
   bool AimAt(GameObject& target);
   // The next AimAt waits for the ray to rest on its target afresh.
   void Unsteady() { steady_ = 0; }
-  // Someone not to be looked at stands in view: turns away from her until she is gone,
-  // glancing at her now and then to send her home.
+  // Someone not to be looked at stands in sight: keeps her well off the centre of the
+  // view, as near to where the step would look as that allows, and once she is looked
+  // at strokes away from her pull until she is gone. When the step would look at her
+  // or walk into her, a glance (a little health for it) and away sends her home.
   void Guard();
 
   // Whether nothing stands between eye and o.
@@ -39,11 +41,17 @@ class RouteSight {
   World& world_;
   const RouteSetup& setup_;
   RouteFingers& fingers_;
+  // Whether nothing stands between eye and point but o (or the player himself).
+  bool ClearTo(Vec3 eye, Vec3 point, GameObject& o) const;
+
   int steady_ = 0;  // frames the centre ray has rested on the aimed-at target
   enum class Guarding { Clear, Away, Glance };
   Guarding guard_ = Guarding::Clear;
   double guardSince_ = 0;
-  float awayYaw_ = 0;
+  double blockedSince_ = -1;  // the step has wanted to look at her or walk into her since
+  double lastBlocked_ = -1e9;
+  double glanced_ = -1e9;  // when the last glance ended
+  float side_ = 1;         // which side of her the view keeps to
 };
 
 }  // namespace ash

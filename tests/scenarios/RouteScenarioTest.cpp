@@ -40,9 +40,10 @@ std::string Logged(const std::string& log, const char* pattern) {
 
 // The hunters are taken out of this run (the pilot walks and does not run from them;
 // chases have their own scenarios). The code differs by seed; the route reads it from
-// the captions and dials it.
+// the captions and dials it. Seed 8's code ends in the 0 the last position shows from
+// the start: the panel closes before that position is touched.
 TEST(RouteScenario, FuelTheGeneratorReadTheCodeFromTheCaptionsAndDialIt) {
-  for (const char* seed : {"1", "2", "3", "4"}) {
+  for (const char* seed : {"1", "2", "3", "4", "8"}) {
     SCOPED_TRACE(std::string("seed ") + seed);
     RouteRun r = Route("route_code_box.json",
                        {"--scene", "Scene1", "--seed", seed, "--seconds", "120", "--probe",

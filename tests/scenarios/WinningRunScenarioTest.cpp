@@ -70,13 +70,10 @@ class WinningRun : public ::testing::TestWithParam<Win> {};
 // walks the whole house and comes round again within a minute, and the pilot, which
 // waits, steps aside and runs on when she chases, is caught by her or sticks on the
 // furniture of the room it steps aside into (the living room's, the upper corridor's).
-// The old woman stays in where the pilot wins past her: she keeps to her posts in the
-// dining room, which he passes unseen. She is taken out where the stalker ends the run
-// with her in (her time to show differs as the old woman holds him up): at difficulties
-// 3 and 4 seed 1 the stalker, met in the attic on the way to the fuel can, kills him
-// with her gaze (the pilot keeps out of her way but does not look away from her); at
-// difficulty 2 seed 2 she stands in his way to the coffin after the last key, then
-// kills him with her gaze from outside. The chase demo shows a hide.
+// The old woman stays in every row: she keeps to her posts in the dining room, which he
+// passes unseen. The stalker comes too; the pilot keeps her off the centre of his view,
+// strokes away from her pull when she is looked at, and sends her home with a glance
+// where she stands in his way. The chase demo shows a hide.
 TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   const Win w = GetParam();
   test::MenuRoute r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
@@ -113,8 +110,8 @@ TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
                          ::testing::Values(Win{1, "1", false, true}, Win{2, "1", false, true},
-                                           Win{3, "1", false, false}, Win{4, "1", false, false},
-                                           Win{2, "2", false, false}, Win{2, "3", false, true},
+                                           Win{3, "1", false, true}, Win{4, "1", false, true},
+                                           Win{2, "2", false, true}, Win{2, "3", false, true},
                                            Win{2, "4", false, true}),
                          [](const auto& info) {
                            return "Difficulty" + std::to_string(info.param.difficulty) + "Seed" +
