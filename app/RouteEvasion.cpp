@@ -53,6 +53,9 @@ constexpr float kDoorNear = 20;      // metres of lead a door to open with her c
 constexpr float kOnward = 2;         // metres farther from her a way on from a run's end must lead
 constexpr float kDeadEnd = 15;       // metres of lead a run's end with no way on away from her costs
 constexpr size_t kOnwardLooks = 6;   // best runs whose ways on are looked at
+constexpr float kHeadway = 0.3f;     // metres that count as headway running
+constexpr double kNoHeadway = 0.8;   // seconds without it: held up
+constexpr double kBlockedFor = 2;    // seconds the way he was held up on is shunned
 
 // Metres from a to b as a hunter closes them: on another floor, far.
 float Metres(Vec3 a, Vec3 b) { return std::fabs(a.y - b.y) > 1.8f ? 100.0f : Flat(a, b); }
@@ -273,6 +276,13 @@ bool RouteEvasion::RunWay(Vec3 from, Vec3 to, const std::vector<GameObject*>& hu
   for (GameObject* b : hunters) *lead = std::min(*lead, Lead(*b, to, walked));
   // Not into a dead end: somewhere open, with ways on.
   *score = *lead + kOpenWorth * static_cast<float>(walker_.Openness(to));
+  if (now_ < blockedUntil_)
+    for (Vec3 c : corners)
+      if (Flat(from, c) > 0.3f) {
+        if (Dot(Vec3{c.x - from.x, 0, c.z - from.z}.Normalized(), blocked_) > 0.7f)
+          *room -= kDoorNear, *score -= kDoorNear;
+        break;
+      }
   if (doorNear) *room -= kDoorNear, *score -= kDoorNear;
   // Out of her sight when she next looks, she loses him: where each will be then, he
   // on his way and she on hers after him.
@@ -573,6 +583,8 @@ bool RouteEvasion::Step() {
                         "; no hiding spot far enough ahead, running on"));
         state_ = State::Running;
         runPicked_ = now;
+        headwayAt_ = p;
+        headwaySince_ = now;
         walker_.NewGoal(now);
         return true;
       }
@@ -612,6 +624,8 @@ bool RouteEvasion::Step() {
             Log::Info(Str("route: she would be too near at ", hide_, " at t=", now, "; running on"));
             state_ = State::Running;
             runPicked_ = now;
+            headwayAt_ = p;
+            headwaySince_ = now;
             walker_.NewGoal(now);
             return true;
           }
@@ -708,11 +722,27 @@ bool RouteEvasion::Step() {
         walker_.NewGoal(now);
         return false;
       }
+      // Held up (a door's leaf, a corner the capsule catches on): off another way.
+      if (Flat(p, headwayAt_) > kHeadway || walker_.AtDoor()) {
+        headwayAt_ = p;
+        headwaySince_ = now;
+      } else if (now - headwaySince_ > kNoHeadway) {
+        const Vec3 d = fingers_.WalkDirection();
+        blocked_ = Vec3{d.x, 0, d.z}.Normalized();
+        blockedUntil_ = now + kBlockedFor;
+        headwaySince_ = now;
+        runPicked_ = -1e9;
+        if (setup_.trace) Log::Info(Str("route trace: held up at (", p.x, ", ", p.z, ")"));
+      }
       if (now - runPicked_ >= kRunAgain || walker_.WalkTo(run_, 0.5f, "away from her")) {
         runPicked_ = now;
         if (PickHide(p)) return flee("still chased by");
+        const Vec3 was = run_;
         if (!PickRun(p)) Log::Info(Str("route: nowhere to run on to at t=", now));
-        walker_.NewGoal(now);
+        // The same way on is no new walk: a fresh one every pick would hide from the
+        // walker that it makes no headway.
+        if (Flat(was, run_) > 0.5f || std::fabs(was.y - run_.y) > 1 || Near(p, was, 0.5f))
+          walker_.NewGoal(now);
       }
       Face();
       glance();

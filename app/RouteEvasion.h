@@ -115,9 +115,12 @@ class RouteEvasion {
   double checked_ = -1;  // the run to the spot last looked over
   std::string shunned_;  // a spot left with her at its door, not run to again soon
   double shunnedUntil_ = -1;
-  bool bolt_ = false;
-  bool backward_ =
-      false;  // running with the view back down the way  // leaving the spot because she stands at it
+  bool bolt_ = false;      // leaving the spot because she stands at it
+  bool backward_ = false;  // running with the view back down the way
+  Vec3 headwayAt_{};       // running: where he last made headway, and when
+  double headwaySince_ = 0;
+  Vec3 blocked_{};  // the way he was held up going
+  double blockedUntil_ = -1;
 };
 
 }  // namespace ash
