@@ -267,7 +267,8 @@ void RoutePilot::Step(FramePhase phase, World&) {
     }
   }
   if (!running_) return;
-  sight_.Guard();
+  // Chased, he has no health to spare for a glance.
+  sight_.Guard(!evading);
   // Time spent looking away is no time spent on the step.
   if (fingers_.LookingAway()) {
     const double dt = world_.time().unscaledDeltaTime;

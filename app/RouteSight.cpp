@@ -92,7 +92,7 @@ bool RouteSight::ClearTo(Vec3 eye, Vec3 point, GameObject& o) const {
 // Her gaze needs her near the centre of the view and the pull drags the view back to
 // her, so the view keeps a wide berth, never sweeps across her, and once near her
 // strokes sideways and up (the pull resets the heading, not the pitch).
-void RouteSight::Guard() {
+void RouteSight::Guard(bool mayGlance) {
   GameObject* cam = world_.FindByPath(setup_.camera);
   if (!cam) return;
   const double now = world_.time().unscaledTime;
@@ -145,8 +145,12 @@ void RouteSight::Guard() {
     side_ = viewSide >= 0 ? 1.0f : -1.0f;
     Log::Info(Str("route: looking away from ", her->Path(), " at t=", now));
   }
-  if (guard_ != Guarding::Glance && blockedSince_ >= 0 && now - blockedSince_ > guard::kBlockedBeforeGlance &&
-      now - glanced_ > guard::kGlanceAgainAfter) {
+  if (!mayGlance && guard_ == Guarding::Glance) {
+    guard_ = Guarding::Away;
+    guardSince_ = now;
+  }
+  if (mayGlance && guard_ != Guarding::Glance && blockedSince_ >= 0 &&
+      now - blockedSince_ > guard::kBlockedBeforeGlance && now - glanced_ > guard::kGlanceAgainAfter) {
     guard_ = Guarding::Glance;
     guardSince_ = now;
     Log::Info(Str("route: a glance at ", her->Path(), ", who stands in the way, at t=", now));

@@ -23,8 +23,9 @@ class RouteSight {
   // Someone not to be looked at stands in sight: keeps her well off the centre of the
   // view, as near to where the step would look as that allows, and once she is looked
   // at strokes away from her pull until she is gone. When the step would look at her
-  // or walk into her, a glance (a little health for it) and away sends her home.
-  void Guard();
+  // or walk into her, a glance (a little health for it) and away sends her home, when
+  // mayGlance.
+  void Guard(bool mayGlance);
 
   // Whether nothing stands between eye and o.
   bool InSight(Vec3 eye, GameObject& o) const;
