@@ -6,6 +6,7 @@
 #include "app/RouteEvasion.h"
 #include "app/RouteFingers.h"
 #include "app/RouteGeometry.h"
+#include "app/RouteSight.h"
 #include "app/RouteThreats.h"
 #include "app/RouteWalker.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +22,12 @@ namespace {
 constexpr float kPace = 4.5f;        // m/s the player walks, a little under his stick's full speed
 constexpr float kAhead = 3.5f;       // seconds of his walk looked at before he takes it
 constexpr float kStay = 8;           // seconds a refuge must stay safe after he gets there
+constexpr float kStayMost = 20;      // seconds of her known walk looked at, at most, from a refuge
+constexpr float kSeenOnWay = 10;     // how much worse seen on the way is than found in the place
+constexpr float kSpotWayIn = 2.5f;   // metres at most from the walk's end into a hiding spot
+constexpr float kRiskWorth = 20;     // metres of way worth a place none of her next walks finds
+constexpr float kRiskExposure = 3;   // seconds of exposure worth the same
+constexpr float kBetterBy = 1;       // how much less exposed another refuge must be to go there
 constexpr float kStayHere = 10;      // seconds ahead the place he waits in must stay safe
 constexpr float kFarthest = 30;      // metres of way to a refuge at most
 constexpr double kRecheck = 0.25;    // seconds between looks from a refuge
@@ -50,10 +57,18 @@ void ForEachPlaceAround(const RouteWalker& walker, Vec3 feet, Visit&& visit) {
 }
 }  // namespace
 
-void RouteSneak::Start() { Reset(); }
+void RouteSneak::Start() {
+  Reset();
+  threats_.SetWayFinder([this](Vec3 from, Vec3 to, std::vector<Vec3>* corners) {
+    bool doors = false;
+    return walker_.EnsureMesh() && walker_.Way(from, to, corners, &doors);
+  });
+}
 
 void RouteSneak::Reset() {
   state_ = State::Going;
+  hide_.clear();
+  inHide_ = false;
   waitSince_ = -1;
   hasGoal_ = false;
 }
@@ -170,45 +185,112 @@ bool RouteSneak::AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float secon
   return true;
 }
 
-bool RouteSneak::PickRefuge(Vec3 p) {
+float RouteSneak::Exposure(Vec3 p, const std::vector<Vec3>& corners, float length, Vec3 c, Vec3 lift) const {
+  // Seen on the way there is a chase for sure; found in it later may yet be stepped
+  // away from, the later the likelier. The stay lasts as long as her known walk, so
+  // that the place is not one she walks into just past the first seconds.
+  // With only those about who keep to their posts, being seen on the way weighs no more:
+  // nobody walks up later.
+  const float onWay = threats_.AnyWanders() ? kSeenOnWay : 1.0f;
+  float exposed = 0;
+  for (float s = 0; s < length; s += 1.0f)
+    if (!threats_.Safe(PointOn(p, corners, s) + lift, s / kPace)) exposed += onWay / kPace;
+  const float there = length / kPace;
+  const float stay = std::clamp(threats_.WalkLeft() + 2, kStay, kStayMost);
+  for (float t = there; t <= there + stay; t += 0.5f)
+    if (!threats_.Safe(c + lift, t)) exposed += t - there < kStay ? 0.5f : 0.25f;
+  return exposed;
+}
+
+bool RouteSneak::PickRefuge(Vec3 p, float* exposure) {
   Vec3 feet;
   if (!walker_.EnsureMesh()) return false;
   if (!walker_.OnMesh(p, {0.3f, 1.5f, 0.3f}, &feet)) return false;
   const Vec3 lift{0, std::clamp(p.y - feet.y, 0.5f, 1.2f), 0};
   // The shortest way to a place safe on the way and a while after, not through a door
   // (opening it takes seconds, and it may stand in the way back) unless no other is;
-  // with none, the place where she would find him least, far from her.
+  // with none, the place where she would find him least and last, far from her. A
+  // hiding spot is such a place too: its walls keep her sight out.
   bool found = false;
   bool fallback = false;
-  float best = 0, farthest = 0;
-  Vec3 pick{};
-  for (bool throughDoors : {false, true}) {
+  float best = 0, farthest = 0, least = 0;
+  Vec3 pick{}, pickEntry{};
+  std::string pickHide;
+  bool throughDoors = false;
+  auto consider = [&](Vec3 c, const std::vector<Vec3>& corners, bool doors, float extra,
+                      const std::string& hide, Vec3 entry) {
+    const float length = WayLength(p, corners) + extra + (doors ? kDoorCost : 0.0f);
+    if (length > kFarthest || (found && length >= best)) return;
+    const float exposed = Exposure(p, corners, length, c, lift);
+    if (exposed == 0) {
+      // Of the safe places, one off the ways she may take next.
+      const float score = length + kRiskWorth * threats_.Risk(c + lift);
+      if (!found || score < best)
+        found = true, best = score, pick = c, least = 0, pickHide = hide, pickEntry = entry;
+    } else if (!found && !doors) {
+      const float worth =
+          -exposed - kRiskExposure * threats_.Risk(c + lift) + 0.1f * threats_.Nearest(c + lift);
+      if (!fallback || worth > farthest)
+        fallback = true, farthest = worth, pick = c, least = exposed, pickHide = hide, pickEntry = entry;
+    }
+  };
+  for (bool pass : {false, true}) {
     if (found) break;
+    throughDoors = pass;
     ForEachPlaceAround(walker_, feet, [&](Vec3 c) {
       std::vector<Vec3> corners;
       bool doors = false;
       if (!walker_.Way(p, c, &corners, &doors) || doors != throughDoors) return;
-      const float length = WayLength(p, corners) + (doors ? kDoorCost : 0.0f);
-      if (length > kFarthest || (found && length >= best)) return;
-      // Seconds of the way there and of the stay in which she would find him.
-      float exposed = 0;
-      for (float s = 0; s < length; s += 1.0f)
-        if (!threats_.Safe(PointOn(p, corners, s) + lift, s / kPace)) exposed += 1 / kPace;
-      const float there = length / kPace;
-      for (float t = there; t <= there + kStay; t += 0.5f)
-        if (!threats_.Safe(c + lift, t)) exposed += 0.5f;
-      if (exposed == 0) {
-        found = true, best = length, pick = c;
-      } else if (!found && !doors) {
-        // None safe: the least exposed, far from her.
-        const float worth = -exposed + 0.1f * threats_.Nearest(c + lift);
-        if (!fallback || worth > farthest) fallback = true, farthest = worth, pick = c;
-      }
+      consider(c, corners, doors, 0, {}, {});
     });
+    // Only from one who walks her rounds: one who keeps to her post would not go by.
+    for (const std::string& path : threats_.Wanders(blocker_) ? setup_.hides : std::vector<std::string>()) {
+      GameObject* hide = world_.FindByPath(path);
+      Vec3 inner, entry;
+      std::vector<Vec3> corners;
+      bool doors = false;
+      if (!hide || !hide->activeInHierarchy() ||
+          !walker_.OnSlimMesh(RouteSight::AimPoint(*hide), {0.4f, 1.5f, 0.4f}, &inner) ||
+          !walker_.WayInto(p, inner, kSpotWayIn, &entry) || !walker_.Way(p, entry, &corners, &doors) ||
+          doors != throughDoors)
+        continue;
+      consider(inner, corners, doors, Flat(entry, inner), path, entry);
+    }
   }
   if (!found && !fallback) return false;
+  if (exposure) *exposure = least;
   refuge_ = pick;
+  hide_ = pickHide;
+  entry_ = pickEntry;
   return true;
+}
+
+bool RouteSneak::Repick(Vec3 p) {
+  // Another place only when it is better than the one he has: turning back and forth
+  // between two poor places walks him into her sight. With only those about who keep
+  // to their posts, the place found now.
+  if (!threats_.AnyWanders()) return PickRefuge(p);
+  Vec3 feet;
+  const Vec3 old = refuge_, oldEntry = entry_;
+  const std::string oldHide = hide_;
+  float now = 0, then = 0;
+  std::vector<Vec3> corners;
+  bool doors = false;
+  if (walker_.OnMesh(p, {0.3f, 1.5f, 0.3f}, &feet) &&
+      walker_.Way(p, oldHide.empty() ? old : oldEntry, &corners, &doors)) {
+    const Vec3 lift{0, std::clamp(p.y - feet.y, 0.5f, 1.2f), 0};
+    const float extra = (doors ? kDoorCost : 0.0f) + (oldHide.empty() ? 0.0f : Flat(oldEntry, old));
+    now = Exposure(p, corners, WayLength(p, corners) + extra, old, lift);
+  } else {
+    now = 1e9f;
+  }
+  if (!PickRefuge(p, &then)) return false;
+  if (then + kBetterBy <= now) {
+    Trace(Str("another place, ", then, " in place of ", now));
+    return true;
+  }
+  refuge_ = old, entry_ = oldEntry, hide_ = oldHide;
+  return false;
 }
 
 bool RouteSneak::Hold() {
@@ -251,7 +333,9 @@ bool RouteSneak::Hold() {
     Trace("no safe place near");
     return false;
   }
-  Log::Info(Str("route: stepping aside to (", refuge_.x, ", ", refuge_.y, ", ", refuge_.z, ") at t=", now));
+  Log::Info(Str("route: stepping aside to ", hide_.empty() ? std::string() : hide_ + " ", "(", refuge_.x,
+                ", ", refuge_.y, ", ", refuge_.z, ") at t=", now));
+  inHide_ = false;
   state_ = State::Refuge;
   since_ = now;
   checked_ = now;
@@ -287,17 +371,45 @@ bool RouteSneak::Step() {
     }
     return true;
   }
-  if (GoBold(now)) return state_ == State::Luring;
+  if (state_ == State::Leaving) {
+    // Out of the spot the way he came in: the player's own mesh does not reach inside.
+    if (!walker_.WalkTo(leaveBy_, 0.3f, "out of a hiding spot", true)) return true;
+    inHide_ = false;
+    walker_.NewGoal(now);
+    if (toRefuge_) {
+      state_ = State::Refuge;
+      return true;
+    }
+    hide_.clear();
+    state_ = State::Going;
+    waitSince_ = -1;
+    return false;
+  }
+  if (!inHide_ && GoBold(now)) return state_ == State::Luring;
   const bool look = now - checked_ >= kRecheck;
   if (look) checked_ = now;
   if (state_ == State::Refuge) {
-    // Another place only once this one will not do any more.
-    if (look) {
+    // Another place only once this one will not do any more; none once inside a spot.
+    if (look && !inHide_) {
       const float there = Distance(p, refuge_) / kPace;
-      if (!threats_.SafeFor(refuge_ + Vec3{0, 0.9f, 0}, there, there + kStay) && PickRefuge(p))
+      if (!threats_.SafeFor(refuge_ + Vec3{0, 0.9f, 0}, there, there + kStay) && Repick(p)) {
+        Log::Info(Str("route: stepping aside to ", hide_.empty() ? std::string() : hide_ + " ", "(",
+                      refuge_.x, ", ", refuge_.y, ", ", refuge_.z, ") instead at t=", now));
         walker_.NewGoal(now);
+      }
     }
-    if (walker_.WalkTo(refuge_, 0.4f, "a safe place")) {
+    bool there = false;
+    if (hide_.empty()) {
+      there = walker_.WalkTo(refuge_, 0.4f, "a safe place");
+    } else {
+      if (!inHide_ && walker_.WalkTo(entry_, 0.3f, hide_)) {
+        inHide_ = true;
+        walker_.NewGoal(now);
+      }
+      there = inHide_ && walker_.WalkTo(refuge_, 0.3f, hide_, true);
+    }
+    if (there) {
+      if (inHide_) Log::Info(Str("route: hiding in ", hide_, " until she has gone by at t=", now));
       state_ = State::Waiting;
       since_ = now;
     }
@@ -305,14 +417,51 @@ bool RouteSneak::Step() {
   }
   // Waiting there: on once the way back to the step is safe.
   if (!look) return true;
-  if (hasGoal_ && GoRound(p, goal_, now)) return true;
-  if (!threats_.SafeFor(p, 0, kStayHere) && PickRefuge(p)) {
-    state_ = State::Refuge;
-    walker_.NewGoal(now);
-    return true;
+  if (!inHide_ && hasGoal_ && GoRound(p, goal_, now)) return true;
+  // Hidden, he stays while she comes by: out of the spot he would walk into her.
+  if (!inHide_ && !threats_.SafeFor(p, 0, kStayHere)) {
+    refuge_ = p;
+    hide_.clear();
+    if (Repick(p)) {
+      Log::Info(Str("route: stepping aside to ", hide_.empty() ? std::string() : hide_ + " ", "(", refuge_.x,
+                    ", ", refuge_.y, ", ", refuge_.z, ") from here at t=", now));
+      state_ = State::Refuge;
+      walker_.NewGoal(now);
+      return true;
+    }
   }
   std::vector<Vec3> corners;
   bool doors = false;
+  if (inHide_ && !threats_.SafeFor(p, 0, kStayHere)) {
+    // She will come by near enough to sense him through its walls: out to another
+    // place, if one is safe all the way from the spot's way in.
+    const Vec3 out = entry_, inner = refuge_;
+    const std::string spot = hide_;
+    float exposed = 1;
+    if (PickRefuge({out.x, p.y, out.z}, &exposed) && exposed == 0 && Flat(refuge_, inner) > 1) {
+      Log::Info(Str("route: out of ", spot, " before she comes by, to ",
+                    hide_.empty() ? std::string() : hide_ + " ", "(", refuge_.x, ", ", refuge_.y, ", ",
+                    refuge_.z, ") at t=", now));
+      leaveBy_ = out;
+      toRefuge_ = true;
+      state_ = State::Leaving;
+      walker_.NewGoal(now);
+      return true;
+    }
+    refuge_ = inner, entry_ = out, hide_ = spot;
+  }
+  if (inHide_) {
+    // From the spot's way in.
+    if (walker_.Way(entry_, goal_, &corners, &doors) && threats_.SafeFor(p, 0, kStayHere / 2) &&
+        AheadSafe({entry_.x, p.y, entry_.z}, corners, kAhead)) {
+      Log::Info(Str("route: the way is clear at t=", now, "; out of ", hide_));
+      leaveBy_ = entry_;
+      toRefuge_ = false;
+      state_ = State::Leaving;
+      walker_.NewGoal(now);
+    }
+    return true;
+  }
   if (walker_.Way(p, goal_, &corners, &doors) && AheadSafe(p, corners, kAhead)) {
     Log::Info(Str("route: the way is clear at t=", now));
     state_ = State::Going;

@@ -42,13 +42,17 @@ class RouteSneak {
   int waits() const { return waits_; }
 
  private:
-  enum class State { Going, Refuge, Waiting, Luring, Detour };
+  enum class State { Going, Refuge, Waiting, Luring, Detour, Leaving };
 
   // Whether the player's walk from p along corners stays safe for the next seconds.
   // *who: the first she whose sight or reach it comes into.
   bool AheadSafe(Vec3 p, const std::vector<Vec3>& corners, float seconds, std::string* who = nullptr) const;
   // The nearest place, on a safe way, that stays safe a while; false when none.
-  bool PickRefuge(Vec3 p);
+  // *exposure: how much she would find him on the way and there (0: not at all).
+  bool PickRefuge(Vec3 p, float* exposure = nullptr);
+  // A better place than the refuge, when one shows (then refuge_ is it).
+  bool Repick(Vec3 p);
+  float Exposure(Vec3 p, const std::vector<Vec3>& corners, float length, Vec3 c, Vec3 lift) const;
   // A place off the way, from which both the way there and the way on to the step's
   // end keep out of the guard's sight and reach: the second way round her.
   bool PickDetour(Vec3 p, Vec3 goal);
@@ -69,6 +73,11 @@ class RouteSneak {
   const RouteEvasion& evasion_;
   State state_ = State::Going;
   Vec3 refuge_{};
+  std::string hide_;       // the refuge is in this hiding spot (empty: out in the house)
+  Vec3 entry_{};           // where the walk on the player's mesh ends, before the spot
+  bool inHide_ = false;    // past the entry, on the slim mesh
+  Vec3 leaveBy_{};         // leaving a spot: its way in
+  bool toRefuge_ = false;  // and then on to another refuge (else back to the step)
   Vec3 lure_{};
   Vec3 via_{};
   Vec3 goal_{};  // where the step's walk led when it was left

@@ -20,8 +20,14 @@ constexpr float kNearMargin = 1.5f;   // metres kept beyond the reach she senses
 constexpr float kGuardMargin = 0.5f;  // the same about one who stands where she is and stays
 constexpr float kAngleMargin = 15;    // degrees beyond her cone's edge still counted in it
 constexpr float kTurnReach = 14;      // metres within which one about to walk on may turn to him
+constexpr float kRiskNear = 1;        // metres beyond her reach that a next walk counts as finding him
+constexpr float kRiskMetres = 20;     // metres of each next walk looked at for the risk
+constexpr float kRiskStep = 1.5f;     // metres between the samples of a next walk
 constexpr float kSideStep = 0.3f;     // metres to either side of his eye a ray is also tried
 constexpr float kNowSeconds = 0.6f;   // she may still look the way she looks now
+
+// A coordinate in steps of 1/per metres, for keys of places looked at before.
+int Cell(float v, float per) { return static_cast<int>(std::lround(v * per)); }
 
 Vec3 FlatDir(Vec3 a, Vec3 b) {
   const Vec3 d{b.x - a.x, 0, b.z - a.z};
@@ -31,6 +37,8 @@ Vec3 FlatDir(Vec3 a, Vec3 b) {
 
 std::string RouteThreats::Start() {
   hunters_.clear();
+  next_.clear();
+  risk_.clear();
   ignored_.clear();
   hasLevel_ = !setup_.level.empty();
   if (hasLevel_)
@@ -45,6 +53,9 @@ std::string RouteThreats::Start() {
     h.wanders = s.wanders;
     if (std::string e = Probe::Parse(s.eye + ".viewAngle", h.angle); !e.empty()) return e;
     if (std::string e = Probe::Parse(s.eye + ".ObstacleMask", h.mask); !e.empty()) return e;
+    // Her waypoints, on the component that tells her chase.
+    if (const size_t dot = s.chases.rfind('.'); h.wanders && dot != std::string::npos)
+      Probe::Parse(s.chases.substr(0, dot) + ".hedefNoktalari", h.waypointsProbe);
     hunters_.push_back(std::move(h));
   }
   return {};
@@ -177,6 +188,96 @@ float RouteThreats::Nearest(Vec3 p) const {
   for (const Hunter& h : hunters_)
     if (h.active) best = std::min(best, Distance(h.at, p));
   return best;
+}
+
+const RouteThreats::Next& RouteThreats::NextWalks(Hunter& h, Vec3 from) {
+  const auto key = std::make_tuple(h.body, Cell(from.x, 10), Cell(from.y, 10), Cell(from.z, 10));
+  if (auto it = next_.find(key); it != next_.end()) return it->second;
+  Next& n = next_[key];
+  if (!h.waypointsRead) {
+    h.waypointsRead = true;
+    const nlohmann::json list =
+        h.waypointsProbe.text().empty() ? nlohmann::json() : h.waypointsProbe.Read(world_);
+    if (list.is_array())
+      for (const nlohmann::json& w : list) {
+        if (!w.is_string()) continue;
+        const std::string path = w.get<std::string>();
+        if (GameObject* o = world_.FindByPath(path.substr(0, path.find('#'))))
+          h.waypoints.push_back(o->transform().position());
+      }
+  }
+  if (!findWay_) return n;
+  for (Vec3 w : h.waypoints) {
+    const int walk = n.walks++;
+    std::vector<Vec3> corners;
+    if (Flat(from, w) < 1 && std::fabs(from.y - w.y) < 1) continue;  // she stays
+    if (!findWay_(from, w, &corners) || corners.empty()) continue;
+    const float length = std::min(WayLength(from, corners), kRiskMetres);
+    for (float s = kRiskStep; s <= length; s += kRiskStep) {
+      const Vec3 at = PointOn(from, corners, s);
+      const Vec3 ahead = PointOn(from, corners, std::min(s + 0.5f, WayLength(from, corners)));
+      n.at.push_back(at);
+      n.facing.push_back(FlatDir(at, ahead).Length() > 0 ? FlatDir(at, ahead) : FlatDir(from, at));
+      n.walk.push_back(walk);
+    }
+  }
+  return n;
+}
+
+float RouteThreats::Risk(Vec3 p) {
+  auto* physics = world_.GetSystem<PhysicsWorld>();
+  const Vec3 camera = p + Vec3{0, cameraAbove_, 0};
+  float most = 0;
+  for (Hunter& h : hunters_) {
+    if (!h.active || !h.wanders || h.body == ignored_) continue;
+    const Vec3 from = h.way.empty() ? h.at : h.way.back();
+    // Her walk's end to the decimetre, his place to the half metre.
+    const auto key = std::make_tuple(h.body, Cell(from.x, 10), Cell(from.y, 10), Cell(from.z, 10),
+                                     Cell(p.x, 2), Cell(p.y, 2), Cell(p.z, 2));
+    if (auto it = risk_.find(key); it != risk_.end()) {
+      most = std::max(most, it->second);
+      continue;
+    }
+    const Next& n = NextWalks(h, from);
+    std::vector<bool> finds(static_cast<size_t>(n.walks), false);
+    for (size_t i = 0; i < n.at.size(); ++i) {
+      const size_t walk = static_cast<size_t>(n.walk[i]);
+      if (finds[walk]) continue;
+      const Vec3 eye = n.at[i] + Vec3{0, h.eyeOffset.y, 0};
+      const Vec3 d = camera - eye;
+      const float r = d.Length();
+      bool found = Distance(n.at[i], p) < h.near + kRiskNear;
+      if (!found && r < h.sight && r > 1e-3f) {
+        const float a = std::acos(std::clamp(Dot(d * (1 / r), n.facing[i]), -1.0f, 1.0f)) * 180 / kPi;
+        found = a < h.halfAngle + kAngleMargin &&
+                (!physics || !physics->Raycast(eye, d * (1 / r), r, nullptr, h.obstacles));
+      }
+      finds[walk] = found;
+    }
+    const float share = n.walks > 0 ? static_cast<float>(std::count(finds.begin(), finds.end(), true)) /
+                                          static_cast<float>(n.walks)
+                                    : 0.0f;
+    risk_[key] = share;
+    most = std::max(most, share);
+  }
+  return most;
+}
+
+float RouteThreats::WalkLeft() const {
+  float most = 0;
+  for (const Hunter& h : hunters_)
+    if (h.active && h.wanders && h.pace >= 0.05f) most = std::max(most, WayLength(h.at, h.way) / h.pace);
+  return most;
+}
+
+bool RouteThreats::Wanders(const std::string& body) const {
+  for (const Hunter& h : hunters_)
+    if (h.body == body) return h.active && h.wanders;
+  return false;
+}
+
+bool RouteThreats::AnyWanders() const {
+  return std::any_of(hunters_.begin(), hunters_.end(), [](const Hunter& h) { return h.active && h.wanders; });
 }
 
 bool RouteThreats::Guards(const std::string& body) const {

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Probes.h"
@@ -19,6 +22,10 @@ class World;
 class RouteThreats {
  public:
   RouteThreats(World& world, const RouteSetup& setup) : world_(world), setup_(setup) {}
+
+  // The way a hunter would walk from one place to another (her corners); false when none.
+  using WayFinder = std::function<bool(Vec3, Vec3, std::vector<Vec3>*)>;
+  void SetWayFinder(WayFinder find) { findWay_ = std::move(find); }
 
   // Reads the route's hunters; the error, empty when fine.
   std::string Start();
@@ -47,6 +54,15 @@ class RouteThreats {
   bool Where(const std::string& body, Vec3* at) const;
   // Metres from p to the nearest hunter (straight, as she senses him).
   float Nearest(Vec3 p) const;
+  // Of the walks a wandering hunter may take next, from where her walk ends now to
+  // each of her waypoints (she draws one at random), the share that would find a
+  // player whose centre stands at p, in their first metres: 0 when none would.
+  float Risk(Vec3 p);
+  // Seconds until the last of the wandering hunters' walks ends (0: all stand).
+  float WalkLeft() const;
+  // Whether that hunter leaves her walk's end on her own after a wait.
+  bool Wanders(const std::string& body) const;
+  bool AnyWanders() const;
   // Whether that hunter stands still at her walk's end and only leaves it when she
   // finds the player.
   bool Guards(const std::string& body) const;
@@ -69,7 +85,18 @@ class RouteThreats {
     LayerMask obstacles{};
     std::vector<Vec3> way;  // from where she stands, the corners of her walk
     float pace = 0;         // m/s along it
+    Probe waypointsProbe;
+    std::vector<Vec3> waypoints;  // read once
+    bool waypointsRead = false;
   };
+  // Her possible next walks from a place, sampled: where she would be and which way
+  // she would look, and which walk each sample is on.
+  struct Next {
+    std::vector<Vec3> at, facing;
+    std::vector<int> walk;
+    int walks = 0;
+  };
+  const Next& NextWalks(Hunter& h, Vec3 from);
   Pose Predict(const Hunter& h, float t) const;
   bool Sees(const Hunter& h, const Pose& pose, Vec3 camera) const;
 
@@ -80,6 +107,9 @@ class RouteThreats {
   std::string ignored_;
   Probe level_;
   bool hasLevel_ = false;
+  WayFinder findWay_;
+  std::map<std::tuple<std::string, int, int, int>, Next> next_;  // by hunter and place (decimetres)
+  std::map<std::tuple<std::string, int, int, int, int, int, int>, float> risk_;  // and his place
 };
 
 }  // namespace ash
