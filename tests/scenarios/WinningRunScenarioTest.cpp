@@ -65,15 +65,15 @@ std::string LoggedIn(const std::string& log, const char* pattern) {
 
 class WinningRun : public ::testing::TestWithParam<Win> {};
 
-// The script takes the hunters out after Start, by a set. The mother is always taken
-// out: with her in, every run of this table ends on the way to the crowbar (step 8): she
-// walks the whole house and comes round again within a minute, and the pilot, which
-// waits, steps aside and runs on when she chases, is caught by her or sticks on the
-// furniture of the room it steps aside into (the living room's, the upper corridor's).
-// The old woman stays in every row: she keeps to her posts in the dining room, which he
-// passes unseen. The stalker comes too; the pilot keeps her off the centre of his view,
-// strokes away from her pull when she is looked at, and sends her home with a glance
-// where she stands in his way. The chase demo shows a hide.
+// The script takes a hunter out after Start, by a set, where the pilot does not yet win
+// past her. The old woman stays in every row: she keeps to her posts in the dining room,
+// which he passes unseen. The mother stays in at seed 1 of every difficulty, where the
+// pilot keeps out of her sight and reach as she walks the house (waiting, stepping
+// aside, hiding in a spot while she goes by) and wins past her; at the other seeds she
+// still finds him somewhere on his rounds and is taken out. The stalker comes too; the
+// pilot keeps her off the centre of his view, strokes away from her pull when she is
+// looked at, and sends her home with a glance where she stands in his way. The chase
+// demo shows a hide.
 TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   const Win w = GetParam();
   test::MenuRoute r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
@@ -109,8 +109,8 @@ TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
-                         ::testing::Values(Win{1, "1", false, true}, Win{2, "1", false, true},
-                                           Win{3, "1", false, true}, Win{4, "1", false, true},
+                         ::testing::Values(Win{1, "1", true, true}, Win{2, "1", true, true},
+                                           Win{3, "1", true, true}, Win{4, "1", true, true},
                                            Win{2, "2", false, true}, Win{2, "3", false, true},
                                            Win{2, "4", false, true}),
                          [](const auto& info) {
