@@ -390,6 +390,13 @@ bool RouteWalker::WalkTo(Vec3 g, float within, const std::string& name, bool sli
   const double now = world_.time().unscaledTime;
   const Vec3 p = player->transform().position();
   if (Near(p, g, within)) return true;
+  // The game took the joystick away (the ending, a death): no headway is owed. A walk
+  // into what took it (the ending's volume) is done once his capsule touches its mark.
+  if (GameObject* stick = world_.FindByPath(setup_.joystick); stick && !stick->activeInHierarchy()) {
+    progressTime_ = now;
+    auto* cc = player->GetComponent<CharacterController>();
+    return Near(p, g, within + (cc ? cc->radius : 0.0f));
+  }
   if (door_) {
     OpenDoor(now);
     return false;
