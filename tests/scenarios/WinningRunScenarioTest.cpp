@@ -67,13 +67,16 @@ class WinningRun : public ::testing::TestWithParam<Win> {};
 
 // The script takes a hunter out after Start, by a set, where the pilot does not yet win
 // past her. The old woman stays in every row: she keeps to her posts in the dining room,
-// which he passes unseen. The mother stays in at seed 1 of every difficulty, where the
-// pilot keeps out of her sight and reach as she walks the house (waiting, stepping
-// aside, hiding in a spot while she goes by) and wins past her; at the other seeds she
-// still finds him somewhere on his rounds and is taken out. The stalker comes too; the
-// pilot keeps her off the centre of his view, strokes away from her pull when she is
-// looked at, and sends her home with a glance where she stands in his way. The chase
-// demo shows a hide.
+// which he passes unseen. The mother stays in at seed 1 of every difficulty and at
+// seeds 32, 45 and 49 of difficulty 2, where the pilot keeps out of her sight and reach
+// as she walks the house (waiting, stepping aside, hiding in a spot while she goes by)
+// and wins past her. She is not beaten on most seeds: at difficulty 2 the pilot wins
+// past both hunters at about one seed in twenty (scripts/win-sweep counts them), so these
+// seeds were picked from a sweep and are picked again when the house or the pilot
+// changes. At seeds 2, 3 and 4 she still finds him on his rounds and is taken out. The
+// stalker comes too; the pilot keeps her off the centre of his view, strokes away from
+// her pull when she is looked at, and sends her home with a glance where she stands in
+// his way. The chase demo shows a hide.
 TEST_P(WinningRun, FromTheMenuThroughTheCoffinBackToTheMenu) {
   const Win w = GetParam();
   test::MenuRoute r = Play(w, "win-" + std::to_string(w.difficulty) + "-" + w.seed);
@@ -112,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDifficultyAndOtherSeeds, WinningRun,
                          ::testing::Values(Win{1, "1", true, true}, Win{2, "1", true, true},
                                            Win{3, "1", true, true}, Win{4, "1", true, true},
                                            Win{2, "2", false, true}, Win{2, "3", false, true},
-                                           Win{2, "4", false, true}),
+                                           Win{2, "4", false, true}, Win{2, "32", true, true},
+                                           Win{2, "45", true, true}, Win{2, "49", true, true}),
                          [](const auto& info) {
                            return "Difficulty" + std::to_string(info.param.difficulty) + "Seed" +
                                   info.param.seed;
