@@ -575,17 +575,21 @@ bool RouteEvasion::Step() {
     for (GameObject* c : chasers) s += (s.empty() ? "" : ", ") + c->Path();
     return s;
   };
+  // The way on picked (PickRun): off along it, its headway counted from here.
+  auto startRun = [&] {
+    state_ = State::Running;
+    runPicked_ = now;
+    headwayAt_ = p;
+    headwaySince_ = now;
+    walker_.NewGoal(now);
+  };
   auto flee = [&](const char* why) {
     if (!PickHide(p)) {
       if (PickRun(p)) {
         if (state_ != State::Running)
           Log::Info(Str("route: ", why, " ", names(), " at t=", now,
                         "; no hiding spot far enough ahead, running on"));
-        state_ = State::Running;
-        runPicked_ = now;
-        headwayAt_ = p;
-        headwaySince_ = now;
-        walker_.NewGoal(now);
+        startRun();
         return true;
       }
       Log::Info(Str("route: ", why, " ", names(), "; no hiding spot to run to"));
@@ -622,11 +626,7 @@ bool RouteEvasion::Step() {
         if (HideLost(p)) {
           if (PickRun(p)) {
             Log::Info(Str("route: she would be too near at ", hide_, " at t=", now, "; running on"));
-            state_ = State::Running;
-            runPicked_ = now;
-            headwayAt_ = p;
-            headwaySince_ = now;
-            walker_.NewGoal(now);
+            startRun();
             return true;
           }
         }
