@@ -293,6 +293,11 @@ bool RouteSneak::Repick(Vec3 p) {
   return false;
 }
 
+std::string RouteSneak::Refuge() const {
+  return Str(hide_.empty() ? std::string() : hide_ + " ", "(", refuge_.x, ", ", refuge_.y, ", ", refuge_.z,
+             ")");
+}
+
 bool RouteSneak::Hold() {
   if (!threats_.Any() || world_.time().timeScale <= 0) return false;
   GameObject* player = world_.FindByPath(setup_.player);
@@ -333,8 +338,7 @@ bool RouteSneak::Hold() {
     Trace("no safe place near");
     return false;
   }
-  Log::Info(Str("route: stepping aside to ", hide_.empty() ? std::string() : hide_ + " ", "(", refuge_.x,
-                ", ", refuge_.y, ", ", refuge_.z, ") at t=", now));
+  Log::Info(Str("route: stepping aside to ", Refuge(), " at t=", now));
   inHide_ = false;
   state_ = State::Refuge;
   since_ = now;
@@ -393,8 +397,7 @@ bool RouteSneak::Step() {
     if (look && !inHide_) {
       const float there = Distance(p, refuge_) / kPace;
       if (!threats_.SafeFor(refuge_ + Vec3{0, 0.9f, 0}, there, there + kStay) && Repick(p)) {
-        Log::Info(Str("route: stepping aside to ", hide_.empty() ? std::string() : hide_ + " ", "(",
-                      refuge_.x, ", ", refuge_.y, ", ", refuge_.z, ") instead at t=", now));
+        Log::Info(Str("route: stepping aside to ", Refuge(), " instead at t=", now));
         walker_.NewGoal(now);
       }
     }
@@ -423,8 +426,7 @@ bool RouteSneak::Step() {
     refuge_ = p;
     hide_.clear();
     if (Repick(p)) {
-      Log::Info(Str("route: stepping aside to ", hide_.empty() ? std::string() : hide_ + " ", "(", refuge_.x,
-                    ", ", refuge_.y, ", ", refuge_.z, ") from here at t=", now));
+      Log::Info(Str("route: stepping aside to ", Refuge(), " from here at t=", now));
       state_ = State::Refuge;
       walker_.NewGoal(now);
       return true;
@@ -439,9 +441,7 @@ bool RouteSneak::Step() {
     const std::string spot = hide_;
     float exposed = 1;
     if (PickRefuge({out.x, p.y, out.z}, &exposed) && exposed == 0 && Flat(refuge_, inner) > 1) {
-      Log::Info(Str("route: out of ", spot, " before she comes by, to ",
-                    hide_.empty() ? std::string() : hide_ + " ", "(", refuge_.x, ", ", refuge_.y, ", ",
-                    refuge_.z, ") at t=", now));
+      Log::Info(Str("route: out of ", spot, " before she comes by, to ", Refuge(), " at t=", now));
       leaveBy_ = out;
       toRefuge_ = true;
       state_ = State::Leaving;

@@ -64,6 +64,8 @@ class RouteSneak {
   // gets away (or hides) before she comes near; false when none.
   bool PickLure(Vec3 p);
   void Trace(const std::string& what) const;
+  // The refuge for the log: its hiding spot, if any, and its place.
+  std::string Refuge() const;
 
   World& world_;
   const RouteSetup& setup_;
